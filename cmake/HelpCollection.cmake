@@ -1,0 +1,1 @@
+# help collection build: filled in by the help engine work

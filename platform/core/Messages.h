@@ -1,0 +1,57 @@
+#pragma once
+
+#include "MessagePresenter.h"
+
+#include <QString>
+
+namespace notivar {
+
+// Every message the error manager can show. Texts and titles live in one
+// table (Messages.cpp); code refers to them only by these ids.
+enum class Msg {
+    FileUsageError,
+    FileCreationError,
+    InvalidKey,
+    KeyNotBuilt,
+    AccessDenied,
+    FileAccessError,
+    RecordRetrievalError,
+    AutoIncrementError,
+    DuplicateKeyError,
+    RecordInsertError,
+    TransactionCancelled,
+    RecordChangedByOther,       // wording for forms with a recall key
+    RecordChangedByOtherPlain,  // wording for windows without one
+    RecordNotUpdated,
+    RecordNotDeleted,
+    ConfirmDelete,
+    SaveRecord,
+    RecordUpdateError,
+    RecordDeleteError,
+    ViewOpenError,
+    OwnerPasswordUnsafe,
+    OwnerPasswordUnreadable,
+    EngineMislinked,
+    Count
+};
+
+struct MessageDef {
+    Msg id;
+    const char* title;
+    const char* text; // "|" breaks the line; %File, %ErrorText, %Message are filled in
+    MessageIcon icon;
+    int buttons;
+    MessageButton defaultButton;
+    bool fatal; // ends the program once dismissed
+};
+
+const MessageDef& messageDef(Msg id);
+
+// The line appended to the text of every fatal message.
+inline constexpr const char* kFatalSuffix = "  Press OK to end this application";
+
+// Fills in the placeholders and turns "|" into line breaks.
+QString expandMessage(const char* text, const QString& file, const QString& errorText,
+                      const QString& message);
+
+} // namespace notivar

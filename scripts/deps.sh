@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Notivar needs, if any is missing.
+set -euo pipefail
+PACKAGES=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libqt6sql6-sqlite libgl-dev
+  libsqlcipher-dev libssl-dev
+  libhunspell-dev hunspell-en-us
+  libbenchmark-dev
+  xvfb xauth
+)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  SUDO=""
+  [[ $(id -u) -ne 0 ]] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
