@@ -1,0 +1,116 @@
+#include "OwnerPasswordSetting.h"
+
+#include "ErrorManager.h"
+#include "Globals.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace notivar {
+
+namespace {
+
+// The password is at most 32 bytes; the rest of a long first line is dropped
+// anyway, so a small fixed buffer is enough and easy to wipe.
+constexpr size_t kReadMax = 4096;
+
+class FdCloser {
+public:
+    explicit FdCloser(int fd) : m_fd(fd) {}
+    ~FdCloser()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FdCloser(const FdCloser&) = delete;
+    FdCloser& operator=(const FdCloser&) = delete;
+
+private:
+    int m_fd;
+};
+
+bool fail(Msg id, const QString& path, int error)
+{
+    ErrorManager::instance().show(id, path, ErrorInfo{QString::fromLocal8Bit(std::strerror(error)),
+                                                      error});
+    return false;
+}
+
+} // namespace
+
+QString ownerPasswordFilePath()
+{
+    const QString named = qEnvironmentVariable("NOTIVAR_OWNER_PASSWORD_FILE");
+    if (!named.isEmpty())
+        return named;
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QDir(base).filePath(QStringLiteral("notivar/owner-password"));
+}
+
+bool loadOwnerPasswordSetting()
+{
+    const QString path = ownerPasswordFilePath();
+    const QByteArray native = QFile::encodeName(path);
+
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            globals::setOwnerPassword({});
+            return true;
+        }
+        return fail(Msg::OwnerPasswordUnreadable, path, error);
+    }
+    FdCloser closer(fd);
+
+    // Judge the file we opened, not the name, so it cannot be swapped between
+    // the check and the read.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return fail(Msg::OwnerPasswordUnreadable, path, errno);
+    if (st.st_mode & (S_IRGRP | S_IROTH)) {
+        ErrorManager::instance().show(Msg::OwnerPasswordUnsafe, path);
+        return false;
+    }
+
+    char buffer[kReadMax];
+    size_t filled = 0;
+    while (filled < sizeof buffer) {
+        const ssize_t n = ::read(fd, buffer + filled, sizeof buffer - filled);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            explicit_bzero(buffer, sizeof buffer);
+            return fail(Msg::OwnerPasswordUnreadable, path, error);
+        }
+        if (n == 0)
+            break;
+        const void* newline = std::memchr(buffer + filled, '\n', size_t(n));
+        filled += size_t(n);
+        if (newline)
+            break;
+    }
+
+    size_t length = 0;
+    while (length < filled && buffer[length] != '\n')
+        ++length;
+    if (length > 0 && buffer[length - 1] == '\r')
+        --length;
+    // fromRawData makes no copy; setOwnerPassword keeps its own and the
+    // buffer is wiped at once.
+    globals::setOwnerPassword(QByteArray::fromRawData(buffer, qsizetype(length)));
+    explicit_bzero(buffer, sizeof buffer);
+    return true;
+}
+
+} // namespace notivar
