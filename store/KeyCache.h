@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+namespace notivar::store {
+
+// Process-wide cache of keys derived from the owner password, one per file
+// salt, so that a new connection to a file already opened in this process
+// does not pay the key derivation again.
+class KeyCache {
+public:
+    static KeyCache& instance();
+
+    // The raw 32-byte cipher key for `password` and the file's 16-byte salt.
+    QByteArray rawKey(const QByteArray& password, const QByteArray& salt);
+    // A fresh random salt for a new file.
+    static QByteArray newSalt();
+    // Key text for sqlite3_key(): x'<key hex>' or, for a new file, with the salt.
+    static QByteArray keySpec(const QByteArray& rawKey, const QByteArray& salt = {});
+
+    int derivations() const { return m_derivations; }
+    void clear(); // wipes every cached key
+
+private:
+    KeyCache() = default;
+    ~KeyCache();
+    QList<QByteArray> m_ids;  // password digest + salt
+    QList<QByteArray> m_keys;
+    int m_derivations = 0;
+};
+
+} // namespace notivar::store
