@@ -34,6 +34,7 @@ enum class Fault {
     Corrupt,     // damaged data or keys
     Duplicate,   // a unique key would be duplicated
     NoRow,       // the watched or addressed row was not there to write
+    Mislinked,   // the engine answers no cipher_version: it could not encipher
     Other,
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/Engine.h"
 #include "store/Outcome.h"
 #include "store/RecordBuffer.h"
 #include "store/Tables.h"

@@ -1,0 +1,139 @@
+#include "RelationManager.h"
+
+#include "platform/core/ErrorManager.h"
+#include "store/Context.h"
+#include "store/Engine.h"
+#include "store/TableManager.h"
+
+namespace notivar::store {
+
+RelationManager::RelationManager(Context& context, TableId table)
+    : m_context(context), m_table(table)
+{
+}
+
+TableManager& RelationManager::me()
+{
+    return m_context.table(m_table);
+}
+
+QList<TableId> RelationManager::related() const
+{
+    switch (m_table) {
+    case TableId::Tivet:
+        return {TableId::OpSys, TableId::Category}; // its parents, many to one
+    case TableId::Category:
+    case TableId::OpSys:
+        return {TableId::Tivet}; // one to many, no rule
+    case TableId::UpDate:
+        break;
+    }
+    return {};
+}
+
+void RelationManager::touch(int pass, int delta)
+{
+    if (m_lastTouched == pass)
+        return;
+    m_lastTouched = pass;
+    if (delta > 0)
+        me().open();
+    else
+        me().close();
+    for (TableId t : related())
+        m_context.relation(t).touch(pass, delta);
+}
+
+void RelationManager::open()
+{
+    touch(m_context.nextPass(), +1);
+}
+
+void RelationManager::close()
+{
+    touch(m_context.nextPass(), -1);
+}
+
+UpdateResult RelationManager::update(bool fromFormWithRecallKey)
+{
+    ErrorManager& errors = ErrorManager::instance();
+    TableManager& table = me();
+    open();
+    struct Release {
+        RelationManager* r;
+        ~Release() { r->close(); }
+    } release{this};
+    if (!table.ensureOpen())
+        return UpdateResult::Failed;
+    Engine& e = *table.engine();
+    EngineStatus st = e.begin(true);
+    if (!st.ok()) {
+        errors.show(Msg::TransactionCancelled, table.name(), st.error);
+        return UpdateResult::TransactionFailed;
+    }
+    const Position position = table.position();
+    const std::optional<qint64> watched = table.watchedVersion();
+    qint64 version = 0;
+    st = e.updateRecord(table.buffer(), position, watched ? &*watched : nullptr, version);
+    if (st.ok())
+        st = e.commit();
+    if (st.ok()) {
+        // Keep watching what is now stored, so the next change is checked too.
+        if (watched)
+            table.watch();
+        table.loaded(table.buffer().fieldValue(1).toLongLong(), version);
+        return UpdateResult::Ok;
+    }
+    e.rollback();
+    if (st.fault == Fault::NoRow) {
+        // Changed or removed by another station: show what is stored now.
+        table.watch();
+        table.fetchByPosition(position);
+        errors.show(fromFormWithRecallKey ? Msg::RecordChangedByOther
+                                          : Msg::RecordChangedByOtherPlain,
+                    table.name());
+        return UpdateResult::ChangedByOther;
+    }
+    errors.show(Msg::RecordNotUpdated, table.name(), st.error);
+    return UpdateResult::Failed;
+}
+
+DeleteResult RelationManager::deleteRecord()
+{
+    ErrorManager& errors = ErrorManager::instance();
+    TableManager& table = me();
+    const Position position = table.position();
+    open();
+    struct Release {
+        RelationManager* r;
+        ~Release() { r->close(); }
+    } release{this};
+    if (!table.ensureOpen())
+        return DeleteResult::Failed;
+    Engine& e = *table.engine();
+    EngineStatus st = e.begin(true);
+    if (!st.ok()) {
+        errors.show(Msg::TransactionCancelled, table.name(), st.error);
+        return DeleteResult::TransactionFailed;
+    }
+    // Read the record again by its position inside the transaction.
+    RecordBuffer current(m_table);
+    qint64 version = 0;
+    st = e.fetchPosition(position, current, version);
+    if (st.fault == Fault::NoRow)
+        st.error = {QStringLiteral("Record Not Available"), 33};
+    if (st.ok())
+        st = e.deleteRecord(m_table, position);
+    if (st.ok())
+        st = e.commit();
+    if (!st.ok()) {
+        e.rollback();
+        errors.show(Msg::RecordNotDeleted, table.name(), st.error);
+        return DeleteResult::Failed;
+    }
+    table.forgetHeld();
+    table.loaded(0, 0);
+    return DeleteResult::Ok;
+}
+
+} // namespace notivar::store

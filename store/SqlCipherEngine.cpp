@@ -1,0 +1,635 @@
+#include "SqlCipherEngine.h"
+
+#include "platform/core/Globals.h"
+#include "store/FieldText.h"
+#include "store/KeyCache.h"
+#include "store/SqlSchema.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace notivar::store {
+
+namespace {
+
+constexpr int kSaltBytes = 16;
+
+void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray folded =
+        foldKey(QString::fromUtf8(text ? text : "", sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(ctx, folded.constData(), folded.size(), SQLITE_TRANSIENT);
+}
+
+void bindValue(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QByteArray) {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, i, b.constData(), b.size(), SQLITE_TRANSIENT);
+    } else if (v.typeId() == QMetaType::QString) {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(st, i, t.isEmpty() ? "" : t.constData(), t.size(), SQLITE_TRANSIENT);
+    } else {
+        sqlite3_bind_int64(st, i, v.toLongLong());
+    }
+}
+
+} // namespace
+
+StatementUse::~StatementUse()
+{
+    if (st) {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
+}
+
+SqlCipherEngine::SqlCipherEngine(FileId file) : m_file(file) {}
+
+SqlCipherEngine::~SqlCipherEngine()
+{
+    close();
+}
+
+EngineStatus SqlCipherEngine::fail(int rc, std::optional<TableId> table)
+{
+    EngineStatus st;
+    const int primary = rc & 0xff;
+    st.error = {m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc)),
+                primary};
+    switch (primary) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        st.fault = Fault::Busy;
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        st.fault = Fault::ReadOnly;
+        break;
+    case SQLITE_NOTADB:
+        st.fault = Fault::NotDatabase;
+        break;
+    case SQLITE_CORRUPT:
+        st.fault = Fault::Corrupt;
+        break;
+    case SQLITE_CONSTRAINT:
+        if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE) {
+            st.fault = Fault::Duplicate;
+            if (table) {
+                // Only the auto-numbered keys are unique here; find the one
+                // whose column the engine names.
+                for (const KeyDef& k : tableInfo(*table).keys)
+                    if (k.unique && st.error.text.contains(
+                                        QString::fromLatin1("." + sql::primaryColumn(*table))))
+                        st.duplicateKey = k.key;
+                if (!st.duplicateKey)
+                    st.duplicateKey = tableInfo(*table).keys[0].key;
+            }
+        } else {
+            st.fault = Fault::Other;
+        }
+        break;
+    default:
+        st.fault = Fault::Other;
+    }
+    return st;
+}
+
+sqlite3_stmt* SqlCipherEngine::statement(const QByteArray& sql, int& rc)
+{
+    rc = SQLITE_OK;
+    if (sqlite3_stmt* st = m_statements.value(sql))
+        return st;
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(m_db, sql.constData(), sql.size(), &st, nullptr);
+    if (rc != SQLITE_OK)
+        return nullptr;
+    m_statements.insert(sql, st);
+    return st;
+}
+
+void SqlCipherEngine::finalizeAll()
+{
+    for (sqlite3_stmt* st : std::as_const(m_statements))
+        sqlite3_finalize(st);
+    m_statements.clear();
+}
+
+EngineStatus SqlCipherEngine::exec(const char* sqlText)
+{
+    const int rc = sqlite3_exec(m_db, sqlText, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? EngineStatus{} : fail(rc);
+}
+
+EngineStatus SqlCipherEngine::open(const QString& path, const OpenOptions& options)
+{
+    close();
+    m_path = path;
+    m_options = options;
+    bool freshSalt = false;
+    EngineStatus st = openOnce(freshSalt);
+    // Two stations creating a missing file at once: the loser keyed the file
+    // with a salt that was never written. Open again with the file's salt.
+    if (st.fault == Fault::NotDatabase) {
+        close();
+        st = openOnce(freshSalt);
+    }
+    return st;
+}
+
+EngineStatus SqlCipherEngine::openOnce(bool& freshSalt)
+{
+    const QFileInfo info(m_path);
+    const bool exists = info.exists();
+    if (!exists && !m_options.create)
+        return {Fault::Missing, {QStringLiteral("File Not Found"), 2}, {}};
+
+    int flags = m_options.write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    if (m_options.create)
+        flags |= SQLITE_OPEN_CREATE;
+    const QByteArray nativePath = QFile::encodeName(m_path);
+    int rc = sqlite3_open_v2(nativePath.constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        EngineStatus st = fail(rc);
+        close();
+        if (!exists)
+            st.fault = Fault::Missing;
+        return st;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+
+    const QByteArray& password = globals::ownerPassword();
+    if (!password.isEmpty()) {
+        QByteArray salt;
+        QFile file(m_path);
+        if (file.size() >= kSaltBytes && file.open(QIODevice::ReadOnly))
+            salt = file.read(kSaltBytes);
+        freshSalt = salt.size() != kSaltBytes;
+        if (freshSalt)
+            salt = KeyCache::newSalt();
+        const QByteArray raw = KeyCache::instance().rawKey(password, salt);
+        QByteArray spec = KeyCache::keySpec(raw, freshSalt ? salt : QByteArray());
+        sqlite3_key(m_db, spec.constData(), spec.size());
+        spec.fill('\0');
+    }
+    sqlite3_busy_timeout(m_db, m_options.lockRecoverMs);
+
+    // A build that links a plain SQLite would ignore the key and write
+    // plaintext: refuse to go on unless the cipher engine answers.
+    {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(m_db, "PRAGMA cipher_version", -1, &st, nullptr);
+        const bool cipher = rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        if (!cipher) {
+            close();
+            return {Fault::Mislinked, {QStringLiteral("No cipher engine"), 0}, {}};
+        }
+    }
+
+    rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && m_options.write)
+        rc = sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        EngineStatus st = fail(rc);
+        close();
+        return st;
+    }
+
+    // Write access is refused either by the file (seen now) or by its folder
+    // (seen only when the journal cannot be created): check both.
+    const bool folderWritable = QFileInfo(info.absolutePath()).isWritable();
+    m_readOnly = !m_options.write || sqlite3_db_readonly(m_db, "main") == 1 || !folderWritable;
+    if (m_options.write && m_readOnly) {
+        close();
+        return {Fault::ReadOnly, {QStringLiteral("Access Denied"), 5}, {}};
+    }
+    sqlite3_create_function(m_db, "nv_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            foldFunction, nullptr, nullptr);
+    return {};
+}
+
+void SqlCipherEngine::close()
+{
+    finalizeAll();
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_readOnly = false;
+}
+
+bool SqlCipherEngine::tableExists(TableId table, int& rc)
+{
+    sqlite3_stmt* st = statement("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", rc);
+    if (!st)
+        return false;
+    StatementUse use{st};
+    const QByteArray name = sql::tableName(table);
+    sqlite3_bind_text(st, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
+    rc = sqlite3_step(st);
+    const bool found = rc == SQLITE_ROW;
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+        rc = SQLITE_OK;
+    return found;
+}
+
+EngineStatus SqlCipherEngine::prepareTable(TableId table, bool create)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int rc;
+        const bool exists = tableExists(table, rc);
+        if (rc != SQLITE_OK)
+            return fail(rc);
+        if (exists)
+            return checkKeys(table);
+        if (!create)
+            return {Fault::Missing, {QStringLiteral("File Not Found"), 2}, {}};
+        if (m_readOnly)
+            return {Fault::ReadOnly, {QStringLiteral("Access Denied"), 5}, {}};
+
+        EngineStatus st = exec("BEGIN IMMEDIATE");
+        if (st.ok() && !tableExists(table, rc) && rc == SQLITE_OK) {
+            st = exec(sql::createTable(table).constData());
+            for (const KeyDef& k : tableInfo(table).keys)
+                if (st.ok() && !k.primary)
+                    st = exec(sql::createIndex(k.key).constData());
+            if (st.ok())
+                st = exec("CREATE TABLE IF NOT EXISTS notivar_meta "
+                          "(name TEXT PRIMARY KEY, value TEXT NOT NULL)");
+            if (st.ok())
+                st = exec(QByteArray("INSERT OR IGNORE INTO notivar_meta VALUES ('fold', '") +
+                          kFoldVersion + "')");
+        } else if (st.ok() && rc != SQLITE_OK) {
+            st = fail(rc);
+        }
+        if (st.ok())
+            st = exec("COMMIT");
+        if (st.ok())
+            continue; // check what was made
+        exec("ROLLBACK");
+        if (st.fault != Fault::NotDatabase || attempt > 0)
+            return st;
+        // Another station created the file first, under its own salt.
+        bool fresh = false;
+        close();
+        st = openOnce(fresh);
+        if (!st.ok())
+            return st;
+    }
+    return checkKeys(table);
+}
+
+EngineStatus SqlCipherEngine::checkKeys(TableId table)
+{
+    int rc;
+    QHash<QByteArray, QByteArray> present;
+    {
+        sqlite3_stmt* st = statement(
+            "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?", rc);
+        if (!st)
+            return fail(rc);
+        StatementUse use{st};
+        const QByteArray name = sql::tableName(table);
+        sqlite3_bind_text(st, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            present.insert(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                           reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        if (rc != SQLITE_DONE)
+            return fail(rc);
+    }
+    for (const KeyDef& k : tableInfo(table).keys) {
+        if (k.primary)
+            continue;
+        if (present.value(sql::indexName(k.key)) != sql::createIndex(k.key))
+            return {Fault::Corrupt, {QStringLiteral("Key %1 is missing or changed").arg(k.name), 0}, {}};
+    }
+    sqlite3_stmt* st = statement("SELECT value FROM notivar_meta WHERE name = 'fold'", rc);
+    if (!st)
+        return fail(rc);
+    StatementUse use{st};
+    rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return fail(rc);
+    if (rc == SQLITE_DONE || qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                     kFoldVersion) != 0)
+        return {Fault::Corrupt, {QStringLiteral("Keys were folded by another version"), 0}, {}};
+    return {};
+}
+
+EngineStatus SqlCipherEngine::rebuildKeys(TableId table)
+{
+    if (!m_db || m_readOnly)
+        return {Fault::ReadOnly, {QStringLiteral("Access Denied"), 5}, {}};
+    finalizeAll(); // DROP INDEX needs no statement of ours pending
+    EngineStatus st = exec("BEGIN IMMEDIATE");
+    QList<QByteArray> folds;
+    for (const FieldDescriptor& f : tableInfo(table).fields)
+        if (f.type == FieldType::String)
+            folds.append(sql::foldColumn(f) + " = nv_fold(" + sql::column(f) + ')');
+    if (st.ok() && !folds.isEmpty()) {
+        QByteArray update = "UPDATE " + sql::tableName(table) + " SET ";
+        for (int i = 0; i < folds.size(); ++i)
+            update += (i ? ", " : "") + folds[i];
+        st = exec(update.constData());
+    }
+    for (const KeyDef& k : tableInfo(table).keys) {
+        if (k.primary || !st.ok())
+            continue;
+        st = exec(("DROP INDEX IF EXISTS " + sql::indexName(k.key)).constData());
+        if (st.ok())
+            st = exec(sql::createIndex(k.key).constData());
+    }
+    if (st.ok())
+        st = exec(("REINDEX " + sql::tableName(table)).constData());
+    if (st.ok())
+        st = exec("CREATE TABLE IF NOT EXISTS notivar_meta "
+                  "(name TEXT PRIMARY KEY, value TEXT NOT NULL)");
+    if (st.ok())
+        st = exec(QByteArray("INSERT OR REPLACE INTO notivar_meta VALUES ('fold', '") +
+                  kFoldVersion + "')");
+    if (st.ok())
+        st = exec("COMMIT");
+    if (st.ok())
+        return {};
+    exec("ROLLBACK");
+    if (st.fault != Fault::Corrupt)
+        return st;
+    // A physically damaged index page defeats REINDEX and DROP INDEX: copy
+    // the rows into a new file and build the keys there.
+    return copyOut();
+}
+
+EngineStatus SqlCipherEngine::copyOut()
+{
+    const QString fresh = m_path + QStringLiteral(".rebuild");
+    QFile::remove(fresh);
+    QByteArray spec;
+    const QByteArray& password = globals::ownerPassword();
+    if (!password.isEmpty()) {
+        const QByteArray salt = KeyCache::newSalt();
+        spec = KeyCache::keySpec(KeyCache::instance().rawKey(password, salt), salt);
+    }
+    int rc;
+    EngineStatus st;
+    {
+        sqlite3_stmt* attach = nullptr;
+        rc = sqlite3_prepare_v2(m_db, "ATTACH DATABASE ? AS fresh KEY ?", -1, &attach, nullptr);
+        if (rc == SQLITE_OK) {
+            const QByteArray path = QFile::encodeName(fresh);
+            sqlite3_bind_text(attach, 1, path.constData(), path.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_text(attach, 2, spec.isEmpty() ? "" : spec.constData(), spec.size(),
+                              SQLITE_TRANSIENT);
+            rc = sqlite3_step(attach);
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+        }
+        sqlite3_finalize(attach);
+        spec.fill('\0');
+    }
+    if (rc != SQLITE_OK)
+        return fail(rc);
+    st = exec("BEGIN");
+    for (TableId t : tablesOf(m_file)) {
+        if (!st.ok())
+            break;
+        const bool exists = tableExists(t, rc);
+        if (rc != SQLITE_OK) {
+            st = fail(rc);
+            break;
+        }
+        if (!exists)
+            continue;
+        st = exec(sql::createTable(t).replace("CREATE TABLE ", "CREATE TABLE fresh.").constData());
+        if (st.ok())
+            st = exec(("INSERT INTO fresh." + sql::tableName(t) + " SELECT * FROM main." +
+                       sql::tableName(t) + " NOT INDEXED")
+                          .constData());
+        for (const KeyDef& k : tableInfo(t).keys)
+            if (st.ok() && !k.primary)
+                st = exec(sql::createIndex(k.key).replace("INDEX ", "INDEX fresh.").constData());
+    }
+    if (st.ok())
+        st = exec("CREATE TABLE fresh.notivar_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)");
+    if (st.ok())
+        st = exec(QByteArray("INSERT INTO fresh.notivar_meta VALUES ('fold', '") + kFoldVersion +
+                  "')");
+    if (st.ok())
+        st = exec("COMMIT");
+    else
+        exec("ROLLBACK");
+    finalizeAll();
+    exec("DETACH DATABASE fresh");
+    if (!st.ok()) {
+        QFile::remove(fresh);
+        return st;
+    }
+    close();
+    QFile::remove(m_path + QStringLiteral("-journal"));
+    if (!QFile::remove(m_path) || !QFile::rename(fresh, m_path))
+        return {Fault::Other, {QStringLiteral("The rebuilt file could not replace the old one"), 0},
+                {}};
+    bool freshSalt = false;
+    return openOnce(freshSalt);
+}
+
+EngineStatus SqlCipherEngine::begin(bool immediate)
+{
+    return exec(immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+}
+
+EngineStatus SqlCipherEngine::commit()
+{
+    return exec("COMMIT");
+}
+
+EngineStatus SqlCipherEngine::rollback()
+{
+    if (!m_db || sqlite3_get_autocommit(m_db))
+        return {};
+    return exec("ROLLBACK");
+}
+
+bool SqlCipherEngine::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+void SqlCipherEngine::bindRecord(sqlite3_stmt* st, const RecordBuffer& record)
+{
+    int i = 1;
+    for (const FieldDescriptor& f : record.info().fields) {
+        const QVariant v = record.fieldValue(f.number);
+        if (f.number == 1 && v.toLongLong() == 0)
+            sqlite3_bind_null(st, i++);
+        else if (f.type == FieldType::Memo)
+            sqlite3_bind_text(st, i++, record.memo().isEmpty() ? "" : record.memo().constData(),
+                              record.memo().size(), SQLITE_TRANSIENT);
+        else
+            bindValue(st, i++, v);
+    }
+    for (const FieldDescriptor& f : record.info().fields)
+        if (f.type == FieldType::String)
+            bindValue(st, i++, foldKey(record.fieldValue(f.number).toString()));
+}
+
+void SqlCipherEngine::readRecord(sqlite3_stmt* st, RecordBuffer& out, qint64& version)
+{
+    int i = 0;
+    for (const FieldDescriptor& f : out.info().fields) {
+        if (f.type == FieldType::Memo) {
+            out.setMemo(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                   sqlite3_column_bytes(st, i)));
+        } else if (f.type == FieldType::String) {
+            writeFixedUtf8(out.image() + f.offset, f.size,
+                           QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                      sqlite3_column_bytes(st, i)));
+        } else {
+            out.setFieldValue(f.number, static_cast<qint64>(sqlite3_column_int64(st, i)));
+        }
+        ++i;
+    }
+    version = sqlite3_column_int64(st, i);
+}
+
+EngineStatus SqlCipherEngine::highestNumber(TableId table, qint64& number)
+{
+    int rc;
+    sqlite3_stmt* st = statement(
+        "SELECT max(" + sql::primaryColumn(table) + ") FROM " + sql::tableName(table), rc);
+    if (!st)
+        return fail(rc);
+    StatementUse use{st};
+    rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW)
+        return fail(rc);
+    number = sqlite3_column_int64(st, 0);
+    return {};
+}
+
+EngineStatus SqlCipherEngine::insertRecord(const RecordBuffer& record, qint64& version)
+{
+    int rc;
+    sqlite3_stmt* st = statement(sql::insertRecord(record.table()), rc);
+    if (!st)
+        return fail(rc, record.table());
+    StatementUse use{st};
+    bindRecord(st, record);
+    rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE)
+        return fail(rc, record.table());
+    version = 1;
+    return {};
+}
+
+EngineStatus SqlCipherEngine::updateRecord(const RecordBuffer& record, Position position,
+                                           const qint64* expectedVersion, qint64& version)
+{
+    const TableId table = record.table();
+    int rc;
+    sqlite3_stmt* st = statement(sql::updateRecord(table, expectedVersion != nullptr), rc);
+    if (!st)
+        return fail(rc, table);
+    {
+        StatementUse use{st};
+        bindRecord(st, record);
+        int n = sqlite3_bind_parameter_count(st);
+        if (expectedVersion) {
+            sqlite3_bind_int64(st, n - 1, position);
+            sqlite3_bind_int64(st, n, *expectedVersion);
+        } else {
+            sqlite3_bind_int64(st, n, position);
+        }
+        rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE)
+            return fail(rc, table);
+        if (sqlite3_changes(m_db) == 0)
+            return {Fault::NoRow, {QStringLiteral("Record Changed By Another Station"), 89}, {}};
+    }
+    if (expectedVersion) {
+        version = *expectedVersion + 1;
+        return {};
+    }
+    sqlite3_stmt* vs = statement("SELECT rowversion FROM " + sql::tableName(table) + " WHERE " +
+                                     sql::primaryColumn(table) + " = ?",
+                                 rc);
+    if (!vs)
+        return fail(rc, table);
+    StatementUse use{vs};
+    sqlite3_bind_int64(vs, 1, record.fieldValue(1).toLongLong());
+    rc = sqlite3_step(vs);
+    if (rc != SQLITE_ROW)
+        return fail(rc, table);
+    version = sqlite3_column_int64(vs, 0);
+    return {};
+}
+
+EngineStatus SqlCipherEngine::deleteRecord(TableId table, Position position)
+{
+    int rc;
+    sqlite3_stmt* st = statement("DELETE FROM " + sql::tableName(table) + " WHERE " +
+                                     sql::primaryColumn(table) + " = ?",
+                                 rc);
+    if (!st)
+        return fail(rc, table);
+    StatementUse use{st};
+    sqlite3_bind_int64(st, 1, position);
+    rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE)
+        return fail(rc, table);
+    if (sqlite3_changes(m_db) == 0)
+        return {Fault::NoRow, {QStringLiteral("Record Not Available"), 33}, {}};
+    return {};
+}
+
+EngineStatus SqlCipherEngine::fetchPosition(Position position, RecordBuffer& out, qint64& version)
+{
+    int rc;
+    sqlite3_stmt* st = statement(sql::selectByPosition(out.table()), rc);
+    if (!st)
+        return fail(rc);
+    StatementUse use{st};
+    sqlite3_bind_int64(st, 1, position);
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE)
+        return {Fault::NoRow, {QStringLiteral("Record Not Found"), 35}, {}};
+    if (rc != SQLITE_ROW)
+        return fail(rc);
+    readRecord(st, out, version);
+    return {};
+}
+
+EngineStatus SqlCipherEngine::fetchKey(Key key, const RecordBuffer& values, RecordBuffer& out,
+                                       Position& position, qint64& version)
+{
+    const KeyDef& def = keyDef(key);
+    const KeyTuple t = keyTupleOf(key, values, 0);
+    if (def.primary) {
+        position = t.parts[0].toLongLong();
+        return fetchPosition(position, out, version);
+    }
+    int rc;
+    sqlite3_stmt* st = statement(sql::selectByKey(key), rc);
+    if (!st)
+        return fail(rc);
+    StatementUse use{st};
+    for (int i = 0; i < def.componentCount; ++i)
+        bindValue(st, i + 1, t.parts[i]);
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE)
+        return {Fault::NoRow, {QStringLiteral("Record Not Found"), 35}, {}};
+    if (rc != SQLITE_ROW)
+        return fail(rc);
+    readRecord(st, out, version);
+    position = out.fieldValue(1).toLongLong();
+    return {};
+}
+
+} // namespace notivar::store

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "store/Engine.h"
+
+#include <QHash>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace notivar::store {
+
+// Resets a cached statement on every way out of a call.
+struct StatementUse {
+    sqlite3_stmt* st;
+    ~StatementUse();
+};
+
+// The Engine over SQLCipher (SQLite 3.15.2 inside, linked statically): one
+// connection to one record file. Rollback journal with synchronous=FULL,
+// busy timeout = lock-recover time, the owner password given with
+// sqlite3_key() as a key derived once per file per process.
+class SqlCipherEngine : public Engine {
+public:
+    explicit SqlCipherEngine(FileId file);
+    ~SqlCipherEngine() override;
+
+    EngineStatus open(const QString& path, const OpenOptions& options) override;
+    void close() override;
+    bool isOpen() const override { return m_db != nullptr; }
+    bool isReadOnly() const override { return m_readOnly; }
+
+    EngineStatus prepareTable(TableId table, bool create) override;
+    EngineStatus rebuildKeys(TableId table) override;
+
+    EngineStatus begin(bool immediate) override;
+    EngineStatus commit() override;
+    EngineStatus rollback() override;
+    bool inTransaction() const override;
+
+    EngineStatus highestNumber(TableId table, qint64& number) override;
+    EngineStatus insertRecord(const RecordBuffer& record, qint64& version) override;
+    EngineStatus updateRecord(const RecordBuffer& record, Position position,
+                              const qint64* expectedVersion, qint64& version) override;
+    EngineStatus deleteRecord(TableId table, Position position) override;
+
+    EngineStatus fetchPosition(Position position, RecordBuffer& out, qint64& version) override;
+    EngineStatus fetchKey(Key key, const RecordBuffer& values, RecordBuffer& out,
+                          Position& position, qint64& version) override;
+    EngineStatus readOrdered(Key key, Seek seek, const KeyTuple& from, int limit,
+                             RecordBuffer& scratch, const RecordVisitor& visit) override;
+    EngineStatus browse(Key order, Seek seek, const KeyTuple& from, int limit,
+                        QList<BrowseRow>& rows) override;
+    EngineStatus browseRow(Key order, Position position, BrowseRow& row) override;
+    EngineStatus numberRange(TableId table, qint64& lowest, qint64& highest) override;
+
+    // For tests: the plan SQLite chooses for a statement of this engine.
+    QStringList queryPlan(const QByteArray& sql);
+    sqlite3* handle() const { return m_db; }
+
+private:
+    EngineStatus openOnce(bool& freshSalt);
+    EngineStatus fail(int rc, std::optional<TableId> table = {});
+    EngineStatus exec(const char* sql);
+    sqlite3_stmt* statement(const QByteArray& sql, int& rc);
+    void finalizeAll();
+    bool tableExists(TableId table, int& rc);
+    EngineStatus checkKeys(TableId table);
+    EngineStatus copyOut();
+    void bindRecord(sqlite3_stmt* st, const RecordBuffer& record);
+    void readRecord(sqlite3_stmt* st, RecordBuffer& out, qint64& version);
+
+    FileId m_file;
+    QString m_path;
+    OpenOptions m_options;
+    sqlite3* m_db = nullptr;
+    bool m_readOnly = false;
+    QHash<QByteArray, sqlite3_stmt*> m_statements;
+};
+
+} // namespace notivar::store

@@ -1,0 +1,281 @@
+#include "SqlSchema.h"
+
+#include <limits>
+
+namespace notivar::store::sql {
+
+namespace {
+
+const FieldDescriptor& fieldOf(TableId table, int number)
+{
+    return tableInfo(table).fields[number - 1];
+}
+
+QByteArray join(const QList<QByteArray>& parts, const char* sep = ", ")
+{
+    QByteArray out;
+    for (const QByteArray& p : parts) {
+        if (!out.isEmpty())
+            out += sep;
+        out += p;
+    }
+    return out;
+}
+
+QByteArray componentColumn(const KeyDef& def, int i, const char* alias)
+{
+    const FieldDescriptor& f = fieldOf(def.table, def.components[i]);
+    return QByteArray(alias) + (f.type == FieldType::String ? foldColumn(f) : column(f));
+}
+
+bool ascending(Seek seek)
+{
+    return seek == Seek::First || seek == Seek::After || seek == Seek::AtOrAfter;
+}
+
+const char* comparison(Seek seek)
+{
+    switch (seek) {
+    case Seek::After:
+        return ">";
+    case Seek::Before:
+        return "<";
+    case Seek::AtOrAfter:
+    case Seek::First:
+        return ">=";
+    case Seek::AtOrBefore:
+    case Seek::Last:
+        return "<=";
+    }
+    return ">=";
+}
+
+// WHERE clause of an ordered read: the key's optional condition (the very
+// text of the partial index's WHERE, so that index serves the read) and a
+// row value from the bound tuple.
+QByteArray orderedWhere(Key key, Seek seek, const char* alias)
+{
+    const QList<QByteArray> cols = keyColumns(key, alias);
+    QByteArray where = " WHERE ";
+    const QByteArray cond = optionalCondition(key, alias);
+    if (!cond.isEmpty())
+        where += cond + " AND ";
+    QList<QByteArray> marks;
+    for (int i = 0; i < cols.size(); ++i)
+        marks.append("?");
+    if (cols.size() == 1)
+        where += cols[0] + ' ' + comparison(seek) + " ?";
+    else
+        where += '(' + join(cols) + ") " + comparison(seek) + " (" + join(marks) + ')';
+    QList<QByteArray> order;
+    for (const QByteArray& c : cols)
+        order.append(c + (ascending(seek) ? "" : " DESC"));
+    return where + " ORDER BY " + join(order) + " LIMIT ?";
+}
+
+} // namespace
+
+QByteArray tableName(TableId table)
+{
+    return tableInfo(table).label;
+}
+
+QByteArray column(const FieldDescriptor& field)
+{
+    const QByteArray name(field.name);
+    return name.mid(name.indexOf(':') + 1).toLower();
+}
+
+QByteArray foldColumn(const FieldDescriptor& field)
+{
+    return column(field) + "_f";
+}
+
+QByteArray primaryColumn(TableId table)
+{
+    return column(tableInfo(table).fields[0]);
+}
+
+QByteArray indexName(Key key)
+{
+    return QByteArray(keyDef(key).name).replace(':', '_');
+}
+
+QByteArray createTable(TableId table)
+{
+    QList<QByteArray> cols;
+    for (const FieldDescriptor& f : tableInfo(table).fields) {
+        if (f.number == 1)
+            cols.append(column(f) + " INTEGER PRIMARY KEY");
+        else if (f.type == FieldType::String || f.type == FieldType::Memo)
+            cols.append(column(f) + " TEXT NOT NULL DEFAULT ''");
+        else
+            cols.append(column(f) + " INTEGER NOT NULL DEFAULT 0");
+    }
+    for (const FieldDescriptor& f : tableInfo(table).fields)
+        if (f.type == FieldType::String)
+            cols.append(foldColumn(f) + " TEXT NOT NULL DEFAULT ''");
+    cols.append("rowversion INTEGER NOT NULL DEFAULT 1");
+    return "CREATE TABLE " + tableName(table) + " (" + join(cols) + ')';
+}
+
+QByteArray createIndex(Key key)
+{
+    const KeyDef& def = keyDef(key);
+    if (def.primary)
+        return {};
+    QList<QByteArray> cols;
+    for (int i = 0; i < def.componentCount; ++i)
+        cols.append(componentColumn(def, i, ""));
+    QByteArray out = QByteArray("CREATE ") + (def.unique ? "UNIQUE " : "") + "INDEX " +
+                     indexName(key) + " ON " + tableName(def.table) + " (" + join(cols) + ')';
+    if (def.optional)
+        out += " WHERE " + optionalCondition(key);
+    return out;
+}
+
+QByteArray optionalCondition(Key key, const char* alias)
+{
+    const KeyDef& def = keyDef(key);
+    if (def.primary || !def.optional)
+        return {};
+    QList<QByteArray> terms;
+    for (int i = 0; i < def.componentCount; ++i) {
+        const FieldDescriptor& f = fieldOf(def.table, def.components[i]);
+        terms.append(componentColumn(def, i, alias) +
+                     (f.type == FieldType::String ? " <> ''" : " <> 0"));
+    }
+    return '(' + join(terms, " OR ") + ')';
+}
+
+QList<QByteArray> keyColumns(Key key, const char* alias)
+{
+    const KeyDef& def = keyDef(key);
+    const QByteArray pk = QByteArray(alias) + primaryColumn(def.table);
+    if (def.primary)
+        return {pk};
+    QList<QByteArray> cols;
+    for (int i = 0; i < def.componentCount; ++i)
+        cols.append(componentColumn(def, i, alias));
+    cols.append(pk);
+    return cols;
+}
+
+QByteArray recordColumns(TableId table, const char* alias)
+{
+    QList<QByteArray> cols;
+    for (const FieldDescriptor& f : tableInfo(table).fields)
+        cols.append(alias + column(f));
+    cols.append(QByteArray(alias) + "rowversion");
+    return join(cols);
+}
+
+QByteArray insertRecord(TableId table)
+{
+    QList<QByteArray> cols;
+    QList<QByteArray> marks;
+    for (const FieldDescriptor& f : tableInfo(table).fields) {
+        cols.append(column(f));
+        marks.append("?");
+    }
+    for (const FieldDescriptor& f : tableInfo(table).fields)
+        if (f.type == FieldType::String) {
+            cols.append(foldColumn(f));
+            marks.append("?");
+        }
+    return "INSERT INTO " + tableName(table) + " (" + join(cols) + ") VALUES (" + join(marks) +
+           ')';
+}
+
+QByteArray updateRecord(TableId table, bool watched)
+{
+    // Parameters in the order of insertRecord, then the position (and the
+    // watched version).
+    QList<QByteArray> sets;
+    for (const FieldDescriptor& f : tableInfo(table).fields)
+        sets.append(column(f) + " = ?");
+    for (const FieldDescriptor& f : tableInfo(table).fields)
+        if (f.type == FieldType::String)
+            sets.append(foldColumn(f) + " = ?");
+    sets.append("rowversion = rowversion + 1");
+    QByteArray out = "UPDATE " + tableName(table) + " SET " + join(sets) + " WHERE " +
+                     primaryColumn(table) + " = ?";
+    if (watched)
+        out += " AND rowversion = ?";
+    return out;
+}
+
+QByteArray selectByPosition(TableId table)
+{
+    return "SELECT " + recordColumns(table) + " FROM " + tableName(table) + " WHERE " +
+           primaryColumn(table) + " = ?";
+}
+
+QByteArray selectByKey(Key key)
+{
+    const KeyDef& def = keyDef(key);
+    if (def.primary)
+        return selectByPosition(def.table);
+    QList<QByteArray> terms;
+    const QByteArray cond = optionalCondition(key);
+    if (!cond.isEmpty())
+        terms.append(cond);
+    for (int i = 0; i < def.componentCount; ++i)
+        terms.append(componentColumn(def, i, "") + " = ?");
+    return "SELECT " + recordColumns(def.table) + " FROM " + tableName(def.table) + " WHERE " +
+           join(terms, " AND ") + " ORDER BY " + join(keyColumns(key)) + " LIMIT 1";
+}
+
+QByteArray selectOrdered(Key key, Seek seek)
+{
+    const TableId table = keyDef(key).table;
+    return "SELECT " + recordColumns(table) + " FROM " + tableName(table) +
+           orderedWhere(key, seek, "");
+}
+
+namespace {
+QByteArray browseSelect(Key order)
+{
+    QByteArray out = "SELECT t.recordnumber, c.description, t.dateofrecord, o.name, t.title, "
+                     "t.description, t.osname, t.catname, t.os, t.category, o.os, c.category";
+    for (const QByteArray& k : keyColumns(order, "t."))
+        out += ", " + k;
+    return out + " FROM Tivet AS t LEFT JOIN Category AS c ON c.category = t.category "
+                 "LEFT JOIN OpSys AS o ON o.os = t.os";
+}
+} // namespace
+
+QByteArray browse(Key order, Seek seek)
+{
+    return browseSelect(order) + orderedWhere(order, seek, "t.");
+}
+
+QByteArray browseByPosition(Key order)
+{
+    return browseSelect(order) + " WHERE t.recordnumber = ?";
+}
+
+void boundTuple(Key key, bool highest, KeyTuple& tuple)
+{
+    const KeyDef& def = keyDef(key);
+    const qint64 lowInt = std::numeric_limits<qint64>::min();
+    const qint64 highInt = std::numeric_limits<qint64>::max();
+    // In SQLite every text sorts below every blob, so one blob byte is above
+    // any folded text.
+    const QVariant lowText = QString(QLatin1String(""));
+    const QVariant highText = QByteArray("\xff");
+    tuple = {};
+    if (def.primary) {
+        tuple.parts[0] = highest ? highInt : lowInt;
+        tuple.count = 1;
+        return;
+    }
+    for (int i = 0; i < def.componentCount; ++i) {
+        const bool text = fieldOf(def.table, def.components[i]).type == FieldType::String;
+        tuple.parts[i] = text ? (highest ? highText : lowText) : QVariant(highest ? highInt : lowInt);
+    }
+    tuple.parts[def.componentCount] = highest ? highInt : lowInt;
+    tuple.count = def.componentCount + 1;
+}
+
+} // namespace notivar::store::sql

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "store/Engine.h"
+#include "store/Tables.h"
+
+#include <QByteArray>
+#include <QList>
+
+namespace notivar::store::sql {
+
+// The SQL shape of the tables: one column per field (the memo included),
+// a folded shadow column per STRING field, and a hidden row version. The
+// auto-numbered key is the INTEGER PRIMARY KEY; every other key is a partial
+// index over the folded columns with the binary collation.
+
+QByteArray tableName(TableId table);
+QByteArray column(const FieldDescriptor& field);
+QByteArray foldColumn(const FieldDescriptor& field);
+QByteArray primaryColumn(TableId table);
+QByteArray indexName(Key key);
+
+QByteArray createTable(TableId table);
+QByteArray createIndex(Key key); // empty for the primary key
+// NOT (every component blank or zero); empty for the primary key.
+QByteArray optionalCondition(Key key, const char* alias = "");
+// Key columns in key order with the position last.
+QList<QByteArray> keyColumns(Key key, const char* alias = "");
+
+// SELECT list reading a whole record: fields, then the row version.
+QByteArray recordColumns(TableId table, const char* alias = "");
+QByteArray insertRecord(TableId table);
+QByteArray updateRecord(TableId table, bool watched);
+QByteArray selectByPosition(TableId table);
+QByteArray selectByKey(Key key);
+QByteArray selectOrdered(Key key, Seek seek);
+QByteArray browse(Key order, Seek seek);
+QByteArray browseByPosition(Key order);
+
+// Lowest and highest values a key component can take, for First and Last.
+void boundTuple(Key key, bool highest, KeyTuple& tuple);
+
+} // namespace notivar::store::sql

@@ -1,0 +1,403 @@
+#include "TableManager.h"
+
+#include "platform/core/ErrorManager.h"
+#include "store/Context.h"
+#include "store/Engine.h"
+
+#include <QDir>
+
+#include <limits>
+
+namespace notivar::store {
+
+namespace {
+
+// LOCKRECOVER: how long a locked file is waited for. Tests shorten it.
+int lockRecoverMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("NOTIVAR_LOCK_RECOVER_MS", &ok);
+    return ok && ms >= 0 ? ms : 10000;
+}
+
+constexpr int kNumberingAttempts = 3;
+
+} // namespace
+
+TableManager::TableManager(Context& context, TableId table) : m_context(context), m_table(table) {}
+
+TableManager::~TableManager() = default;
+
+QString TableManager::name() const
+{
+    return QString::fromLatin1(info().label);
+}
+
+RecordBuffer& TableManager::buffer()
+{
+    return m_context.buffer(m_table);
+}
+
+Engine* TableManager::engine()
+{
+    return &m_context.engine(info().file);
+}
+
+void TableManager::open()
+{
+    ++m_uses;
+}
+
+void TableManager::close()
+{
+    if (m_uses == 0)
+        return;
+    if (--m_uses == 0 && m_fileOpen) {
+        m_fileOpen = false;
+        m_readOnly = false;
+        m_held = false;
+        m_order.reset();
+        m_context.fileReleased(info().file);
+    }
+}
+
+bool TableManager::ensureOpen()
+{
+    if (m_uses == 0) {
+        ErrorManager::instance().show(Msg::FileUsageError, name());
+        return false;
+    }
+    if (m_fileOpen)
+        return true;
+    return openProcedure();
+}
+
+bool TableManager::openProcedure()
+{
+    ErrorManager& errors = ErrorManager::instance();
+    Engine& e = *engine();
+    const FileId file = info().file;
+    const QString path = QDir::current().absoluteFilePath(QString::fromLatin1(fileName(file)));
+    Engine::OpenOptions options;
+    options.lockRecoverMs = lockRecoverMs();
+    // A file already open in this context serves this table as it is.
+    const bool shared = m_context.fileUsers(file) > 0 && e.isOpen();
+    if (shared)
+        options.write = !e.isReadOnly();
+
+    bool rebuilt = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        EngineStatus st;
+        if (!e.isOpen())
+            st = e.open(path, options);
+        if (st.ok())
+            st = e.prepareTable(m_table, false);
+        if (st.fault == Fault::Missing) {
+            // CREATE: make the file or the table, empty, then judge again.
+            if (!e.isOpen()) {
+                Engine::OpenOptions create = options;
+                create.create = true;
+                st = e.open(path, create);
+            }
+            if (st.ok())
+                st = e.prepareTable(m_table, true);
+            if (!st.ok() && st.fault != Fault::ReadOnly && st.fault != Fault::Busy) {
+                errors.show(Msg::FileCreationError, name(), st.error);
+                if (!shared)
+                    e.close();
+                return false;
+            }
+        }
+        if (st.fault == Fault::Corrupt && !rebuilt) {
+            rebuilt = true;
+            if (!repairKeys(st.error))
+                return false;
+            st = e.prepareTable(m_table, false);
+        }
+        switch (st.fault) {
+        case Fault::None:
+            m_fileOpen = true;
+            m_readOnly = e.isReadOnly();
+            m_context.fileOpened(file);
+            return true;
+        case Fault::Busy:
+        case Fault::ReadOnly:
+            if (options.write && !shared) {
+                e.close();
+                options.write = false;
+                errors.show(Msg::AccessDenied, name());
+                continue;
+            }
+            break;
+        case Fault::Mislinked:
+            errors.show(Msg::EngineMislinked, name(), st.error);
+            e.close();
+            return false;
+        default:
+            break;
+        }
+        errors.show(Msg::FileAccessError, name(), st.error);
+        if (!shared)
+            e.close();
+        return false;
+    }
+    errors.show(Msg::FileAccessError, name(), {QStringLiteral("Access Denied"), 5});
+    return false;
+}
+
+bool TableManager::repairKeys(const ErrorInfo&)
+{
+    ErrorManager& errors = ErrorManager::instance();
+    errors.show(Msg::InvalidKey, name());
+    const EngineStatus st = engine()->rebuildKeys(m_table);
+    if (!st.ok()) {
+        errors.show(Msg::KeyNotBuilt, name(), st.error);
+        return false;
+    }
+    return true;
+}
+
+void TableManager::loaded(Position position, qint64 version)
+{
+    m_position = position;
+    m_version = version;
+    if (m_watchNext)
+        m_watchedVersion = version;
+    else
+        m_watchedVersion.reset();
+    m_watchNext = false;
+}
+
+void TableManager::clearBuffer()
+{
+    buffer().clear();
+}
+
+bool TableManager::numberOnce(ErrorInfo& error, bool& retrievalFailed)
+{
+    Engine& e = *engine();
+    // The write lock is held from reading the highest number until the
+    // record that holds the new one is stored.
+    EngineStatus st = e.begin(true);
+    if (!st.ok()) {
+        error = st.error;
+        return false;
+    }
+    qint64 highest = 0;
+    st = e.highestNumber(m_table, highest);
+    if (!st.ok()) {
+        e.rollback();
+        error = st.error;
+        retrievalFailed = true;
+        return false;
+    }
+    buffer().setFieldValue(1, highest + 1);
+    qint64 version = 0;
+    st = e.insertRecord(buffer(), version);
+    if (st.ok())
+        st = e.commit();
+    if (!st.ok()) {
+        e.rollback();
+        error = st.error;
+        return false;
+    }
+    m_position = highest + 1;
+    m_version = version;
+    m_watchedVersion.reset();
+    return true;
+}
+
+bool TableManager::primeRecord(bool suppressClear)
+{
+    if (!ensureOpen())
+        return false;
+    if (!suppressClear)
+        buffer().clear();
+    ErrorManager& errors = ErrorManager::instance();
+    for (;;) {
+        ErrorInfo error;
+        for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
+            bool retrievalFailed = false;
+            if (numberOnce(error, retrievalFailed)) {
+                m_held = true;
+                return true;
+            }
+            if (retrievalFailed) {
+                errors.show(Msg::RecordRetrievalError, name(), error);
+                return false;
+            }
+        }
+        if (errors.show(Msg::AutoIncrementError, name(), error) != Yes)
+            return false;
+    }
+}
+
+bool TableManager::insert()
+{
+    if (!ensureOpen())
+        return false;
+    if (!m_held) {
+        // Number first; the buffer's values stay.
+        if (!primeRecord(true))
+            return false;
+    }
+    qint64 version = 0;
+    const EngineStatus st = engine()->updateRecord(buffer(), m_position, nullptr, version);
+    ErrorManager& errors = ErrorManager::instance();
+    if (st.fault == Fault::Duplicate) {
+        errors.show(Msg::DuplicateKeyError, name(), st.error,
+                    QString::fromLatin1(keyDef(st.duplicateKey.value_or(info().keys[0].key)).name));
+        return false;
+    }
+    if (!st.ok()) {
+        errors.show(Msg::RecordInsertError, name(), st.error);
+        return false;
+    }
+    m_held = false;
+    m_position = buffer().fieldValue(1).toLongLong();
+    m_version = version;
+    m_watchedVersion.reset();
+    return true;
+}
+
+Outcome TableManager::fetch(Key key)
+{
+    if (!ensureOpen())
+        return Outcome::failure({QStringLiteral("File Not Open"), 37});
+    Position pos = 0;
+    qint64 version = 0;
+    EngineStatus st = engine()->fetchKey(key, buffer(), buffer(), pos, version);
+    if (st.fault == Fault::Corrupt && repairKeys(st.error))
+        st = engine()->fetchKey(key, buffer(), buffer(), pos, version);
+    if (st.fault == Fault::NoRow)
+        return Outcome::missing();
+    if (!st.ok())
+        return Outcome::failure(st.error);
+    loaded(pos, version);
+    return Outcome::success();
+}
+
+Outcome TableManager::fetch(const QString& keyName)
+{
+    const auto key = keyByName(keyName);
+    if (!key || keyDef(*key).table != m_table)
+        return Outcome::failure({QStringLiteral("Invalid Key Name"), 0});
+    return fetch(*key);
+}
+
+Outcome TableManager::fetchByPosition(Position position)
+{
+    if (!ensureOpen())
+        return Outcome::failure({QStringLiteral("File Not Open"), 37});
+    qint64 version = 0;
+    const EngineStatus st = engine()->fetchPosition(position, buffer(), version);
+    if (st.fault == Fault::NoRow)
+        return Outcome::missing();
+    if (!st.ok())
+        return Outcome::failure(st.error);
+    loaded(position, version);
+    return Outcome::success();
+}
+
+void TableManager::setOrder(Key key)
+{
+    m_order = key;
+    m_cursorSet = false;
+}
+
+void TableManager::setOrderFrom(Key key)
+{
+    m_order = key;
+    m_cursor = keyTupleOf(key, buffer(), 0);
+    if (keyDef(key).primary)
+        m_cursor.parts[0] = buffer().fieldValue(1).toLongLong();
+    else
+        m_cursor.parts[m_cursor.count - 1] = std::numeric_limits<qint64>::min();
+    m_cursorSet = true;
+    m_cursorInclusive = true;
+}
+
+Outcome TableManager::readOne(Seek seek)
+{
+    if (!m_order)
+        return Outcome::failure({QStringLiteral("No Order Set"), 0});
+    if (!ensureOpen())
+        return Outcome::failure({QStringLiteral("File Not Open"), 37});
+    bool found = false;
+    Position pos = 0;
+    qint64 version = 0;
+    RecordBuffer scratch(m_table);
+    const auto visit = [&](const RecordBuffer& r, Position p, qint64 v) {
+        buffer().restore(r.snapshot());
+        pos = p;
+        version = v;
+        found = true;
+        return false;
+    };
+    EngineStatus st = engine()->readOrdered(*m_order, seek, m_cursor, 1, scratch, visit);
+    if (st.fault == Fault::Corrupt && repairKeys(st.error))
+        st = engine()->readOrdered(*m_order, seek, m_cursor, 1, scratch, visit);
+    if (!st.ok())
+        return Outcome::failure(st.error);
+    if (!found)
+        return Outcome::missing();
+    m_cursor = keyTupleOf(*m_order, buffer(), pos);
+    m_cursorSet = true;
+    m_cursorInclusive = false;
+    loaded(pos, version);
+    return Outcome::success();
+}
+
+Outcome TableManager::next()
+{
+    if (!m_cursorSet)
+        return readOne(Seek::First);
+    return readOne(m_cursorInclusive ? Seek::AtOrAfter : Seek::After);
+}
+
+Outcome TableManager::previous()
+{
+    if (!m_cursorSet)
+        return readOne(Seek::Last);
+    return readOne(Seek::Before);
+}
+
+Outcome TableManager::first(Key key)
+{
+    setOrder(key);
+    return next();
+}
+
+Outcome TableManager::last(Key key)
+{
+    setOrder(key);
+    return previous();
+}
+
+Outcome TableManager::readAll(Key key, const std::function<bool(const RecordBuffer&)>& visit)
+{
+    if (!ensureOpen())
+        return Outcome::failure({QStringLiteral("File Not Open"), 37});
+    constexpr int kBatch = 256;
+    RecordBuffer scratch(m_table);
+    KeyTuple from;
+    Seek seek = Seek::First;
+    for (;;) {
+        int n = 0;
+        bool stop = false;
+        const EngineStatus st = engine()->readOrdered(
+            key, seek, from, kBatch, scratch, [&](const RecordBuffer& r, Position p, qint64) {
+                ++n;
+                from = keyTupleOf(key, r, p);
+                stop = !visit(r);
+                return !stop;
+            });
+        if (!st.ok())
+            return Outcome::failure(st.error);
+        if (stop || n < kBatch)
+            return Outcome::success();
+        seek = Seek::After;
+    }
+}
+
+} // namespace notivar::store

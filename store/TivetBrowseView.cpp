@@ -1,0 +1,248 @@
+#include "TivetBrowseView.h"
+
+#include "store/Context.h"
+#include "store/FieldText.h"
+#include "store/SqlSchema.h"
+#include "store/TableManager.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace notivar::store {
+
+namespace {
+
+constexpr qint64 kLowest = std::numeric_limits<qint64>::min();
+// Two leading letters give 27 * 27 steps (blank, a..z); enough for a thumb of 100.
+constexpr int kLetterSteps = 27;
+constexpr int kLetterSpan = kLetterSteps * kLetterSteps - 1;
+
+int letterValue(QChar c)
+{
+    if (c.isNull() || c.unicode() < 'a')
+        return 0;
+    if (c.unicode() > 'z')
+        return kLetterSteps - 1;
+    return c.unicode() - 'a' + 1;
+}
+
+Outcome fromStatus(const EngineStatus& st)
+{
+    if (st.fault == Fault::NoRow)
+        return Outcome::missing();
+    return st.ok() ? Outcome::success() : Outcome::failure(st.error);
+}
+
+// The tuple that sorts before every row whose first component is `first`.
+KeyTuple leadingTuple(Key order, const QVariant& first)
+{
+    KeyTuple t;
+    sql::boundTuple(order, false, t);
+    t.parts[0] = first;
+    return t;
+}
+
+bool leftOut(Key order, const BrowseRow& row)
+{
+    // The optional keys leave out rows whose components are all blank or zero.
+    switch (order) {
+    case Key::TivetOsCatTitle:
+        return row.osName.isEmpty() && row.catName.isEmpty() && row.title.isEmpty();
+    case Key::TivetCatOsTitle:
+        return row.catName.isEmpty() && row.os == 0 && row.title.isEmpty();
+    case Key::TivetTitle:
+        return row.title.isEmpty() && row.os == 0 && row.category == 0;
+    default:
+        return row.recordNumber == 0;
+    }
+}
+
+} // namespace
+
+TivetBrowseView::TivetBrowseView(Context& context) : m_context(context) {}
+
+bool TivetBrowseView::isBrowseOrder(Key key)
+{
+    return key == Key::TivetRecordNumber || key == Key::TivetOsCatTitle ||
+           key == Key::TivetCatOsTitle || key == Key::TivetTitle;
+}
+
+void TivetBrowseView::setOrder(Key order)
+{
+    if (isBrowseOrder(order))
+        m_order = order;
+}
+
+bool TivetBrowseView::ready(Outcome& outcome)
+{
+    // The join reads all three tables of the file: each is a real use.
+    for (TableId t : {TableId::Tivet, TableId::OpSys, TableId::Category}) {
+        if (!m_context.table(t).ensureOpen()) {
+            outcome = Outcome::failure({QStringLiteral("File Not Open"), 37});
+            return false;
+        }
+    }
+    return true;
+}
+
+Outcome TivetBrowseView::firstPage(int count, QList<BrowseRow>& rows)
+{
+    rows.clear();
+    Outcome out;
+    if (!ready(out))
+        return out;
+    return fromStatus(m_context.engine(FileId::Notivar).browse(m_order, Seek::First, {}, count, rows));
+}
+
+Outcome TivetBrowseView::lastPage(int count, QList<BrowseRow>& rows)
+{
+    rows.clear();
+    Outcome out;
+    if (!ready(out))
+        return out;
+    out = fromStatus(m_context.engine(FileId::Notivar).browse(m_order, Seek::Last, {}, count, rows));
+    std::reverse(rows.begin(), rows.end());
+    return out;
+}
+
+Outcome TivetBrowseView::pageAfter(const BrowseRow& row, int count, QList<BrowseRow>& rows)
+{
+    rows.clear();
+    Outcome out;
+    if (!ready(out))
+        return out;
+    return fromStatus(
+        m_context.engine(FileId::Notivar).browse(m_order, Seek::After, row.key, count, rows));
+}
+
+Outcome TivetBrowseView::pageBefore(const BrowseRow& row, int count, QList<BrowseRow>& rows)
+{
+    rows.clear();
+    Outcome out;
+    if (!ready(out))
+        return out;
+    out = fromStatus(
+        m_context.engine(FileId::Notivar).browse(m_order, Seek::Before, row.key, count, rows));
+    std::reverse(rows.begin(), rows.end());
+    return out;
+}
+
+Outcome TivetBrowseView::fillFrom(const KeyTuple& from, int before, int after,
+                                  QList<BrowseRow>& rows, int& current)
+{
+    rows.clear();
+    current = -1;
+    Engine& e = m_context.engine(FileId::Notivar);
+    QList<BrowseRow> ahead;
+    if (before > 0) {
+        const EngineStatus st = e.browse(m_order, Seek::Before, from, before, ahead);
+        if (!st.ok())
+            return fromStatus(st);
+        std::reverse(ahead.begin(), ahead.end());
+    }
+    QList<BrowseRow> behind;
+    const EngineStatus st = e.browse(m_order, Seek::AtOrAfter, from, after + 1, behind);
+    if (!st.ok())
+        return fromStatus(st);
+    rows = ahead + behind;
+    if (!behind.isEmpty())
+        current = static_cast<int>(ahead.size());
+    return Outcome::success();
+}
+
+Outcome TivetBrowseView::fillAround(Position position, int before, int after,
+                                    QList<BrowseRow>& rows, int& current)
+{
+    rows.clear();
+    current = -1;
+    Outcome out;
+    if (!ready(out))
+        return out;
+    BrowseRow row;
+    out = fromStatus(m_context.engine(FileId::Notivar).browseRow(m_order, position, row));
+    if (!out.ok())
+        return out;
+    const bool inOrder = !leftOut(m_order, row);
+    out = fillFrom(row.key, before, after, rows, current);
+    if (out.ok() && !inOrder)
+        current = -1;
+    return out;
+}
+
+Outcome TivetBrowseView::fillFromLocator(const QString& locator, int before, int after,
+                                         QList<BrowseRow>& rows, int& current)
+{
+    rows.clear();
+    current = -1;
+    Outcome out;
+    if (!ready(out))
+        return out;
+    KeyTuple from;
+    if (m_order == Key::TivetRecordNumber) {
+        from.parts[0] = locator.trimmed().toLongLong();
+        from.count = 1;
+    } else {
+        from = leadingTuple(m_order, foldKey(locator));
+    }
+    return fillFrom(from, before, after, rows, current);
+}
+
+int TivetBrowseView::thumbEstimate(const BrowseRow& row)
+{
+    if (m_order == Key::TivetRecordNumber) {
+        qint64 low = 0;
+        qint64 high = 0;
+        if (!m_context.engine(FileId::Notivar).numberRange(TableId::Tivet, low, high).ok() ||
+            high <= low)
+            return 0;
+        return static_cast<int>(
+            std::clamp<qint64>((row.recordNumber - low) * 100 / (high - low), 0, 100));
+    }
+    const QString first = row.key.parts[0].toString();
+    const int value = letterValue(first.size() > 0 ? first[0] : QChar()) * kLetterSteps +
+                      letterValue(first.size() > 1 ? first[1] : QChar());
+    return value * 100 / kLetterSpan;
+}
+
+Outcome TivetBrowseView::fillAtStep(int step, int before, int after, QList<BrowseRow>& rows,
+                                    int& current)
+{
+    rows.clear();
+    current = -1;
+    Outcome out;
+    if (!ready(out))
+        return out;
+    step = std::clamp(step, 0, 100);
+    KeyTuple from;
+    if (m_order == Key::TivetRecordNumber) {
+        qint64 low = 0;
+        qint64 high = 0;
+        const EngineStatus st =
+            m_context.engine(FileId::Notivar).numberRange(TableId::Tivet, low, high);
+        if (!st.ok())
+            return fromStatus(st);
+        from.parts[0] = low + (high - low) * step / 100;
+        from.count = 1;
+    } else {
+        const int value = step * kLetterSpan / 100;
+        QString prefix;
+        for (int v : {value / kLetterSteps, value % kLetterSteps})
+            if (v > 0)
+                prefix += QChar(u'a' + v - 1);
+        from = leadingTuple(m_order, prefix);
+    }
+    out = fillFrom(from, before, after, rows, current);
+    if (out.ok() && current < 0 && !rows.isEmpty())
+        current = static_cast<int>(rows.size()) - 1; // past the last row: stand on the last
+    return out;
+}
+
+Outcome TivetBrowseView::reread(Position position, BrowseRow& row)
+{
+    Outcome out;
+    if (!ready(out))
+        return out;
+    return fromStatus(m_context.engine(FileId::Notivar).browseRow(m_order, position, row));
+}
+
+} // namespace notivar::store
