@@ -106,10 +106,14 @@ bool loadOwnerPasswordSetting()
         ++length;
     if (length > 0 && buffer[length - 1] == '\r')
         --length;
-    // fromRawData makes no copy; setOwnerPassword keeps its own and the
-    // buffer is wiped at once.
-    globals::setOwnerPassword(QByteArray::fromRawData(buffer, qsizetype(length)));
+    // A deep copy: a raw-data array would be shared by the global and wiped
+    // with the buffer. The copy then belongs to the global alone (writing to
+    // ours detaches it), and ours is wiped with the buffer.
+    QByteArray password(buffer, qsizetype(length));
     explicit_bzero(buffer, sizeof buffer);
+    globals::setOwnerPassword(password);
+    if (!password.isEmpty())
+        explicit_bzero(password.data(), size_t(password.size()));
     return true;
 }
 
