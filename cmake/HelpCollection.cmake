@@ -1,1 +1,35 @@
-# help collection build: filled in by the help engine work
+# Builds the help collection from our topics under resources/help with
+# qhelpgenerator. The program opens it at a fixed full path in the build folder,
+# NOTIVAR_HELP_FILE; the platformhelp target depends on notivar_help_collection.
+if(NOT TARGET Qt6::qhelpgenerator)
+  find_package(Qt6ToolsTools QUIET)
+endif()
+if(TARGET Qt6::qhelpgenerator)
+  set(NOTIVAR_QHELPGENERATOR Qt6::qhelpgenerator)
+else()
+  find_program(NOTIVAR_QHELPGENERATOR qhelpgenerator
+    HINTS /usr/lib/qt6/libexec ${QT6_INSTALL_PREFIX}/libexec
+    REQUIRED)
+endif()
+
+set(NOTIVAR_HELP_SOURCE_DIR ${PROJECT_SOURCE_DIR}/resources/help)
+set(NOTIVAR_HELP_DIR ${PROJECT_BINARY_DIR}/help)
+set(NOTIVAR_HELP_FILE ${NOTIVAR_HELP_DIR}/Notivar.qhc)
+
+configure_file(${NOTIVAR_HELP_SOURCE_DIR}/Notivar.qhcp.in ${NOTIVAR_HELP_DIR}/Notivar.qhcp @ONLY)
+
+file(GLOB _notivar_help_sources CONFIGURE_DEPENDS
+  ${NOTIVAR_HELP_SOURCE_DIR}/*.html ${NOTIVAR_HELP_SOURCE_DIR}/*.css ${NOTIVAR_HELP_SOURCE_DIR}/*.qhp)
+
+# qhelpgenerator adds to an existing collection instead of replacing it, so the
+# old files go first.
+add_custom_command(
+  OUTPUT ${NOTIVAR_HELP_FILE} ${NOTIVAR_HELP_DIR}/Notivar.qch
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${NOTIVAR_HELP_FILE} ${NOTIVAR_HELP_DIR}/Notivar.qch
+  COMMAND ${NOTIVAR_QHELPGENERATOR} -s ${NOTIVAR_HELP_DIR}/Notivar.qhcp -o ${NOTIVAR_HELP_FILE}
+  DEPENDS ${_notivar_help_sources} ${NOTIVAR_HELP_DIR}/Notivar.qhcp
+  WORKING_DIRECTORY ${NOTIVAR_HELP_DIR}
+  COMMENT "Building help collection Notivar.qhc"
+  VERBATIM)
+add_custom_target(notivar_help_collection ALL
+  DEPENDS ${NOTIVAR_HELP_FILE} ${NOTIVAR_HELP_DIR}/Notivar.qch)
