@@ -63,17 +63,23 @@ signals:
     // The focus left the entry part after the user edited its text.
     void accepted(const QString& text);
 
+    void showPopup() override;
+    void hidePopup() override;
+
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onTextEdited(const QString& text);
+    void leaving(Qt::FocusReason reason);
 
     QList<PickerRow> m_rows;
     Utf8LengthValidator* m_validator = nullptr;
     int m_namePositions = 0; // shown characters in the drop-down, 0 = all
-    QString m_previous;      // text before the last edit, to tell typing from erasing
-    bool m_edited = false;
+    QString m_typed;         // text after the user's last edit, to tell typing from erasing
+    bool m_edited = false;   // edited since the last row was taken or text set
+    bool m_fromPopup = false;
 };
 
 } // namespace notivar

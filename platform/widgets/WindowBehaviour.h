@@ -5,10 +5,10 @@
 #include <QKeySequence>
 #include <QObject>
 #include <QPointer>
+#include <QPushButton>
 
 #include <functional>
 
-class QPushButton;
 class QShortcut;
 class QWidget;
 

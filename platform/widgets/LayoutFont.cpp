@@ -1,0 +1,47 @@
+#include "LayoutFont.h"
+
+#include <QHash>
+#include <QMutex>
+
+#include <fontconfig/fontconfig.h>
+
+namespace notivar {
+
+QString resolveFontFamily(const QString& name)
+{
+    static QMutex mutex;
+    static QHash<QString, QString> cache;
+    QMutexLocker lock(&mutex);
+    if (auto it = cache.constFind(name); it != cache.constEnd())
+        return *it;
+
+    QString family = name;
+    if (FcInit()) {
+        const QByteArray utf8 = name.toUtf8();
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+            FcChar8* found = nullptr;
+            if (FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch && found)
+                family = QString::fromUtf8(reinterpret_cast<const char*>(found));
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+    }
+    cache.insert(name, family);
+    return family;
+}
+
+QFont layoutFont(const QString& name, int points, int weight, bool italic)
+{
+    QFont font(resolveFontFamily(name.isEmpty() ? QStringLiteral("MS Sans Serif") : name));
+    font.setPointSize(points > 0 ? points : 8);
+    font.setWeight(QFont::Weight(weight > 0 ? qBound(100, weight, 900) : 400));
+    font.setItalic(italic);
+    return font;
+}
+
+} // namespace notivar

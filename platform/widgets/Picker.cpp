@@ -1,0 +1,190 @@
+#include "Picker.h"
+
+#include "platform/core/Pictures.h"
+#include "platform/widgets/Utf8LengthValidator.h"
+
+#include <QAbstractItemView>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace notivar {
+
+namespace {
+
+QString withoutTrailingBlanks(const QString& s)
+{
+    int n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+} // namespace
+
+Picker::Picker(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr); // completion is ours: first name in list order
+    setMaxVisibleItems(5);
+    m_validator = new Utf8LengthValidator(0, this);
+    lineEdit()->setValidator(m_validator);
+    lineEdit()->installEventFilter(this);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &Picker::onTextEdited);
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (!m_fromPopup)
+            return;
+        m_fromPopup = false;
+        m_edited = false;
+        m_typed = lineEdit()->text();
+        emit rowChosen(index);
+    });
+}
+
+void Picker::setPicture(const QString& picture)
+{
+    const Picture p = Picture::parse(picture);
+    m_validator->setLimit(p.isValid() ? p.width() : 0);
+}
+
+int Picker::byteLimit() const
+{
+    return m_validator->limit();
+}
+
+void Picker::setListFormat(const ListFormat& format, const DialogUnits& units)
+{
+    if (format.count() == 0)
+        return;
+    const ListColumn& column = format.column(0);
+    view()->setMinimumWidth(units.x(column.width));
+    const Picture p = Picture::parse(column.picture);
+    m_namePositions = p.kind() == Picture::Kind::Text ? p.width() : 0;
+}
+
+void Picker::setRows(const QList<PickerRow>& rows)
+{
+    const QString keep = lineEdit()->text();
+    QSignalBlocker block(this);
+    m_rows = rows;
+    clear();
+    const Picture shown = Picture::parse(QStringLiteral("@s%1").arg(m_namePositions));
+    for (const PickerRow& r : m_rows)
+        addItem(m_namePositions > 0 ? shown.formatText(r.name) : withoutTrailingBlanks(r.name));
+    setCurrentIndex(-1);
+    lineEdit()->setText(keep);
+}
+
+const PickerRow* Picker::row(int index) const
+{
+    return index >= 0 && index < m_rows.size() ? &m_rows[index] : nullptr;
+}
+
+void Picker::sortByName(QList<PickerRow>& rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const PickerRow& a, const PickerRow& b) {
+        return QString::compare(a.name, b.name, Qt::CaseInsensitive) < 0;
+    });
+}
+
+int Picker::findName(const QString& name, Qt::CaseSensitivity cs) const
+{
+    const QString wanted = withoutTrailingBlanks(name);
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (QString::compare(withoutTrailingBlanks(m_rows[i].name), wanted, cs) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void Picker::selectRow(int index)
+{
+    QSignalBlocker block(this);
+    QSignalBlocker blockEdit(lineEdit());
+    const QString keep = lineEdit()->text();
+    setCurrentIndex(index >= 0 && index < count() ? index : -1);
+    if (currentIndex() < 0)
+        lineEdit()->setText(keep);
+    m_typed = lineEdit()->text();
+    m_edited = false;
+}
+
+QString Picker::text() const
+{
+    return lineEdit()->text();
+}
+
+void Picker::setText(const QString& text)
+{
+    QSignalBlocker block(this);
+    QSignalBlocker blockEdit(lineEdit());
+    setCurrentIndex(-1);
+    lineEdit()->setText(text);
+    m_typed = lineEdit()->text();
+    m_edited = false;
+}
+
+void Picker::onTextEdited(const QString& text)
+{
+    m_edited = true;
+    QLineEdit* edit = lineEdit();
+    // Erasing (the text is what was typed before, or part of it) must not
+    // complete again, or Backspace could never remove the completed part.
+    const bool erasing = m_typed.startsWith(text);
+    m_typed = text;
+    if (erasing || text.isEmpty() || edit->cursorPosition() != text.size())
+        return;
+    for (const PickerRow& r : m_rows) {
+        if (!r.name.startsWith(text, Qt::CaseInsensitive))
+            continue;
+        QString full = text + withoutTrailingBlanks(r.name).mid(text.size());
+        if (byteLimit() > 0)
+            full = Utf8LengthValidator::cut(full, byteLimit());
+        if (full.size() > text.size()) {
+            edit->setText(full);
+            edit->setSelection(full.size(), text.size() - full.size()); // cursor after the typed part
+        }
+        return;
+    }
+}
+
+void Picker::showPopup()
+{
+    m_fromPopup = true;
+    QComboBox::showPopup();
+}
+
+void Picker::hidePopup()
+{
+    QComboBox::hidePopup();
+    // A choice arrives (activated) right after the popup closes; anything
+    // later is not from the list.
+    QTimer::singleShot(0, this, [this] { m_fromPopup = false; });
+}
+
+bool Picker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::FocusOut)
+        leaving(static_cast<QFocusEvent*>(event)->reason());
+    return QComboBox::eventFilter(watched, event);
+}
+
+void Picker::focusOutEvent(QFocusEvent* event)
+{
+    leaving(event->reason());
+    QComboBox::focusOutEvent(event);
+}
+
+void Picker::leaving(Qt::FocusReason reason)
+{
+    if (reason == Qt::PopupFocusReason || !m_edited)
+        return;
+    m_edited = false;
+    emit accepted(lineEdit()->text());
+}
+
+} // namespace notivar

@@ -1,0 +1,424 @@
+#include "WindowControls.h"
+
+#include "platform/core/ListFormat.h"
+#include "platform/core/Pictures.h"
+#include "platform/widgets/Colours.h"
+#include "platform/widgets/ControlProperties.h"
+#include "platform/widgets/LayoutFont.h"
+#include "platform/widgets/Picker.h"
+#include "platform/widgets/Utf8LengthValidator.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace notivar {
+
+namespace {
+
+QFont fontOf(const FontDef& f)
+{
+    return layoutFont(f.name, f.size, f.weight, f.italic);
+}
+
+Qt::Alignment horizontal(Align a, Qt::Alignment fallback)
+{
+    switch (a) {
+    case Align::Left:
+        return Qt::AlignLeft;
+    case Align::Right:
+        return Qt::AlignRight;
+    case Align::Center:
+        return Qt::AlignHCenter;
+    case Align::Default:
+        break;
+    }
+    return fallback;
+}
+
+QIcon iconFor(const QString& name)
+{
+    for (const QString& path : {QStringLiteral(":/icons/") + name, QStringLiteral(":/") + name}) {
+        if (QFile::exists(path))
+            return QIcon(path);
+    }
+    return {};
+}
+
+bool takesFocus(ControlKind kind)
+{
+    return kind != ControlKind::Prompt && kind != ControlKind::Tab && kind != ControlKind::Group;
+}
+
+void addMenuItems(QWidget* menu, const QList<MenuItemDef>& items, QList<QAction*>* out)
+{
+    for (const MenuItemDef& item : items) {
+        if (item.separator) {
+            QAction* sep = new QAction(menu);
+            sep->setSeparator(true);
+            menu->addAction(sep);
+            continue;
+        }
+        QAction* action = nullptr;
+        if (!item.items.isEmpty()) {
+            QMenu* sub = new QMenu(item.text, menu);
+            sub->setObjectName(item.label);
+            sub->setStatusTip(item.message);
+            action = sub->menuAction();
+            addMenuItems(sub, item.items, out);
+        } else {
+            action = new QAction(item.text, menu);
+        }
+        action->setObjectName(item.label);
+        action->setStatusTip(item.message);
+        action->setProperty(controlprop::Help, item.help);
+        menu->addAction(action);
+        out->append(action);
+    }
+}
+
+} // namespace
+
+WindowControls::WindowControls(const WindowLayout& layout, QWidget* window)
+    : QObject(window), m_window(window), m_layout(layout)
+{
+    setObjectName(QStringLiteral("notivarWindowControls"));
+}
+
+WindowControls* WindowControls::of(const QWidget* window)
+{
+    return window ? window->findChild<WindowControls*>(QStringLiteral("notivarWindowControls"),
+                                                       Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+WindowControls* WindowControls::build(const WindowLayout& layout, QWidget* window)
+{
+    auto* self = new WindowControls(layout, window);
+    window->setFont(fontOf(layout.font));
+    self->m_units = DialogUnits(window->font());
+    window->resize(self->m_units.toPixels(QSize(layout.width, layout.height)));
+    if (!layout.title.isEmpty())
+        window->setWindowTitle(layout.title);
+    if (layout.background.isValid())
+        setBackground(window, layout.background);
+    window->setProperty(controlprop::Help, layout.help);
+
+    for (const ControlDef& def : layout.controls) {
+        self->m_byLabel.insert(def.label, self->m_widgets.size());
+        self->m_widgets.append(self->create(def));
+        self->m_rects.append(QRect());
+        self->m_design.append(QRect());
+    }
+    // Resolve sizes after every control exists, so fonts and parents are final.
+    for (int i = 0; i < self->m_widgets.size(); ++i) {
+        const ControlDef& def = layout.controls[i];
+        QWidget* w = self->m_widgets[i];
+        QRect r;
+        if (def.kind == ControlKind::Tab) {
+            r = self->m_design[self->m_byLabel.value(def.parent)];
+        } else {
+            r = self->m_units.toPixels(QRect(def.x, def.y, def.width.value_or(0),
+                                             def.height.value_or(0)));
+            if (def.naturalSize()) {
+                const QSize hint = w->sizeHint();
+                if (!def.width)
+                    r.setWidth(hint.width());
+                if (!def.height)
+                    r.setHeight(hint.height());
+            }
+        }
+        self->m_design[i] = r;
+        self->m_rects[i] = r;
+        self->place(i);
+    }
+    // Sheets and groups are backgrounds: controls inside their rectangles
+    // that are not on a tab stay visible over them.
+    for (int i = 0; i < self->m_widgets.size(); ++i) {
+        const ControlKind k = layout.controls[i].kind;
+        if (k == ControlKind::Sheet || k == ControlKind::Group)
+            self->m_widgets[i]->lower();
+    }
+    // Tab order = creation order.
+    QWidget* previous = nullptr;
+    for (int i = 0; i < self->m_widgets.size(); ++i) {
+        if (!takesFocus(layout.controls[i].kind))
+            continue;
+        QWidget* w = self->m_widgets[i];
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    return self;
+}
+
+QWidget* WindowControls::create(const ControlDef& def)
+{
+    QWidget* holder = m_window;
+    if (!def.parent.isEmpty() && def.kind != ControlKind::Tab)
+        holder = m_widgets.value(m_byLabel.value(def.parent, -1), m_window);
+
+    QWidget* w = nullptr;
+    switch (def.kind) {
+    case ControlKind::Prompt: {
+        auto* label = new QLabel(def.text, holder);
+        label->setAlignment(horizontal(def.align, Qt::AlignLeft) | Qt::AlignVCenter);
+        w = label;
+        break;
+    }
+    case ControlKind::Entry: {
+        auto* edit = new QLineEdit(holder);
+        const Picture picture = Picture::parse(def.picture);
+        if (picture.isValid())
+            edit->setValidator(new Utf8LengthValidator(picture.width(), edit));
+        edit->setAlignment(horizontal(def.align, Qt::AlignLeft) | Qt::AlignVCenter);
+        const int indent = m_units.x(def.indent);
+        if (def.align == Align::Right)
+            edit->setTextMargins(0, 0, indent, 0);
+        else
+            edit->setTextMargins(indent, 0, 0, 0);
+        edit->setReadOnly(def.readOnly);
+        edit->setText(def.text);
+        w = edit;
+        break;
+    }
+    case ControlKind::Text: {
+        auto* text = new QPlainTextEdit(holder);
+        text->setVerticalScrollBarPolicy(def.vscroll ? Qt::ScrollBarAlwaysOn
+                                                     : Qt::ScrollBarAlwaysOff);
+        text->setHorizontalScrollBarPolicy(def.hscroll ? Qt::ScrollBarAlwaysOn
+                                                       : Qt::ScrollBarAlwaysOff);
+        text->setLineWrapMode(def.hscroll ? QPlainTextEdit::NoWrap
+                                          : QPlainTextEdit::WidgetWidth);
+        text->setTabChangesFocus(true);
+        text->setReadOnly(def.readOnly);
+        text->setPlainText(def.text);
+        w = text;
+        break;
+    }
+    case ControlKind::Button: {
+        auto* button = new QPushButton(def.text, holder);
+        if (!def.icon.isEmpty())
+            button->setIcon(iconFor(def.icon));
+        // Enter presses the focused button, as on the platform's dialogs.
+        button->setAutoDefault(true);
+        button->setDefault(def.isDefault);
+        if (def.align == Align::Left)
+            button->setStyleSheet(QStringLiteral("text-align: left; padding-left: %1px;")
+                                      .arg(m_units.x(2)));
+        w = button;
+        break;
+    }
+    case ControlKind::List: {
+        auto* list = new QTableView(holder);
+        list->setSelectionBehavior(QAbstractItemView::SelectRows);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setTabKeyNavigation(false);
+        list->setShowGrid(false);
+        list->setWordWrap(false);
+        list->verticalHeader()->hide();
+        list->verticalHeader()->setDefaultSectionSize(QFontMetrics(list->font()).height() + 2);
+        list->horizontalHeader()->setHighlightSections(false);
+        list->setHorizontalScrollBarPolicy(def.hscroll ? Qt::ScrollBarAsNeeded
+                                                       : Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollBarPolicy(def.vscroll ? Qt::ScrollBarAlwaysOn
+                                                     : Qt::ScrollBarAlwaysOff);
+        list->setProperty("notivarFormat", def.format);
+        w = list;
+        break;
+    }
+    case ControlKind::Sheet: {
+        auto* sheet = new QTabWidget(holder);
+        sheet->setDocumentMode(false);
+        w = sheet;
+        break;
+    }
+    case ControlKind::Tab: {
+        auto* sheet = qobject_cast<QTabWidget*>(m_widgets.value(m_byLabel.value(def.parent)));
+        auto* page = new QWidget(sheet);
+        const ControlDef* sheetDef = m_layout.control(def.parent);
+        const QColor colour = def.background.isValid() ? def.background : sheetDef->background;
+        if (colour.isValid())
+            setBackground(page, colour);
+        sheet->addTab(page, def.text);
+        if (def.bold) {
+            QFont f = sheet->tabBar()->font();
+            f.setBold(true);
+            sheet->tabBar()->setFont(f);
+        }
+        page->installEventFilter(this);
+        w = page;
+        break;
+    }
+    case ControlKind::Combo: {
+        auto* picker = new Picker(holder);
+        picker->setPicture(def.picture);
+        if (!def.format.isEmpty()) {
+            if (auto format = ListFormat::parse(def.format))
+                picker->setListFormat(*format, m_units);
+        }
+        picker->setDropRows(def.dropRows > 0 ? def.dropRows : 5);
+        if (!def.text.isEmpty())
+            picker->setText(def.text);
+        w = picker;
+        break;
+    }
+    case ControlKind::Check:
+        w = new QCheckBox(def.text, holder);
+        break;
+    case ControlKind::Group:
+        w = new QGroupBox(def.text, holder);
+        break;
+    }
+
+    w->setObjectName(def.label);
+    w->setProperty(controlprop::Number, def.number);
+    w->setProperty(controlprop::Kind, controlKindName(def.kind));
+    w->setProperty(controlprop::Message, def.message);
+    w->setProperty(controlprop::Help, def.help);
+    w->setProperty(controlprop::Picture, def.picture);
+    if (def.font || def.bold) {
+        QFont f = def.font ? fontOf(*def.font) : w->font();
+        if (def.bold)
+            f.setBold(true);
+        if (def.kind != ControlKind::Tab)
+            w->setFont(f);
+    }
+    if (!def.tip.isEmpty()) {
+        if (def.kind == ControlKind::Tab) {
+            auto* sheet = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget());
+            if (sheet)
+                sheet->setTabToolTip(sheet->indexOf(w), def.tip);
+        } else {
+            w->setToolTip(def.tip);
+        }
+    }
+    if (def.kind == ControlKind::Sheet) {
+        // The sheet's colour is its tabs' background.
+    } else if (def.kind != ControlKind::Tab) {
+        setControlColours(w, def.background, def.foreground);
+    }
+    if (def.skip)
+        w->setFocusPolicy(Qt::ClickFocus);
+    if (def.disabled)
+        w->setEnabled(false);
+    if (def.hidden)
+        w->setVisible(false);
+    return w;
+}
+
+QPoint WindowControls::offsetInWindow(const QWidget* holder) const
+{
+    if (holder == m_window)
+        return {};
+    return holder->mapTo(m_window, QPoint(0, 0));
+}
+
+void WindowControls::place(int index)
+{
+    const ControlDef& def = m_layout.controls[index];
+    if (def.kind == ControlKind::Tab)
+        return; // a page takes the sheet's geometry from the sheet
+    QWidget* w = m_widgets[index];
+    const QWidget* holder = w->parentWidget();
+    w->setGeometry(m_rects[index].translated(-offsetInWindow(holder)));
+}
+
+void WindowControls::placeChildrenOf(QWidget* page)
+{
+    for (int i = 0; i < m_widgets.size(); ++i) {
+        if (m_widgets[i]->parentWidget() == page)
+            place(i);
+    }
+}
+
+bool WindowControls::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        placeChildrenOf(static_cast<QWidget*>(watched));
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QWidget* WindowControls::control(const QString& label) const
+{
+    const int i = m_byLabel.value(label, -1);
+    return i >= 0 ? m_widgets[i] : nullptr;
+}
+
+QWidget* WindowControls::control(int number) const
+{
+    return m_widgets.value(number - 1, nullptr);
+}
+
+int WindowControls::number(const QString& label) const
+{
+    return m_byLabel.value(label, -1) + 1;
+}
+
+QList<QWidget*> WindowControls::inOrder() const
+{
+    return m_widgets;
+}
+
+QRect WindowControls::designRect(const QString& label) const
+{
+    return m_design.value(m_byLabel.value(label, -1));
+}
+
+QRect WindowControls::windowRect(const QString& label) const
+{
+    return m_rects.value(m_byLabel.value(label, -1));
+}
+
+void WindowControls::setWindowRect(const QString& label, const QRect& rect)
+{
+    const int i = m_byLabel.value(label, -1);
+    if (i < 0)
+        return;
+    m_rects[i] = rect;
+    place(i);
+}
+
+bool WindowControls::focusFrom(const QString& label)
+{
+    for (int i = qMax(0, number(label) - 1); i < m_widgets.size(); ++i) {
+        QWidget* w = m_widgets[i];
+        if (!takesFocus(m_layout.controls[i].kind) || !w->isEnabled() ||
+            !w->isVisibleTo(m_window) || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        // A control on a tab that is not showing cannot take the focus.
+        if (QWidget* page = w->parentWidget(); page != m_window && !page->isVisibleTo(m_window))
+            continue;
+        w->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+QList<QAction*> WindowControls::buildMenus(QMenuBar* bar) const
+{
+    QList<QAction*> out;
+    addMenuItems(bar, m_layout.menus, &out);
+    return out;
+}
+
+} // namespace notivar
