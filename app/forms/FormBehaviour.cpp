@@ -11,8 +11,7 @@ namespace notivar::forms {
 
 namespace {
 
-WindowSettings windowSettings(const FormSettings& form)
-{
+WindowSettings windowSettings(const FormSettings& form) {
     return WindowSettings{form.procedureName, form.firstField, form.relations};
 }
 
@@ -21,8 +20,7 @@ class Busy {
 public:
     explicit Busy(WindowHost& host) : m_host(host) { m_host.setBusy(true); }
     ~Busy() { release(); }
-    void release()
-    {
+    void release() {
         if (m_on)
             m_host.setBusy(false);
         m_on = false;
@@ -47,29 +45,24 @@ private:
 } // namespace
 
 FormBehaviour::FormBehaviour(store::Context& context, FormSettings settings, WindowHost& host)
-    : WindowProcedure(context, windowSettings(settings), host), m_form(std::move(settings))
-{
+    : WindowProcedure(context, windowSettings(settings), host), m_form(std::move(settings)) {
     if (!m_settings.relations.contains(m_form.table))
         m_settings.relations.append(m_form.table);
 }
 
-store::RecordBuffer& FormBehaviour::record()
-{
+store::RecordBuffer& FormBehaviour::record() {
     return m_context.buffer(m_form.table);
 }
 
-store::TableManager& FormBehaviour::table()
-{
+store::TableManager& FormBehaviour::table() {
     return m_context.table(m_form.table);
 }
 
-bool FormBehaviour::recordChanged() const
-{
+bool FormBehaviour::recordChanged() const {
     return m_context.buffer(m_form.table).differsFrom(m_state.saved);
 }
 
-void FormBehaviour::setUpForm()
-{
+void FormBehaviour::setUpForm() {
     m_state.historyKey = kRecallKeyCode;
     m_state.historyFields = m_form.historyFields;
     m_state.buttonResponses = {ButtonResponse{m_form.cancelControl, RESP_CANCELLED}};
@@ -77,8 +70,7 @@ void FormBehaviour::setUpForm()
     m_state.primary = &m_context.relation(m_form.table);
 }
 
-bool FormBehaviour::prime()
-{
+bool FormBehaviour::prime() {
     bool open = true;
     if (m_state.request == REQ_VIEW) {
         m_state.okControl.clear();
@@ -105,13 +97,11 @@ bool FormBehaviour::prime()
     return open;
 }
 
-QString FormBehaviour::title() const
-{
+QString FormBehaviour::title() const {
     return formTitle(m_form.table, m_state.request);
 }
 
-bool FormBehaviour::deleteLoop()
-{
+bool FormBehaviour::deleteLoop() {
     for (;;) {
         Busy busy(m_host);
         const store::DeleteResult result = m_state.primary->deleteRecord();
@@ -126,19 +116,16 @@ bool FormBehaviour::deleteLoop()
     }
 }
 
-void FormBehaviour::closeNow()
-{
+void FormBehaviour::closeNow() {
     m_closeApproved = true;
     m_host.closeWindow();
 }
 
-void FormBehaviour::focusFirstField()
-{
+void FormBehaviour::focusFirstField() {
     m_host.focusControl(m_state.firstField);
 }
 
-void FormBehaviour::ok()
-{
+void FormBehaviour::ok() {
     if (m_saving || m_closeApproved)
         return;
     if (m_state.okControl.isEmpty()) {
@@ -205,8 +192,7 @@ void FormBehaviour::ok()
     closeNow();
 }
 
-bool FormBehaviour::buttonPressed(const QString& label)
-{
+bool FormBehaviour::buttonPressed(const QString& label) {
     if (label == m_form.okControl) {
         ok();
         return true;
@@ -220,14 +206,12 @@ bool FormBehaviour::buttonPressed(const QString& label)
     return false;
 }
 
-void FormBehaviour::requestClose()
-{
+void FormBehaviour::requestClose() {
     if (closeCheck())
         m_host.closeWindow();
 }
 
-bool FormBehaviour::closeCheck()
-{
+bool FormBehaviour::closeCheck() {
     if (m_closeApproved)
         return true;
     if (m_saving)
@@ -239,8 +223,8 @@ bool FormBehaviour::closeCheck()
         return true;
     }
     // 2.
-    if (m_state.cancelAction != 0
-        && (m_state.request == REQ_INSERT || m_state.request == REQ_CHANGE) && recordChanged()) {
+    if (m_state.cancelAction != 0 &&
+        (m_state.request == REQ_INSERT || m_state.request == REQ_CHANGE) && recordChanged()) {
         switch (ErrorManager::instance().show(Msg::SaveRecord)) {
         case Yes:
             // As if OK were pressed: a successful save closes the window.
@@ -265,8 +249,7 @@ bool FormBehaviour::closeCheck()
     return true;
 }
 
-void FormBehaviour::abandon()
-{
+void FormBehaviour::abandon() {
     if (m_closeApproved || !started() || ended())
         return;
     m_closeApproved = true;
@@ -276,16 +259,14 @@ void FormBehaviour::abandon()
     }
 }
 
-bool FormBehaviour::isHistoryField(const QString& label) const
-{
+bool FormBehaviour::isHistoryField(const QString& label) const {
     for (const HistoryField& field : m_state.historyFields)
         if (field.control == label)
             return true;
     return false;
 }
 
-bool FormBehaviour::recall(const QString& label)
-{
+bool FormBehaviour::recall(const QString& label) {
     for (const HistoryField& field : m_state.historyFields)
         if (field.control == label) {
             record().restoreField(field.field, *m_state.history);

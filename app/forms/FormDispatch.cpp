@@ -7,17 +7,13 @@
 namespace notivar::forms {
 
 FormDispatch::FormDispatch(store::Context& context, const WindowState& caller)
-    : m_context(context), m_caller(caller)
-{
-}
+    : m_context(context), m_caller(caller) {}
 
-void FormDispatch::add(int number, FormProcedure procedure)
-{
+void FormDispatch::add(int number, FormProcedure procedure) {
     m_forms.insert(number, std::move(procedure));
 }
 
-uint8_t FormDispatch::RunForm(int number, uint8_t request)
-{
+uint8_t FormDispatch::RunForm(int number, uint8_t request) {
     if (m_caller.request == REQ_VIEW || m_running)
         return RESP_CANCELLED;
     const auto it = m_forms.constFind(number);

@@ -2,8 +2,7 @@
 
 namespace notivar::forms {
 
-QString formTitle(store::TableId table, uint8_t request)
-{
+QString formTitle(store::TableId table, uint8_t request) {
     const QString name = QString::fromLatin1(store::tableInfo(table).label);
     switch (request) {
     case REQ_VIEW:

@@ -17,20 +17,17 @@ namespace notivar::forms {
 
 namespace {
 
-QList<FormWindow*>& running()
-{
+QList<FormWindow*>& running() {
     static QList<FormWindow*> forms;
     return forms;
 }
 
-bool isRecallKey(const QKeyEvent* key)
-{
-    return key->key() == Qt::Key_Apostrophe
-           && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+bool isRecallKey(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Apostrophe &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
 
-bool isNumber(store::TableId table, int field)
-{
+bool isNumber(store::TableId table, int field) {
     for (const store::FieldDescriptor& d : store::tableInfo(table).fields)
         if (d.number == field)
             return d.type != store::FieldType::String && d.type != store::FieldType::Memo;
@@ -40,15 +37,13 @@ bool isNumber(store::TableId table, int field)
 } // namespace
 
 FormWindow::FormWindow(store::Context& context, FormSettings settings, QWidget* parent)
-    : QWidget(parent), m_behaviour(context, std::move(settings), *this)
-{
+    : QWidget(parent), m_behaviour(context, std::move(settings), *this) {
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, this, &QWidget::close);
 }
 
-FormWindow::~FormWindow()
-{
+FormWindow::~FormWindow() {
     running().removeAll(this);
     // Torn down while running (its owner went away): give back what the
     // form holds and let run() unwind.
@@ -62,8 +57,7 @@ FormWindow::~FormWindow()
         QApplication::restoreOverrideCursor();
 }
 
-uint8_t FormWindow::run()
-{
+uint8_t FormWindow::run() {
     QPointer<FormWindow> self(this);
     store::Context& context = m_behaviour.context();
     running().append(this);
@@ -91,13 +85,11 @@ uint8_t FormWindow::run()
     return m_behaviour.end();
 }
 
-QList<FormWindow*> FormWindow::runningForms()
-{
+QList<FormWindow*> FormWindow::runningForms() {
     return running();
 }
 
-bool FormWindow::closeAllForms()
-{
+bool FormWindow::closeAllForms() {
     const QList<FormWindow*> forms = running();
     for (auto it = forms.crbegin(); it != forms.crend(); ++it) {
         FormWindow* form = *it;
@@ -119,13 +111,11 @@ bool FormWindow::closeAllForms()
 }
 
 void FormWindow::bindField(QWidget* control, store::TableId table, int fieldNumber,
-                           FieldFormat format)
-{
+                           FieldFormat format) {
     m_bindings.append(Binding{control, table, fieldNumber, std::move(format)});
 }
 
-void FormWindow::showField(const Binding& b)
-{
+void FormWindow::showField(const Binding& b) {
     const QVariant value = m_behaviour.context().buffer(b.table).fieldValue(b.field);
     const QString text = b.format.show ? b.format.show(value) : value.toString();
     if (auto* line = qobject_cast<QLineEdit*>(b.control))
@@ -136,8 +126,7 @@ void FormWindow::showField(const Binding& b)
         rich->setPlainText(text);
 }
 
-void FormWindow::takeField(const Binding& b)
-{
+void FormWindow::takeField(const Binding& b) {
     if (!b.control->isEnabled())
         return;
     QString text;
@@ -159,55 +148,48 @@ void FormWindow::takeField(const Binding& b)
     m_behaviour.context().buffer(b.table).setFieldValue(b.field, value);
 }
 
-void FormWindow::openWindow()
-{
+void FormWindow::openWindow() {
     redisplay();
     show();
     raise();
     activateWindow();
 }
 
-void FormWindow::setTitle(const QString& title)
-{
+void FormWindow::setTitle(const QString& title) {
     setWindowTitle(title);
 }
 
-void FormWindow::focusControl(const QString& label)
-{
+void FormWindow::focusControl(const QString& label) {
     QWidget* from = findChild<QWidget*>(label);
     QWidget* w = from ? from : this;
     // The prompt named by FIRSTFIELD takes no focus itself: the first control
     // after it in focus order (creation order) that can take it does.
     for (QWidget* next = w->nextInFocusChain(); next && next != w;
          next = next->nextInFocusChain()) {
-        if (next != this && isAncestorOf(next) && next->isEnabled() && next->isVisibleTo(this)
-            && (next->focusPolicy() & Qt::TabFocus)) {
+        if (next != this && isAncestorOf(next) && next->isEnabled() && next->isVisibleTo(this) &&
+            (next->focusPolicy() & Qt::TabFocus)) {
             next->setFocus(Qt::OtherFocusReason);
             return;
         }
     }
 }
 
-void FormWindow::closeWindow()
-{
+void FormWindow::closeWindow() {
     close();
 }
 
-void FormWindow::redisplay(const QString& label)
-{
+void FormWindow::redisplay(const QString& label) {
     for (const Binding& b : m_bindings)
         if (label.isEmpty() || b.control->objectName() == label)
             showField(b);
 }
 
-void FormWindow::takeFields()
-{
+void FormWindow::takeFields() {
     for (const Binding& b : m_bindings)
         takeField(b);
 }
 
-void FormWindow::setBusy(bool busy)
-{
+void FormWindow::setBusy(bool busy) {
     if (busy) {
         ++m_busy;
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -217,8 +199,7 @@ void FormWindow::setBusy(bool busy)
     }
 }
 
-void FormWindow::armAlertKeys()
-{
+void FormWindow::armAlertKeys() {
     if (m_armed)
         return;
     m_armed = true;
@@ -234,8 +215,7 @@ void FormWindow::armAlertKeys()
             control->installEventFilter(this);
 }
 
-bool FormWindow::eventFilter(QObject* watched, QEvent* event)
-{
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (isRecallKey(key) && m_behaviour.isHistoryField(watched->objectName())) {
@@ -251,8 +231,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void FormWindow::closeEvent(QCloseEvent* event)
-{
+void FormWindow::closeEvent(QCloseEvent* event) {
     if (!m_behaviour.started() || m_behaviour.ended()) {
         QWidget::closeEvent(event);
         return;

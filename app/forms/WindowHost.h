@@ -25,14 +25,13 @@ public:
     // Every field accepts its value in turn, as when the user leaves it; false
     // when one fails (that field then has the focus). Our forms define no
     // field checks, so by default this only takes the contents.
-    virtual bool acceptFields()
-    {
+    virtual bool acceptFields() {
         takeFields();
         return true;
     }
     virtual void setBusy(bool busy) { (void)busy; } // wait cursor during saves
-    virtual void setUpWindow() {}                 // the window's own set-up (step 9)
-    virtual void armAlertKeys() {}                // recall key and the window's keys (step 10)
+    virtual void setUpWindow() {}                   // the window's own set-up (step 9)
+    virtual void armAlertKeys() {}                  // recall key and the window's keys (step 10)
 };
 
 } // namespace notivar::forms

@@ -6,22 +6,17 @@
 
 namespace notivar::forms {
 
-WindowProcedure::WindowProcedure(store::Context& context, WindowSettings settings,
-                                 WindowHost& host)
-    : m_context(context), m_settings(std::move(settings)), m_host(host)
-{
-}
+WindowProcedure::WindowProcedure(store::Context& context, WindowSettings settings, WindowHost& host)
+    : m_context(context), m_settings(std::move(settings)), m_host(host) {}
 
-WindowProcedure::~WindowProcedure()
-{
+WindowProcedure::~WindowProcedure() {
     // A window torn down without its end (its owner went away) still gives
     // its table uses back and answers its caller.
     if (m_started && !m_ended)
         end();
 }
 
-bool WindowProcedure::start()
-{
+bool WindowProcedure::start() {
     m_started = true;
     // 1.
     ErrorManager::instance().pushProcedure(m_settings.procedureName);
@@ -57,8 +52,7 @@ bool WindowProcedure::start()
     return true;
 }
 
-uint8_t WindowProcedure::end()
-{
+uint8_t WindowProcedure::end() {
     if (m_ended)
         return m_context.passedResponse();
     m_ended = true;

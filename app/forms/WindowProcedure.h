@@ -15,9 +15,9 @@ class Context;
 namespace notivar::forms {
 
 struct WindowSettings {
-    QString procedureName;             // registered with the error manager
-    QString firstField;                // FIRSTFIELD
-    QList<store::TableId> relations;   // opened at the start, in this order
+    QString procedureName;           // registered with the error manager
+    QString firstField;              // FIRSTFIELD
+    QList<store::TableId> relations; // opened at the start, in this order
 };
 
 // The common start and end that every window procedure runs (frame, splash,

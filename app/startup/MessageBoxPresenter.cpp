@@ -19,8 +19,7 @@ constexpr ButtonMap kButtons[] = {
     {Cancel, QMessageBox::Cancel},
 };
 
-QMessageBox::Icon iconOf(MessageIcon icon)
-{
+QMessageBox::Icon iconOf(MessageIcon icon) {
     switch (icon) {
     case MessageIcon::Question:
         return QMessageBox::Question;
@@ -34,8 +33,7 @@ QMessageBox::Icon iconOf(MessageIcon icon)
 
 } // namespace
 
-MessageButton MessageBoxPresenter::ask(const MessageRequest& request)
-{
+MessageButton MessageBoxPresenter::ask(const MessageRequest& request) {
     QMessageBox box(iconOf(request.icon), request.title, request.text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     for (const ButtonMap& b : kButtons)

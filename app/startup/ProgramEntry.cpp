@@ -14,13 +14,11 @@
 
 namespace notivar::startup {
 
-QString helpFilePath()
-{
+QString helpFilePath() {
     return QStringLiteral(NOTIVAR_HELP_FILE);
 }
 
-int runPlaceholderFrame(ProgramEntry& entry)
-{
+int runPlaceholderFrame(ProgramEntry& entry) {
     Q_UNUSED(entry);
     // The frame's initialisation sets the password before any table opens.
     if (!loadOwnerPasswordSetting())
@@ -33,17 +31,13 @@ int runPlaceholderFrame(ProgramEntry& entry)
 }
 
 ProgramEntry::ProgramEntry(StartupOptions options)
-    : m_options(std::move(options)), m_frame(runPlaceholderFrame)
-{
-}
+    : m_options(std::move(options)), m_frame(runPlaceholderFrame) {}
 
-ProgramEntry::~ProgramEntry()
-{
+ProgramEntry::~ProgramEntry() {
     shutDown();
 }
 
-int ProgramEntry::run()
-{
+int ProgramEntry::run() {
     startUp();
     step(QStringLiteral("frame"));
     const int code = m_frame ? m_frame(*this) : 0;
@@ -51,8 +45,7 @@ int ProgramEntry::run()
     return code;
 }
 
-void ProgramEntry::startUp()
-{
+void ProgramEntry::startUp() {
     if (m_started)
         return;
     m_started = true;
@@ -98,8 +91,7 @@ void ProgramEntry::startUp()
     // offer no setting for programs to switch, so nothing is read or restored.
 }
 
-void ProgramEntry::shutDown()
-{
+void ProgramEntry::shutDown() {
     if (!m_started)
         return;
     m_started = false;

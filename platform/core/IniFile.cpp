@@ -14,23 +14,20 @@ namespace {
 
 const QString kSectorsKey = QStringLiteral("Sectors");
 
-bool sameName(const QString& a, const QString& b)
-{
+bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
-QString IniFile::defaultPath()
-{
+QString IniFile::defaultPath() {
     // GenericConfigLocation is $XDG_CONFIG_HOME (or ~/.config); the folder is
     // named after the program, not after the organisation/application pair.
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return QDir(base).filePath(QStringLiteral("notivar/notivar.INI"));
 }
 
-IniFile::Line IniFile::parse(const QByteArray& raw)
-{
+IniFile::Line IniFile::parse(const QByteArray& raw) {
     Line line;
     line.raw = raw;
     QByteArray body = raw;
@@ -61,8 +58,7 @@ IniFile::Line IniFile::parse(const QByteArray& raw)
     return line;
 }
 
-bool IniFile::load()
-{
+bool IniFile::load() {
     m_error.clear();
     m_lines.clear();
     QFile file(m_path);
@@ -76,8 +72,7 @@ bool IniFile::load()
     return true;
 }
 
-void IniFile::setBytes(const QByteArray& bytes)
-{
+void IniFile::setBytes(const QByteArray& bytes) {
     m_lines.clear();
     qsizetype start = 0;
     while (start < bytes.size()) {
@@ -88,16 +83,14 @@ void IniFile::setBytes(const QByteArray& bytes)
     }
 }
 
-QByteArray IniFile::toBytes() const
-{
+QByteArray IniFile::toBytes() const {
     QByteArray out;
     for (const Line& line : m_lines)
         out += line.raw;
     return out;
 }
 
-bool IniFile::save()
-{
+bool IniFile::save() {
     m_error.clear();
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath())) {
@@ -117,16 +110,14 @@ bool IniFile::save()
     return true;
 }
 
-int IniFile::findSection(const QString& section) const
-{
+int IniFile::findSection(const QString& section) const {
     for (int i = 0; i < m_lines.size(); ++i)
         if (m_lines[i].header && sameName(m_lines[i].section, section))
             return i;
     return -1;
 }
 
-int IniFile::findKey(const QString& section, const QString& key) const
-{
+int IniFile::findKey(const QString& section, const QString& key) const {
     const int header = findSection(section);
     if (header < 0)
         return -1;
@@ -136,8 +127,7 @@ int IniFile::findKey(const QString& section, const QString& key) const
     return -1;
 }
 
-int IniFile::sectionEnd(int header) const
-{
+int IniFile::sectionEnd(int header) const {
     // After the section's last entry, so blank lines and comments that
     // separate it from the next section stay where they are.
     int end = header + 1;
@@ -147,27 +137,23 @@ int IniFile::sectionEnd(int header) const
     return end;
 }
 
-QByteArray IniFile::lineEnding() const
-{
+QByteArray IniFile::lineEnding() const {
     for (const Line& line : m_lines)
         if (!line.eol.isEmpty())
             return line.eol;
     return "\n";
 }
 
-bool IniFile::contains(const QString& section, const QString& key) const
-{
+bool IniFile::contains(const QString& section, const QString& key) const {
     return findKey(section, key) >= 0;
 }
 
-QString IniFile::value(const QString& section, const QString& key, const QString& fallback) const
-{
+QString IniFile::value(const QString& section, const QString& key, const QString& fallback) const {
     const int i = findKey(section, key);
     return i < 0 ? fallback : m_lines[i].value;
 }
 
-QStringList IniFile::sections() const
-{
+QStringList IniFile::sections() const {
     QStringList out;
     for (const Line& line : m_lines)
         if (line.header)
@@ -175,8 +161,7 @@ QStringList IniFile::sections() const
     return out;
 }
 
-void IniFile::setValue(const QString& section, const QString& key, const QString& value)
-{
+void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
     const QByteArray eol = lineEnding();
     const QByteArray raw = key.toUtf8() + '=' + value.trimmed().toUtf8() + eol;
     const int existing = findKey(section, key);
@@ -210,26 +195,22 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     m_lines.insert(at, parse(raw));
 }
 
-bool IniFile::start()
-{
+bool IniFile::start() {
     const bool ok = load();
     readBookkeeping();
     return ok;
 }
 
-bool IniFile::close()
-{
+bool IniFile::close() {
     writeBookkeeping();
     return save();
 }
 
-void IniFile::registerSector(const QString& a, const QString& b, const QString& c)
-{
+void IniFile::registerSector(const QString& a, const QString& b, const QString& c) {
     m_sectors.append(QStringList{a, b, c});
 }
 
-void IniFile::readBookkeeping()
-{
+void IniFile::readBookkeeping() {
     m_sectors.clear();
     const QString section = QString::fromLatin1(kBookkeepingSection);
     // A count no file could back (garbage, or huge) must not make us loop on.
@@ -249,8 +230,7 @@ void IniFile::readBookkeeping()
     m_sectorsRead = count;
 }
 
-void IniFile::writeBookkeeping()
-{
+void IniFile::writeBookkeeping() {
     const QString section = QString::fromLatin1(kBookkeepingSection);
     bool ok = false;
     const int stored = value(section, kSectorsKey).toInt(&ok);

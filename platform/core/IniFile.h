@@ -55,17 +55,17 @@ public:
 
 private:
     struct Line {
-        QByteArray raw;    // the line as in the file, terminator included
-        QByteArray eol;    // its terminator ("\r\n", "\n" or empty at the end)
-        QString section;   // for a section header: its name
-        QString key;       // for an entry: its key, blanks removed
-        QString value;     // for an entry: its value, blanks removed
+        QByteArray raw;  // the line as in the file, terminator included
+        QByteArray eol;  // its terminator ("\r\n", "\n" or empty at the end)
+        QString section; // for a section header: its name
+        QString key;     // for an entry: its key, blanks removed
+        QString value;   // for an entry: its value, blanks removed
         bool header = false;
         bool entry = false;
     };
 
     static Line parse(const QByteArray& raw);
-    int findSection(const QString& section) const;  // index of the header line, -1
+    int findSection(const QString& section) const; // index of the header line, -1
     int findKey(const QString& section, const QString& key) const;
     int sectionEnd(int header) const; // index after the section's last entry
     QByteArray lineEnding() const;

@@ -26,8 +26,7 @@ constexpr size_t kReadMax = 4096;
 class FdCloser {
 public:
     explicit FdCloser(int fd) : m_fd(fd) {}
-    ~FdCloser()
-    {
+    ~FdCloser() {
         if (m_fd >= 0)
             ::close(m_fd);
     }
@@ -38,17 +37,15 @@ private:
     int m_fd;
 };
 
-bool fail(Msg id, const QString& path, int error)
-{
-    ErrorManager::instance().show(id, path, ErrorInfo{QString::fromLocal8Bit(std::strerror(error)),
-                                                      error});
+bool fail(Msg id, const QString& path, int error) {
+    ErrorManager::instance().show(id, path,
+                                  ErrorInfo{QString::fromLocal8Bit(std::strerror(error)), error});
     return false;
 }
 
 } // namespace
 
-QString ownerPasswordFilePath()
-{
+QString ownerPasswordFilePath() {
     const QString named = qEnvironmentVariable("NOTIVAR_OWNER_PASSWORD_FILE");
     if (!named.isEmpty())
         return named;
@@ -56,8 +53,7 @@ QString ownerPasswordFilePath()
     return QDir(base).filePath(QStringLiteral("notivar/owner-password"));
 }
 
-bool loadOwnerPasswordSetting()
-{
+bool loadOwnerPasswordSetting() {
     const QString path = ownerPasswordFilePath();
     const QByteArray native = QFile::encodeName(path);
 

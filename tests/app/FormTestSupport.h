@@ -19,8 +19,7 @@ namespace notivar::test {
 // password, scripted answers and a fatal handler that only records.
 class FormFixture {
 public:
-    FormFixture()
-    {
+    FormFixture() {
         m_oldDir = QDir::currentPath();
         QDir::setCurrent(m_dir.path());
         globals::setOwnerPassword({});
@@ -28,8 +27,7 @@ public:
         ErrorManager::instance().setFatalHandler([this](Msg id) { fatal << id; });
         forms::HistoryCopies::resetAll();
     }
-    ~FormFixture()
-    {
+    ~FormFixture() {
         ErrorManager::instance().setPresenter(nullptr);
         ErrorManager::instance().resetFatalHandler();
         QDir::setCurrent(m_oldDir);
@@ -43,8 +41,7 @@ private:
     QString m_oldDir;
 };
 
-inline forms::FormSettings categorySettings()
-{
+inline forms::FormSettings categorySettings() {
     forms::FormSettings s;
     s.procedureName = QStringLiteral("UpdateCategory");
     s.table = store::TableId::Category;
@@ -55,19 +52,16 @@ inline forms::FormSettings categorySettings()
     return s;
 }
 
-inline QString description(store::Context& context)
-{
+inline QString description(store::Context& context) {
     return store::fieldText(context.category().description);
 }
 
-inline void setDescription(store::Context& context, const QString& text)
-{
+inline void setDescription(store::Context& context, const QString& text) {
     store::setFieldText(context.category().description, text);
 }
 
 // Stores a category the way a finished insert form leaves it; returns its number.
-inline int addCategory(store::Context& context, const QString& name)
-{
+inline int addCategory(store::Context& context, const QString& name) {
     store::TableManager& table = context.table(store::TableId::Category);
     table.open();
     table.primeRecord();
@@ -80,8 +74,7 @@ inline int addCategory(store::Context& context, const QString& name)
 
 // What a caller does before REQ_CHANGE / REQ_DELETE: read the record into the
 // buffer and watch it.
-inline bool readWatched(store::Context& context, int number)
-{
+inline bool readWatched(store::Context& context, int number) {
     store::TableManager& table = context.table(store::TableId::Category);
     table.watch();
     return table.fetchByPosition(number).ok();

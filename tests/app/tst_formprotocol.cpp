@@ -38,8 +38,7 @@ struct CategoryForm {
     bool windowOpened = false;
     RecordingHost last;
 
-    FormProcedure procedure()
-    {
+    FormProcedure procedure() {
         return [this](store::Context& context) {
             ++calls;
             RecordingHost host;
@@ -63,31 +62,28 @@ class TestFormProtocol : public QObject {
     Q_OBJECT
 
 private slots:
-    void titles_data()
-    {
+    void titles_data() {
         QTest::addColumn<int>("table");
         QTest::addColumn<int>("request");
         QTest::addColumn<QString>("title");
         QTest::newRow("view") << int(TableId::Tivet) << int(REQ_VIEW) << "View Record";
-        QTest::newRow("insert tivet") << int(TableId::Tivet) << int(REQ_INSERT)
-                                      << "Adding a Tivet Record";
-        QTest::newRow("insert category") << int(TableId::Category) << int(REQ_INSERT)
-                                         << "Adding a Category Record";
-        QTest::newRow("change opsys") << int(TableId::OpSys) << int(REQ_CHANGE)
-                                      << "Changing a OpSys Record";
+        QTest::newRow("insert tivet")
+            << int(TableId::Tivet) << int(REQ_INSERT) << "Adding a Tivet Record";
+        QTest::newRow("insert category")
+            << int(TableId::Category) << int(REQ_INSERT) << "Adding a Category Record";
+        QTest::newRow("change opsys")
+            << int(TableId::OpSys) << int(REQ_CHANGE) << "Changing a OpSys Record";
         QTest::newRow("delete") << int(TableId::OpSys) << int(REQ_DELETE) << "";
     }
 
-    void titles()
-    {
+    void titles() {
         QFETCH(int, table);
         QFETCH(int, request);
         QFETCH(QString, title);
         QCOMPARE(formTitle(TableId(table), uint8_t(request)), title);
     }
 
-    void cancelAtOnceOnInsertReleasesTheNumber()
-    {
+    void cancelAtOnceOnInsertReleasesTheNumber() {
         test::FormFixture fx;
         store::Context ctx;
         WindowState caller;
@@ -123,8 +119,7 @@ private slots:
         QVERIFY(fx.fatal.isEmpty());
     }
 
-    void saveRecordOnClose_data()
-    {
+    void saveRecordOnClose_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("response");
         QTest::addColumn<QString>("stored");
@@ -133,8 +128,7 @@ private slots:
         QTest::newRow("Cancel stays, then No") << int(Cancel) << int(RESP_CANCELLED) << "";
     }
 
-    void saveRecordOnClose()
-    {
+    void saveRecordOnClose() {
         QFETCH(int, answer);
         QFETCH(int, response);
         QFETCH(QString, stored);
@@ -171,8 +165,7 @@ private slots:
             QCOMPARE(test::description(reader), stored);
     }
 
-    void okStoresAndRecallBringsBackTheLastOk()
-    {
+    void okStoresAndRecallBringsBackTheLastOk() {
         test::FormFixture fx;
         store::Context ctx;
         WindowState caller;
@@ -213,8 +206,7 @@ private slots:
         QVERIFY(fx.presenter.asked().size() <= 1);
     }
 
-    void changeWithoutEditWritesNothing()
-    {
+    void changeWithoutEditWritesNothing() {
         test::FormFixture fx;
         store::Context ctx;
         WindowState caller;
@@ -243,8 +235,7 @@ private slots:
         QCOMPARE(test::description(station), QString("Theirs"));
     }
 
-    void conflictShowsStoredVersionAndRecallRestores()
-    {
+    void conflictShowsStoredVersionAndRecallRestores() {
         test::FormFixture fx;
         store::Context ctx;
         WindowState caller;
@@ -282,16 +273,14 @@ private slots:
         QCOMPARE(test::description(station), QString("Mine"));
     }
 
-    void updateErrorLoop_data()
-    {
+    void updateErrorLoop_data() {
         QTest::addColumn<QList<int>>("answers");
         QTest::addColumn<int>("response");
         QTest::newRow("Yes repeats, No closes") << QList<int>{Yes, No} << int(RESP_CANCELLED);
         QTest::newRow("Cancel stays open") << QList<int>{Cancel} << 0;
     }
 
-    void updateErrorLoop()
-    {
+    void updateErrorLoop() {
         QFETCH(QList<int>, answers);
         QFETCH(int, response);
         test::FormFixture fx;
@@ -321,21 +310,18 @@ private slots:
             QVERIFY(host.closed);
         };
         dispatch.add(1, form.procedure());
-        QCOMPARE(dispatch.RunForm(1, REQ_CHANGE),
-                 uint8_t(response ? response : RESP_COMPLETED));
+        QCOMPARE(dispatch.RunForm(1, REQ_CHANGE), uint8_t(response ? response : RESP_COMPLETED));
         QCOMPARE(fx.presenter.count("Save Record"), 0);
     }
 
-    void deleteRequest_data()
-    {
+    void deleteRequest_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("response");
         QTest::newRow("Yes deletes") << int(Yes) << int(RESP_COMPLETED);
         QTest::newRow("No keeps") << int(No) << int(RESP_CANCELLED);
     }
 
-    void deleteRequest()
-    {
+    void deleteRequest() {
         QFETCH(int, answer);
         QFETCH(int, response);
         test::FormFixture fx;
@@ -356,8 +342,7 @@ private slots:
         QCOMPARE(ctx.table(TableId::Category).fetchByPosition(number).ok(), answer == No);
     }
 
-    void failedReleaseKeepsTheWindowOpen()
-    {
+    void failedReleaseKeepsTheWindowOpen() {
         test::FormFixture fx;
         store::Context ctx;
         WindowState caller;
@@ -389,8 +374,7 @@ private slots:
         QCOMPARE(dispatch.RunForm(1, REQ_INSERT), RESP_COMPLETED);
     }
 
-    void viewMode()
-    {
+    void viewMode() {
         test::FormFixture fx;
         store::Context ctx;
         ctx.relation(TableId::Category).open();
@@ -425,8 +409,7 @@ private slots:
         QCOMPARE(test::description(reader), QString("Seen"));
     }
 
-    void runFormGuardsAgainstReentry()
-    {
+    void runFormGuardsAgainstReentry() {
         test::FormFixture fx;
         store::Context ctx;
         WindowState caller;

@@ -8,14 +8,12 @@ using notivar::IniFile;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
+QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString fixture(const QTemporaryDir& dir)
-{
+QString fixture(const QTemporaryDir& dir) {
     const QString path = dir.filePath(QStringLiteral("notivar.INI"));
     QFile::copy(QStringLiteral(APP_TEST_DATA "/other-program.INI"), path);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
@@ -28,8 +26,7 @@ class TestIniFile : public QObject {
     Q_OBJECT
 
 private slots:
-    void otherProgramsEntriesWrittenBackByteForByte()
-    {
+    void otherProgramsEntriesWrittenBackByteForByte() {
         QTemporaryDir dir;
         const QString path = fixture(dir);
         const QByteArray before = readAll(path);
@@ -43,8 +40,7 @@ private slots:
         QCOMPARE(readAll(path), before);
     }
 
-    void newSectorChangesOnlyTheCountAndAddsItsLine()
-    {
+    void newSectorChangesOnlyTheCountAndAddsItsLine() {
         QTemporaryDir dir;
         const QString path = fixture(dir);
         QByteArray expected = readAll(path);
@@ -64,29 +60,26 @@ private slots:
         QCOMPARE(again.sectors()[2], (QStringList{"A", "B", "C"}));
     }
 
-    void runWithoutSectorsLeavesCountZero_data()
-    {
+    void runWithoutSectorsLeavesCountZero_data() {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("no file") << QByteArray() << QByteArray("[__Dont_Touch_Me__]\nSectors=0\n");
         QTest::newRow("other section, no final newline")
-            << QByteArray("[a]\r\nk=v") << QByteArray("[a]\r\nk=v\r\n[__Dont_Touch_Me__]\r\nSectors=0\r\n");
+            << QByteArray("[a]\r\nk=v")
+            << QByteArray("[a]\r\nk=v\r\n[__Dont_Touch_Me__]\r\nSectors=0\r\n");
         QTest::newRow("section without count")
             << QByteArray("[__DONT_TOUCH_ME__]\n; note\n\n[b]\n")
             << QByteArray("[__DONT_TOUCH_ME__]\nSectors=0\n; note\n\n[b]\n");
         QTest::newRow("count already zero, spaced")
             << QByteArray("[__Dont_Touch_Me__]\n  Sectors =  0 \n")
             << QByteArray("[__Dont_Touch_Me__]\n  Sectors =  0 \n");
-        QTest::newRow("garbage count")
-            << QByteArray("[__Dont_Touch_Me__]\nSectors=lots\n")
-            << QByteArray("[__Dont_Touch_Me__]\nSectors=0\n");
-        QTest::newRow("absurd count")
-            << QByteArray("[__Dont_Touch_Me__]\nSectors=2000000000\n")
-            << QByteArray("[__Dont_Touch_Me__]\nSectors=2\n");
+        QTest::newRow("garbage count") << QByteArray("[__Dont_Touch_Me__]\nSectors=lots\n")
+                                       << QByteArray("[__Dont_Touch_Me__]\nSectors=0\n");
+        QTest::newRow("absurd count") << QByteArray("[__Dont_Touch_Me__]\nSectors=2000000000\n")
+                                      << QByteArray("[__Dont_Touch_Me__]\nSectors=2\n");
     }
 
-    void runWithoutSectorsLeavesCountZero()
-    {
+    void runWithoutSectorsLeavesCountZero() {
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
         QTemporaryDir dir;
@@ -104,8 +97,7 @@ private slots:
         QCOMPARE(readAll(path), after);
     }
 
-    void lookupIgnoresCaseAndBlanksFirstKeyWins()
-    {
+    void lookupIgnoresCaseAndBlanksFirstKeyWins() {
         IniFile ini;
         ini.setBytes("k=outside\n[One]\n; k=comment\n  Key  =  first value  \nkey=second\n"
                      "novalue\n[two]\nkey=other\n");
@@ -123,8 +115,7 @@ private slots:
                             "added=1\nnovalue\n[two]\nKEY=changed\n"));
     }
 
-    void failedWriteReportsAndKeepsTheOldFile()
-    {
+    void failedWriteReportsAndKeepsTheOldFile() {
         QTemporaryDir dir;
         // The "folder" is a file: neither it nor the INI inside can be made.
         const QString blocker = dir.filePath(QStringLiteral("notivar"));
@@ -139,8 +130,7 @@ private slots:
         QCOMPARE(readAll(blocker), QByteArray("x"));
     }
 
-    void defaultPathIsInTheUsersConfigFolder()
-    {
+    void defaultPathIsInTheUsersConfigFolder() {
         QTemporaryDir dir;
         qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
         QCOMPARE(IniFile::defaultPath(), dir.filePath(QStringLiteral("notivar/notivar.INI")));

@@ -18,8 +18,7 @@ class TestOwnerPassword : public QObject {
     QList<Msg> m_fatal;
 
 private slots:
-    void init()
-    {
+    void init() {
         m_presenter.clear();
         m_fatal.clear();
         ErrorManager::instance().setPresenter(&m_presenter);
@@ -27,8 +26,7 @@ private slots:
         globals::setOwnerPassword("left over");
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         qunsetenv("NOTIVAR_OWNER_PASSWORD_FILE");
         qunsetenv("XDG_CONFIG_HOME");
         ErrorManager::instance().setPresenter(nullptr);
@@ -36,23 +34,22 @@ private slots:
         globals::wipeOwnerPassword();
     }
 
-    void load_data()
-    {
+    void load_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("mode");
         QTest::addColumn<QByteArray>("password");
 
-        QTest::newRow("first line only") << QByteArray("s3cret pass\nsecond\n") << 0600
-                                         << QByteArray("s3cret pass");
+        QTest::newRow("first line only")
+            << QByteArray("s3cret pass\nsecond\n") << 0600 << QByteArray("s3cret pass");
         QTest::newRow("CRLF") << QByteArray("s3cret\r\n") << 0600 << QByteArray("s3cret");
         QTest::newRow("no newline") << QByteArray("abc") << 0400 << QByteArray("abc");
         QTest::newRow("blank line") << QByteArray("   \nnot this\n") << 0600 << QByteArray();
         QTest::newRow("empty file") << QByteArray() << 0600 << QByteArray();
-        QTest::newRow("longer than 32") << QByteArray(40, 'x') + "\n" << 0600 << QByteArray(32, 'x');
+        QTest::newRow("longer than 32") << QByteArray(40, 'x') + "\n"
+                                        << 0600 << QByteArray(32, 'x');
     }
 
-    void load()
-    {
+    void load() {
         QFETCH(QByteArray, content);
         QFETCH(int, mode);
         QFETCH(QByteArray, password);
@@ -70,8 +67,7 @@ private slots:
         QVERIFY(m_presenter.asked().isEmpty());
     }
 
-    void refused_data()
-    {
+    void refused_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("directory");
         QTest::addColumn<int>("message");
@@ -80,8 +76,7 @@ private slots:
         QTest::newRow("not a file") << 0700 << true << int(Msg::OwnerPasswordUnreadable);
     }
 
-    void refused()
-    {
+    void refused() {
         QFETCH(int, mode);
         QFETCH(bool, directory);
         QFETCH(int, message);
@@ -107,8 +102,7 @@ private slots:
         QVERIFY(globals::ownerPassword() != "secret-value");
     }
 
-    void absentFileInConfigFolderIsBlank()
-    {
+    void absentFileInConfigFolderIsBlank() {
         QTemporaryDir dir;
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
         QCOMPARE(ownerPasswordFilePath(), dir.filePath("notivar/owner-password"));

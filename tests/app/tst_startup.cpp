@@ -18,8 +18,7 @@ class TestStartup : public QObject {
     ScriptedPresenter m_presenter;
     QTemporaryDir m_dir;
 
-    startup::StartupOptions options()
-    {
+    startup::StartupOptions options() {
         startup::StartupOptions o;
         o.settingsPath = m_dir.filePath("config/notivar.INI");
         o.presenter = &m_presenter;
@@ -27,22 +26,19 @@ class TestStartup : public QObject {
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_presenter.clear();
         QFile::remove(m_dir.filePath("config/notivar.INI"));
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         qunsetenv("NOTIVAR_DICTIONARY");
         qunsetenv("NOTIVAR_NO_SPELLCHECK");
         qunsetenv("NOTIVAR_OWNER_PASSWORD_FILE");
         ErrorManager::instance().resetFatalHandler();
     }
 
-    void stepsRunInOrderAroundTheFrame()
-    {
+    void stepsRunInOrderAroundTheFrame() {
         globals::setPassedRecordNumber(77);
         ProgramEntry entry(options());
         QStringList seenByFrame;
@@ -55,9 +51,11 @@ private slots:
         });
         QCOMPARE(entry.run(), 5);
 
-        const QStringList startUp{"initial values", "help file", "error manager",
-                                  "table managers: Tivet, UpDate, OpSys, Category",
-                                  "settings file", "word version", "frame"};
+        const QStringList startUp{
+            "initial values", "help file",
+            "error manager",  "table managers: Tivet, UpDate, OpSys, Category",
+            "settings file",  "word version",
+            "frame"};
         const QStringList shutDown{"settings closed",
                                    "table managers released: Tivet, UpDate, OpSys, Category",
                                    "error manager stopped"};
@@ -76,14 +74,11 @@ private slots:
         QCOMPARE(entry.steps().size(), startUp.size() + shutDown.size());
     }
 
-    void helpFileIsInTheBuildFolder()
-    {
-        QCOMPARE(startup::helpFilePath(),
-                 QStringLiteral(NOTIVAR_BINARY_DIR "/help/Notivar.qhc"));
+    void helpFileIsInTheBuildFolder() {
+        QCOMPARE(startup::helpFilePath(), QStringLiteral(NOTIVAR_BINARY_DIR "/help/Notivar.qhc"));
     }
 
-    void wordVersion_data()
-    {
+    void wordVersion_data() {
         QTest::addColumn<bool>("dictionary");
         QTest::addColumn<bool>("option");
         QTest::addColumn<QString>("expected");
@@ -92,8 +87,7 @@ private slots:
         QTest::newRow("switched off") << true << true << "";
     }
 
-    void wordVersion()
-    {
+    void wordVersion() {
         QFETCH(bool, dictionary);
         QFETCH(bool, option);
         QFETCH(QString, expected);
@@ -117,8 +111,7 @@ private slots:
         QCOMPARE(seen, expected);
     }
 
-    void placeholderFrameLoadsPasswordAndRunsUntilClosed()
-    {
+    void placeholderFrameLoadsPasswordAndRunsUntilClosed() {
         const QString pw = m_dir.filePath("pw");
         QFile f(pw);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -143,8 +136,7 @@ private slots:
         QCOMPARE(passwordWhileOpen, QByteArray("frame pw"));
     }
 
-    void placeholderFrameStopsOnAnUnsafePassword()
-    {
+    void placeholderFrameStopsOnAnUnsafePassword() {
         const QString pw = m_dir.filePath("pw-open");
         QFile f(pw);
         QVERIFY(f.open(QIODevice::WriteOnly));
