@@ -232,7 +232,7 @@ bool SqlCipherEngine::tableExists(TableId table, int& rc)
     if (!st)
         return false;
     StatementUse use{st};
-    const QByteArray name = sql::tableName(table);
+    const QByteArray name = sql::rawTableName(table);
     sqlite3_bind_text(st, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
     rc = sqlite3_step(st);
     const bool found = rc == SQLITE_ROW;
@@ -297,7 +297,7 @@ EngineStatus SqlCipherEngine::checkKeys(TableId table)
         if (!st)
             return fail(rc);
         StatementUse use{st};
-        const QByteArray name = sql::tableName(table);
+        const QByteArray name = sql::rawTableName(table);
         sqlite3_bind_text(st, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
         while ((rc = sqlite3_step(st)) == SQLITE_ROW)
             present.insert(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
@@ -371,6 +371,11 @@ EngineStatus SqlCipherEngine::copyOut()
 {
     const QString fresh = m_path + QStringLiteral(".rebuild");
     QFile::remove(fresh);
+    {
+        // ATTACH opens with this connection's flags, which do not create.
+        QFile empty(fresh);
+        empty.open(QIODevice::WriteOnly);
+    }
     QByteArray spec;
     const QByteArray& password = globals::ownerPassword();
     if (!password.isEmpty()) {

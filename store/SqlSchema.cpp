@@ -77,6 +77,12 @@ QByteArray orderedWhere(Key key, Seek seek, const char* alias)
 
 QByteArray tableName(TableId table)
 {
+    // Quoted: "UpDate" is a keyword to SQL.
+    return '"' + QByteArray(tableInfo(table).label) + '"';
+}
+
+QByteArray rawTableName(TableId table)
+{
     return tableInfo(table).label;
 }
 

@@ -13,7 +13,8 @@ namespace notivar::store::sql {
 // auto-numbered key is the INTEGER PRIMARY KEY; every other key is a partial
 // index over the folded columns with the binary collation.
 
-QByteArray tableName(TableId table);
+QByteArray tableName(TableId table);    // quoted, for SQL text
+QByteArray rawTableName(TableId table); // as sqlite_master names it
 QByteArray column(const FieldDescriptor& field);
 QByteArray foldColumn(const FieldDescriptor& field);
 QByteArray primaryColumn(TableId table);

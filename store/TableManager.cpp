@@ -94,6 +94,7 @@ bool TableManager::openProcedure()
             st = e.prepareTable(m_table, false);
         if (st.fault == Fault::Missing) {
             // CREATE: make the file or the table, empty, then judge again.
+            st = {};
             if (!e.isOpen()) {
                 Engine::OpenOptions create = options;
                 create.create = true;
@@ -382,6 +383,7 @@ Outcome TableManager::readAll(Key key, const std::function<bool(const RecordBuff
     RecordBuffer scratch(m_table);
     KeyTuple from;
     Seek seek = Seek::First;
+    bool repaired = false;
     for (;;) {
         int n = 0;
         bool stop = false;
@@ -392,6 +394,15 @@ Outcome TableManager::readAll(Key key, const std::function<bool(const RecordBuff
                 stop = !visit(r);
                 return !stop;
             });
+        if (st.fault == Fault::Corrupt && !repaired && !stop) {
+            // Key values resume the read exactly where it broke off.
+            repaired = true;
+            if (!repairKeys(st.error))
+                return Outcome::failure(st.error);
+            if (n > 0)
+                seek = Seek::After;
+            continue;
+        }
         if (!st.ok())
             return Outcome::failure(st.error);
         if (stop || n < kBatch)

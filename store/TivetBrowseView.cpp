@@ -61,6 +61,19 @@ bool leftOut(Key order, const BrowseRow& row)
 
 TivetBrowseView::TivetBrowseView(Context& context) : m_context(context) {}
 
+EngineStatus TivetBrowseView::read(Seek seek, const KeyTuple& from, int limit,
+                                   QList<BrowseRow>& rows)
+{
+    Engine& e = m_context.engine(FileId::Notivar);
+    const int kept = static_cast<int>(rows.size());
+    EngineStatus st = e.browse(m_order, seek, from, limit, rows);
+    if (st.fault == Fault::Corrupt && m_context.table(TableId::Tivet).repairKeys(st.error)) {
+        rows.resize(kept);
+        st = e.browse(m_order, seek, from, limit, rows);
+    }
+    return st;
+}
+
 bool TivetBrowseView::isBrowseOrder(Key key)
 {
     return key == Key::TivetRecordNumber || key == Key::TivetOsCatTitle ||
@@ -91,7 +104,7 @@ Outcome TivetBrowseView::firstPage(int count, QList<BrowseRow>& rows)
     Outcome out;
     if (!ready(out))
         return out;
-    return fromStatus(m_context.engine(FileId::Notivar).browse(m_order, Seek::First, {}, count, rows));
+    return fromStatus(read(Seek::First, {}, count, rows));
 }
 
 Outcome TivetBrowseView::lastPage(int count, QList<BrowseRow>& rows)
@@ -100,7 +113,7 @@ Outcome TivetBrowseView::lastPage(int count, QList<BrowseRow>& rows)
     Outcome out;
     if (!ready(out))
         return out;
-    out = fromStatus(m_context.engine(FileId::Notivar).browse(m_order, Seek::Last, {}, count, rows));
+    out = fromStatus(read(Seek::Last, {}, count, rows));
     std::reverse(rows.begin(), rows.end());
     return out;
 }
@@ -112,7 +125,7 @@ Outcome TivetBrowseView::pageAfter(const BrowseRow& row, int count, QList<Browse
     if (!ready(out))
         return out;
     return fromStatus(
-        m_context.engine(FileId::Notivar).browse(m_order, Seek::After, row.key, count, rows));
+        read(Seek::After, row.key, count, rows));
 }
 
 Outcome TivetBrowseView::pageBefore(const BrowseRow& row, int count, QList<BrowseRow>& rows)
@@ -122,7 +135,7 @@ Outcome TivetBrowseView::pageBefore(const BrowseRow& row, int count, QList<Brows
     if (!ready(out))
         return out;
     out = fromStatus(
-        m_context.engine(FileId::Notivar).browse(m_order, Seek::Before, row.key, count, rows));
+        read(Seek::Before, row.key, count, rows));
     std::reverse(rows.begin(), rows.end());
     return out;
 }
@@ -132,16 +145,15 @@ Outcome TivetBrowseView::fillFrom(const KeyTuple& from, int before, int after,
 {
     rows.clear();
     current = -1;
-    Engine& e = m_context.engine(FileId::Notivar);
     QList<BrowseRow> ahead;
     if (before > 0) {
-        const EngineStatus st = e.browse(m_order, Seek::Before, from, before, ahead);
+        const EngineStatus st = read(Seek::Before, from, before, ahead);
         if (!st.ok())
             return fromStatus(st);
         std::reverse(ahead.begin(), ahead.end());
     }
     QList<BrowseRow> behind;
-    const EngineStatus st = e.browse(m_order, Seek::AtOrAfter, from, after + 1, behind);
+    const EngineStatus st = read(Seek::AtOrAfter, from, after + 1, behind);
     if (!st.ok())
         return fromStatus(st);
     rows = ahead + behind;

@@ -50,6 +50,8 @@ public:
 
 private:
     bool ready(Outcome& outcome);
+    // One page from the engine; damaged keys are rebuilt once and read again.
+    EngineStatus read(Seek seek, const KeyTuple& from, int limit, QList<BrowseRow>& rows);
     Outcome fillFrom(const KeyTuple& from, int before, int after, QList<BrowseRow>& rows,
                      int& current);
 

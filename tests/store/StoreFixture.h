@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/core/ErrorManager.h"
+#include "platform/core/Globals.h"
+#include "platform/core/ScriptedPresenter.h"
+#include "store/KeyCache.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace notivar::store::test {
+
+// A fresh working directory, a scripted presenter and a fatal handler that
+// records instead of ending the process. One per test function.
+class StoreFixture {
+public:
+    explicit StoreFixture(const QByteArray& password = {})
+        : m_dir(std::make_unique<QTemporaryDir>()), m_previous(QDir::currentPath())
+    {
+        QDir::setCurrent(m_dir->path());
+        globals::setOwnerPassword(password);
+        ErrorManager::instance().setPresenter(&presenter);
+        ErrorManager::instance().setFatalHandler([this](Msg m) { fatals.append(m); });
+    }
+    ~StoreFixture()
+    {
+        if (qEnvironmentVariableIsSet("NOTIVAR_TEST_SHOW_MESSAGES"))
+            for (const MessageRequest& m : presenter.asked())
+                qDebug("%s: %s", qPrintable(m.title), qPrintable(m.text));
+        ErrorManager::instance().setPresenter(nullptr);
+        ErrorManager::instance().resetFatalHandler();
+        globals::wipeOwnerPassword();
+        QDir::setCurrent(m_previous);
+    }
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+
+    ScriptedPresenter presenter;
+    QList<Msg> fatals;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previous;
+};
+
+} // namespace notivar::store::test

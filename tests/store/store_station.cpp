@@ -1,0 +1,69 @@
+// Another station on the same record files, for the multi-process tests.
+//   store_station insert <count> <tag>   adds entries, prints each number
+//   store_station change <number> <title> changes an entry's title
+//   store_station lock <ms>              holds Notivar.TPS locked, prints "locked"
+// The owner password comes from NOTIVAR_TEST_PASSWORD.
+#include "platform/core/ErrorManager.h"
+#include "platform/core/Globals.h"
+#include "store/Context.h"
+#include "store/FieldText.h"
+#include "store/RelationManager.h"
+#include "store/SqlCipherEngine.h"
+#include "store/TableManager.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <cstdio>
+
+using namespace notivar;
+using namespace notivar::store;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3)
+        return 2;
+    globals::setOwnerPassword(qgetenv("NOTIVAR_TEST_PASSWORD"));
+    ErrorManager::instance().setFatalHandler([](Msg) { std::exit(3); });
+
+    Context ctx;
+    RelationManager& rel = ctx.relation(TableId::Tivet);
+    TableManager& t = ctx.table(TableId::Tivet);
+    rel.open();
+    const QString& command = args[1];
+    int status = 0;
+    if (command == "insert") {
+        const int count = args[2].toInt();
+        for (int i = 0; i < count; ++i) {
+            if (!t.primeRecord())
+                return 4;
+            setFieldText(ctx.tivet().title, QStringLiteral("%1 %2").arg(args.value(3)).arg(i));
+            if (!t.insert())
+                return 5;
+            std::printf("%u\n", ctx.tivet().recordNumber);
+        }
+    } else if (command == "change") {
+        t.watch();
+        if (!t.fetchByPosition(args[2].toLongLong()).ok())
+            return 6;
+        setFieldText(ctx.tivet().title, args.value(3));
+        status = rel.update(false) == UpdateResult::Ok ? 0 : 7;
+    } else if (command == "lock") {
+        if (!t.ensureOpen())
+            return 8;
+        sqlite3* db = static_cast<SqlCipherEngine&>(ctx.engine(FileId::Notivar)).handle();
+        if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return 9;
+        std::printf("locked\n");
+        std::fflush(stdout);
+        QThread::msleep(args[2].toULong());
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    std::fflush(stdout);
+    rel.close();
+    return status;
+}

@@ -1,0 +1,143 @@
+// Several processes on one pair of record files.
+#include "StoreFixture.h"
+
+#include "store/Context.h"
+#include "store/FieldText.h"
+#include "store/RelationManager.h"
+#include "store/TableManager.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSet>
+#include <QtTest>
+
+using namespace notivar;
+using namespace notivar::store;
+using notivar::store::test::StoreFixture;
+
+namespace {
+
+const QByteArray kPassword = "station pw";
+
+std::unique_ptr<QProcess> station(const QStringList& args)
+{
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("NOTIVAR_TEST_PASSWORD", QString::fromLatin1(kPassword));
+    env.insert("NOTIVAR_LOCK_RECOVER_MS", "20000");
+    p->setProcessEnvironment(env);
+    p->start(QStringLiteral(STORE_STATION), args);
+    return p;
+}
+
+} // namespace
+
+class TestStoreStations : public QObject {
+    Q_OBJECT
+private slots:
+    void concurrentInsertsGetDistinctNumbers();
+    void changeByOtherStationRefused();
+    void lockedFileWaitedFor_data();
+    void lockedFileWaitedFor();
+};
+
+void TestStoreStations::concurrentInsertsGetDistinctNumbers()
+{
+    StoreFixture f(kPassword);
+    constexpr int kEach = 150;
+    // Both start on missing files, so they also race to create them.
+    auto a = station({"insert", QString::number(kEach), "a"});
+    auto b = station({"insert", QString::number(kEach), "b"});
+    QVERIFY(a->waitForFinished(120000));
+    QVERIFY(b->waitForFinished(120000));
+    QCOMPARE(a->exitCode(), 0);
+    QCOMPARE(b->exitCode(), 0);
+    QSet<int> numbers;
+    for (QProcess* p : {a.get(), b.get()})
+        for (const QByteArray& line : p->readAllStandardOutput().split('\n'))
+            if (!line.isEmpty())
+                numbers.insert(line.toInt());
+    QCOMPARE(numbers.size(), 2 * kEach);
+
+    Context ctx;
+    ctx.relation(TableId::Tivet).open();
+    int stored = 0;
+    QVERIFY(ctx.table(TableId::Tivet).readAll(Key::TivetRecordNumber, [&](const RecordBuffer&) {
+        ++stored;
+        return true;
+    }).ok());
+    QCOMPARE(stored, 2 * kEach);
+    ctx.relation(TableId::Tivet).close();
+}
+
+void TestStoreStations::changeByOtherStationRefused()
+{
+    StoreFixture f(kPassword);
+    Context ctx;
+    ctx.relation(TableId::Tivet).open();
+    TableManager& t = ctx.table(TableId::Tivet);
+    QVERIFY(t.primeRecord());
+    setFieldText(ctx.tivet().title, QStringLiteral("original"));
+    QVERIFY(t.insert());
+    t.watch();
+    QVERIFY(t.fetchByPosition(1).ok());
+
+    auto other = station({"change", "1", "their change"});
+    QVERIFY(other->waitForFinished(60000));
+    QCOMPARE(other->exitCode(), 0);
+
+    setFieldText(ctx.tivet().title, QStringLiteral("my change"));
+    QCOMPARE(ctx.relation(TableId::Tivet).update(true), UpdateResult::ChangedByOther);
+    QCOMPARE(fieldText(ctx.tivet().title), QStringLiteral("their change"));
+    QCOMPARE(f.presenter.titles(), QStringList{"Record Was Not Updated"});
+    ctx.relation(TableId::Tivet).close();
+}
+
+void TestStoreStations::lockedFileWaitedFor_data()
+{
+    QTest::addColumn<int>("holdMs");
+    QTest::addColumn<int>("recoverMs");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("lock clears in time") << 1500 << 15000 << QStringList();
+    QTest::newRow("lock outlasts the wait")
+        << 6000 << 800 << QStringList{"Access Denied", "File Access Error"};
+}
+
+void TestStoreStations::lockedFileWaitedFor()
+{
+    QFETCH(int, holdMs);
+    QFETCH(int, recoverMs);
+    QFETCH(QStringList, messages);
+    StoreFixture f(kPassword);
+    {
+        Context ctx;
+        ctx.relation(TableId::Tivet).open();
+        QVERIFY(ctx.table(TableId::Tivet).primeRecord());
+        ctx.relation(TableId::Tivet).close();
+    }
+    auto holder = station({"lock", QString::number(holdMs)});
+    QVERIFY(holder->waitForReadyRead(30000));
+    QCOMPARE(holder->readLine().trimmed(), QByteArray("locked"));
+
+    qputenv("NOTIVAR_LOCK_RECOVER_MS", QByteArray::number(recoverMs));
+    QElapsedTimer clock;
+    clock.start();
+    Context ctx;
+    ctx.relation(TableId::Tivet).open();
+    const bool opened = ctx.table(TableId::Tivet).ensureOpen();
+    const qint64 waited = clock.elapsed();
+    qunsetenv("NOTIVAR_LOCK_RECOVER_MS");
+    QCOMPARE(f.presenter.titles(), messages);
+    QCOMPARE(opened, messages.isEmpty());
+    if (opened) {
+        QVERIFY(ctx.table(TableId::Tivet).fetchByPosition(1).ok());
+        QVERIFY2(waited >= holdMs / 2, qPrintable(QString::number(waited)));
+    } else {
+        QVERIFY2(waited >= 2 * recoverMs, qPrintable(QString::number(waited))); // both passes
+    }
+    ctx.relation(TableId::Tivet).close();
+    QVERIFY(holder->waitForFinished(30000));
+}
+
+QTEST_GUILESS_MAIN(TestStoreStations)
+#include "tst_store_stations.moc"
