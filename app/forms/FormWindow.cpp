@@ -1,5 +1,7 @@
 #include "FormWindow.h"
 
+#include "platform/widgets/KeyCodes.h"
+#include "platform/widgets/WindowBehaviour.h"
 #include "store/Context.h"
 
 #include <QAbstractButton>
@@ -10,7 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QShortcut>
 #include <QTextEdit>
 
 namespace notivar::forms {
@@ -22,9 +23,10 @@ QList<FormWindow*>& running() {
     return forms;
 }
 
-bool isRecallKey(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Apostrophe &&
-           (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+bool isKey(const QKeyEvent* key, int code) {
+    const QKeyCombination wanted = keyFromCode(code);
+    return key->key() == wanted.key() &&
+           (key->modifiers() & ~Qt::KeypadModifier) == wanted.keyboardModifiers();
 }
 
 bool isNumber(store::TableId table, int field) {
@@ -37,11 +39,7 @@ bool isNumber(store::TableId table, int field) {
 } // namespace
 
 FormWindow::FormWindow(store::Context& context, FormSettings settings, QWidget* parent)
-    : QWidget(parent), m_behaviour(context, std::move(settings), *this) {
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
-}
+    : QWidget(parent), m_behaviour(context, std::move(settings), *this) {}
 
 FormWindow::~FormWindow() {
     running().removeAll(this);
@@ -60,6 +58,10 @@ FormWindow::~FormWindow() {
 uint8_t FormWindow::run() {
     QPointer<FormWindow> self(this);
     store::Context& context = m_behaviour.context();
+    // Esc runs the close command (close(), so the close check applies), F1
+    // and Enter as in every window; a form built from a layout brings its own.
+    if (!WindowBehaviour::of(this))
+        new WindowBehaviour(this);
     running().append(this);
     if (m_behaviour.start()) {
         QEventLoop loop;
@@ -218,7 +220,8 @@ void FormWindow::armAlertKeys() {
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (isRecallKey(key) && m_behaviour.isHistoryField(watched->objectName())) {
+        if (isKey(key, m_behaviour.state().historyKey) &&
+            m_behaviour.isHistoryField(watched->objectName())) {
             if (event->type() == QEvent::ShortcutOverride) {
                 event->accept(); // ours, not an application shortcut's
                 return true;

@@ -1,11 +1,10 @@
 #include "ProgramEntry.h"
 
-#include "MessageBoxPresenter.h"
-
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
 #include "platform/core/OwnerPasswordSetting.h"
 #include "platform/core/WordVersion.h"
+#include "platform/widgets/MessageBoxPresenter.h"
 #include "store/Context.h"
 #include "store/KeyCache.h"
 
