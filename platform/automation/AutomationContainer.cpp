@@ -1,0 +1,142 @@
+#include "AutomationContainer.h"
+
+#include "platform/automation/AutomationRegistry.h"
+#include "platform/core/ErrorManager.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace notivar::automation {
+
+namespace {
+
+// Pixels per horizontal and vertical dialog unit of `font`.
+QPointF dialogUnit(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const double average =
+        metrics.horizontalAdvance(
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+        52.0;
+    return {average / 4.0, metrics.height() / 8.0};
+}
+
+int nextFreeNumber(const QWidget* window)
+{
+    int highest = 0;
+    const auto controls = window->findChildren<QWidget*>();
+    for (const QWidget* control : controls)
+        highest = std::max(highest, control->property(AutomationContainer::kNumberProperty).toInt());
+    return highest + 1;
+}
+
+} // namespace
+
+AutomationContainer::AutomationContainer(QWidget* window, int controlNumber) : QWidget(window)
+{
+    m_number = controlNumber != 0 || !window ? controlNumber : nextFreeNumber(window);
+    setProperty(kNumberProperty, m_number);
+    setObjectName(QStringLiteral("?OLE%1").arg(m_number));
+    if (window)
+        show();
+}
+
+AutomationContainer::~AutomationContainer()
+{
+    // The object may be deleted from inside one of its own calls (its window
+    // closed while its dialog ran); let that call finish first.
+    if (m_busy > 0 && m_object) {
+        AutomationObject* object = m_object.release();
+        QTimer::singleShot(0, QCoreApplication::instance(), [object] { delete object; });
+    }
+}
+
+void AutomationContainer::fail(const QString& what, const QString& error)
+{
+    m_lastError = error;
+    if (m_reportErrors)
+        ErrorManager::instance().notify(QStringLiteral("Automation Error"),
+                                        QStringLiteral("%1: %2").arg(what, error),
+                                        MessageIcon::Exclamation);
+}
+
+template <typename Op> AutomationReply AutomationContainer::dispatch(const QString& what, Op op)
+{
+    if (!m_object) {
+        fail(what, QString::fromLatin1(kNoInterface));
+        return AutomationReply::failure(QString::fromLatin1(kNoInterface));
+    }
+    QPointer<AutomationContainer> self(this);
+    ++m_busy;
+    AutomationReply reply = op(*m_object);
+    if (!self)
+        return AutomationReply::failure(QStringLiteral("The container was destroyed"));
+    --m_busy;
+    if (!reply.ok)
+        fail(what, reply.error);
+    else
+        m_lastError.clear();
+    return reply;
+}
+
+bool AutomationContainer::createObject(const QString& programId)
+{
+    m_object.reset();
+    m_object = AutomationRegistry::instance().create(programId, window());
+    if (!m_object) {
+        fail(programId, QStringLiteral("The object could not be created"));
+        return false;
+    }
+    m_lastError.clear();
+    return true;
+}
+
+void AutomationContainer::setPosition(int x, int y, int width, int height)
+{
+    const QPointF unit = dialogUnit(parentWidget() ? parentWidget()->font() : font());
+    const auto px = [](double units, double size) { return int(std::lround(units * size)); };
+    setGeometry(px(x, unit.x()), px(y, unit.y()), std::max(1, px(width, unit.x())),
+                std::max(1, px(height, unit.y())));
+}
+
+bool AutomationContainer::activate(int verb)
+{
+    return dispatch(QStringLiteral("Activate"),
+                    [verb](AutomationObject& o) { return o.activate(verb); })
+        .ok;
+}
+
+bool AutomationContainer::deactivate()
+{
+    return dispatch(QStringLiteral("Deactivate"),
+                    [](AutomationObject& o) { return o.deactivate(); })
+        .ok;
+}
+
+bool AutomationContainer::setObjectProperty(const QString& name, const QVariant& value)
+{
+    return dispatch(name, [&](AutomationObject& o) { return o.setProperty(name, value); }).ok;
+}
+
+std::optional<QString> AutomationContainer::readProperty(const QString& name)
+{
+    if (!m_object)
+        return QString::fromLatin1(kNoInterface);
+    const AutomationReply reply =
+        dispatch(name, [&](AutomationObject& o) { return o.property(name); });
+    if (!reply.ok)
+        return std::nullopt;
+    return reply.value;
+}
+
+bool AutomationContainer::callMethod(const QString& callText)
+{
+    return dispatch(callText, [&](AutomationObject& o) { return o.call(callText); }).ok;
+}
+
+} // namespace notivar::automation

@@ -1,0 +1,69 @@
+#include "HunspellChecker.h"
+
+#include <QFile>
+
+#include <hunspell/hunspell.hxx>
+
+namespace notivar::spell {
+
+HunspellChecker::HunspellChecker(const DictionaryInfo& dictionary, PersonalWordList personal)
+    : m_hunspell(std::make_unique<Hunspell>(QFile::encodeName(dictionary.affPath).constData(),
+                                            QFile::encodeName(dictionary.dicPath).constData())),
+      m_personal(std::move(personal)), m_language(dictionary.language)
+{
+    const std::string& encoding = m_hunspell->get_dict_encoding();
+    m_latin1 = encoding == "ISO8859-1" || encoding == "ISO-8859-1";
+    for (const QString& word : m_personal.load())
+        m_hunspell->add(encode(word));
+}
+
+HunspellChecker::~HunspellChecker() = default;
+
+std::unique_ptr<HunspellChecker> HunspellChecker::create()
+{
+    const auto dictionary = findDictionary();
+    if (!dictionary)
+        return nullptr;
+    return std::make_unique<HunspellChecker>(*dictionary, PersonalWordList());
+}
+
+std::string HunspellChecker::encode(const QString& word) const
+{
+    return m_latin1 ? word.toLatin1().toStdString() : word.toUtf8().toStdString();
+}
+
+QString HunspellChecker::decode(const std::string& word) const
+{
+    return m_latin1 ? QString::fromLatin1(word.data(), qsizetype(word.size()))
+                    : QString::fromUtf8(word.data(), qsizetype(word.size()));
+}
+
+bool HunspellChecker::isCorrect(const QString& word)
+{
+    const auto it = m_known.constFind(word);
+    if (it != m_known.constEnd())
+        return *it;
+    const bool correct = m_hunspell->spell(encode(word));
+    m_known.insert(word, correct);
+    return correct;
+}
+
+QStringList HunspellChecker::suggestions(const QString& word, int max)
+{
+    QStringList out;
+    for (const std::string& s : m_hunspell->suggest(encode(word))) {
+        if (out.size() >= max)
+            break;
+        out << decode(s);
+    }
+    return out;
+}
+
+bool HunspellChecker::addToPersonal(const QString& word)
+{
+    m_hunspell->add(encode(word));
+    m_known.insert(word, true);
+    return m_personal.add(word);
+}
+
+} // namespace notivar::spell

@@ -1,0 +1,232 @@
+#include "SpellCheckDialog.h"
+
+#include "platform/core/ErrorManager.h"
+#include "platform/spell/HunspellChecker.h"
+#include "platform/spell/SpellCheckSession.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace notivar::spell {
+
+namespace {
+
+QString issueTitle(Flag flag)
+{
+    switch (flag) {
+    case Flag::Spelling:
+        return QStringLiteral("Not in Dictionary:");
+    case Flag::RepeatedWord:
+        return QStringLiteral("Repeated Word:");
+    case Flag::LowerCaseStart:
+        return QStringLiteral("Capitalization:");
+    case Flag::Article:
+        return QStringLiteral("Use of \"a\" or \"an\":");
+    case Flag::DoubledSpace:
+        return QStringLiteral("Spacing:");
+    }
+    return {};
+}
+
+QString explanation(const FlaggedPassage& p)
+{
+    switch (p.flag) {
+    case Flag::Spelling:
+        return {};
+    case Flag::RepeatedWord:
+        return QStringLiteral("The word \"%1\" is written twice.").arg(p.suggestion);
+    case Flag::LowerCaseStart:
+        return QStringLiteral("A sentence begins with a capital letter.");
+    case Flag::Article:
+        return QStringLiteral("Use \"an\" before a vowel sound and \"a\" before a consonant sound.");
+    case Flag::DoubledSpace:
+        return QStringLiteral("There are two blanks between these words.");
+    }
+    return {};
+}
+
+QString languageName(const QString& code)
+{
+    const QLocale locale(code);
+    if (locale.language() == QLocale::C)
+        return code;
+    return QStringLiteral("%1 (%2)").arg(QLocale::languageToString(locale.language()),
+                                         QLocale::territoryToString(locale.territory()));
+}
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+SpellCheckDialog::SpellCheckDialog(SpellCheckSession& session, const QString& language,
+                                   QWidget* parent)
+    : QDialog(parent), m_session(session)
+{
+    setWindowTitle(QStringLiteral("Spelling and Grammar: %1").arg(languageName(language)));
+    setObjectName(QStringLiteral("SpellCheckDialog"));
+
+    m_issue = new QLabel(this);
+    m_issue->setObjectName(QStringLiteral("?ISSUE"));
+    m_sentence = new QTextEdit(this);
+    m_sentence->setObjectName(QStringLiteral("?SENTENCE"));
+    m_sentence->setReadOnly(true);
+    m_sentence->setAcceptRichText(false);
+    m_sentence->setTabChangesFocus(true);
+    m_sentence->setMinimumWidth(360);
+    m_sentence->setFixedHeight(m_sentence->fontMetrics().lineSpacing() * 5 + 12);
+    m_issue->setBuddy(m_sentence);
+    m_explanation = new QLabel(this);
+    m_explanation->setObjectName(QStringLiteral("?EXPLANATION"));
+    m_explanation->setWordWrap(true);
+
+    auto* suggestionsLabel = new QLabel(QStringLiteral("Suggestio&ns:"), this);
+    m_suggestions = new QListWidget(this);
+    m_suggestions->setObjectName(QStringLiteral("?SUGGESTIONS"));
+    m_suggestions->setFixedHeight(m_suggestions->fontMetrics().lineSpacing() * 6 + 8);
+    suggestionsLabel->setBuddy(m_suggestions);
+    auto* changeToLabel = new QLabel(QStringLiteral("Change &to:"), this);
+    m_changeTo = new QLineEdit(this);
+    m_changeTo->setObjectName(QStringLiteral("?CHANGETO"));
+    changeToLabel->setBuddy(m_changeTo);
+
+    m_ignoreOnce = button(QStringLiteral("&Ignore Once"), "?IGNOREONCE", this);
+    m_ignoreAll = button(QStringLiteral("I&gnore All"), "?IGNOREALL", this);
+    m_add = button(QStringLiteral("&Add to Dictionary"), "?ADDTODICTIONARY", this);
+    m_change = button(QStringLiteral("&Change"), "?CHANGE", this);
+    m_changeAll = button(QStringLiteral("Change A&ll"), "?CHANGEALL", this);
+    m_cancel = button(QStringLiteral("Cancel"), "?CANCEL", this);
+    m_change->setDefault(true);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(m_issue, 0, 0);
+    grid->addWidget(m_sentence, 1, 0, 3, 1);
+    grid->addWidget(m_ignoreOnce, 1, 1);
+    grid->addWidget(m_ignoreAll, 2, 1);
+    grid->addWidget(m_add, 3, 1, Qt::AlignTop);
+    grid->addWidget(m_explanation, 4, 0);
+    grid->addWidget(suggestionsLabel, 5, 0);
+    grid->addWidget(m_suggestions, 6, 0, 2, 1);
+    grid->addWidget(m_change, 6, 1, Qt::AlignTop);
+    grid->addWidget(m_changeAll, 7, 1, Qt::AlignTop);
+    auto* changeToRow = new QHBoxLayout;
+    changeToRow->addWidget(changeToLabel);
+    changeToRow->addWidget(m_changeTo, 1);
+    grid->addLayout(changeToRow, 8, 0);
+    grid->addWidget(m_cancel, 8, 1);
+    grid->setColumnStretch(0, 1);
+
+    connect(m_suggestions, &QListWidget::currentTextChanged, m_changeTo, &QLineEdit::setText);
+    connect(m_suggestions, &QListWidget::itemDoubleClicked, this, &SpellCheckDialog::changeOne);
+    connect(m_changeTo, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_change->setEnabled(!text.isEmpty());
+        m_changeAll->setEnabled(!text.isEmpty() && !m_session.atEnd() &&
+                                !m_session.current().isGrammar());
+    });
+    connect(m_changeTo, &QLineEdit::returnPressed, this, &SpellCheckDialog::changeOne);
+    connect(m_ignoreOnce, &QPushButton::clicked, this, [this] {
+        m_session.ignoreOnce();
+        afterAnswer();
+    });
+    connect(m_ignoreAll, &QPushButton::clicked, this, [this] {
+        m_session.ignoreAll();
+        afterAnswer();
+    });
+    connect(m_add, &QPushButton::clicked, this, &SpellCheckDialog::addWord);
+    connect(m_change, &QPushButton::clicked, this, &SpellCheckDialog::changeOne);
+    connect(m_changeAll, &QPushButton::clicked, this, &SpellCheckDialog::changeEvery);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    showCurrent();
+}
+
+void SpellCheckDialog::showCurrent()
+{
+    if (m_session.atEnd())
+        return;
+    const FlaggedPassage& p = m_session.current();
+    m_issue->setText(issueTitle(p.flag));
+    m_explanation->setText(explanation(p));
+    m_explanation->setVisible(p.isGrammar());
+
+    const SpellCheckSession::Context context = m_session.context();
+    m_sentence->setPlainText(context.sentence);
+    QTextCursor cursor(m_sentence->document());
+    cursor.setPosition(context.highlightStart);
+    cursor.setPosition(context.highlightStart + context.highlightLength, QTextCursor::KeepAnchor);
+    QTextCharFormat marked;
+    const QColor colour = p.isGrammar() ? QColor(0, 128, 0) : QColor(200, 0, 0);
+    marked.setForeground(colour);
+    marked.setBackground(p.isGrammar() ? QColor(220, 245, 220) : QColor(255, 228, 228));
+    marked.setFontWeight(QFont::Bold);
+    marked.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    marked.setUnderlineColor(colour);
+    cursor.mergeCharFormat(marked);
+    m_sentence->setTextCursor(QTextCursor(m_sentence->document()));
+    m_sentence->ensureCursorVisible();
+
+    m_suggestions->clear();
+    const QStringList suggestions = m_session.suggestions();
+    if (suggestions.isEmpty()) {
+        auto* none = new QListWidgetItem(QStringLiteral("(no suggestions)"), m_suggestions);
+        none->setFlags(Qt::NoItemFlags);
+        m_changeTo->setText(p.text);
+    } else {
+        m_suggestions->addItems(suggestions);
+        m_suggestions->setCurrentRow(0);
+    }
+    m_ignoreAll->setText(p.isGrammar() ? QStringLiteral("Ignore &Rule")
+                                       : QStringLiteral("I&gnore All"));
+    m_add->setEnabled(!p.isGrammar());
+    m_changeAll->setEnabled(!p.isGrammar() && !m_changeTo->text().isEmpty());
+    m_change->setFocus();
+}
+
+void SpellCheckDialog::afterAnswer()
+{
+    if (m_session.atEnd())
+        accept();
+    else
+        showCurrent();
+}
+
+void SpellCheckDialog::changeOne()
+{
+    if (m_changeTo->text().isEmpty())
+        return;
+    m_session.change(m_changeTo->text());
+    afterAnswer();
+}
+
+void SpellCheckDialog::changeEvery()
+{
+    if (m_changeTo->text().isEmpty())
+        return;
+    m_session.changeAll(m_changeTo->text());
+    afterAnswer();
+}
+
+void SpellCheckDialog::addWord()
+{
+    const QString word = m_session.current().text;
+    if (!m_session.addToDictionary())
+        ErrorManager::instance().notify(
+            windowTitle(),
+            QStringLiteral("\"%1\" could not be added to the personal word list.").arg(word),
+            MessageIcon::Exclamation);
+    afterAnswer();
+}
+
+} // namespace notivar::spell

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTextEdit;
+
+namespace notivar::spell {
+
+class SpellCheckSession;
+
+// The interactive spelling and grammar dialog over a session. It shows each
+// flagged passage in its sentence with the suggested replacements; the
+// buttons answer it. It accepts when the last passage is answered and
+// rejects on Cancel (or Esc, or its close box); either way the session's
+// text keeps every change made so far.
+//
+// Controls by object name: ?ISSUE (what is wrong), ?SENTENCE, ?EXPLANATION,
+// ?SUGGESTIONS, ?CHANGETO, and the buttons ?IGNOREONCE, ?IGNOREALL,
+// ?ADDTODICTIONARY, ?CHANGE, ?CHANGEALL, ?CANCEL.
+class SpellCheckDialog : public QDialog {
+    Q_OBJECT
+public:
+    SpellCheckDialog(SpellCheckSession& session, const QString& language, QWidget* parent);
+
+private:
+    void showCurrent();
+    void afterAnswer();
+    void changeOne();
+    void changeEvery();
+    void addWord();
+
+    SpellCheckSession& m_session;
+    QLabel* m_issue = nullptr;
+    QTextEdit* m_sentence = nullptr;
+    QLabel* m_explanation = nullptr;
+    QListWidget* m_suggestions = nullptr;
+    QLineEdit* m_changeTo = nullptr;
+    QPushButton* m_ignoreOnce = nullptr;
+    QPushButton* m_ignoreAll = nullptr;
+    QPushButton* m_add = nullptr;
+    QPushButton* m_change = nullptr;
+    QPushButton* m_changeAll = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
+
+} // namespace notivar::spell
