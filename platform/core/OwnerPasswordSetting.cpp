@@ -60,7 +60,11 @@ bool loadOwnerPasswordSetting() {
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        if (error == ENOENT || error == ENOTDIR) {
+        // Only the default place may be missing (an installation without a
+        // password). A file named explicitly that is not there is a mistake:
+        // going on would write the data files unenciphered.
+        const bool named = !qEnvironmentVariableIsEmpty("NOTIVAR_OWNER_PASSWORD_FILE");
+        if (!named && (error == ENOENT || error == ENOTDIR)) {
             globals::setOwnerPassword({});
             return true;
         }

@@ -70,26 +70,33 @@ private slots:
     void refused_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("directory");
+        QTest::addColumn<bool>("missing");
         QTest::addColumn<int>("message");
-        QTest::newRow("group may read") << 0640 << false << int(Msg::OwnerPasswordUnsafe);
-        QTest::newRow("others may read") << 0604 << false << int(Msg::OwnerPasswordUnsafe);
-        QTest::newRow("not a file") << 0700 << true << int(Msg::OwnerPasswordUnreadable);
+        QTest::newRow("group may read") << 0640 << false << false << int(Msg::OwnerPasswordUnsafe);
+        QTest::newRow("others may read") << 0604 << false << false << int(Msg::OwnerPasswordUnsafe);
+        QTest::newRow("not a file") << 0700 << true << false << int(Msg::OwnerPasswordUnreadable);
+        // A named file that is not there must not silently mean "no password".
+        QTest::newRow("named but missing") << 0600 << false << true << int(Msg::OwnerPasswordUnreadable);
     }
 
     void refused() {
         QFETCH(int, mode);
         QFETCH(bool, directory);
+        QFETCH(bool, missing);
         QFETCH(int, message);
         QTemporaryDir dir;
         const QString path = dir.filePath("pw");
-        if (directory) {
+        if (missing) {
+            // nothing at that path
+        } else if (directory) {
             QVERIFY(QDir().mkdir(path));
         } else {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("secret-value\n");
         }
-        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        if (!missing)
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
         qputenv("NOTIVAR_OWNER_PASSWORD_FILE", QFile::encodeName(path));
 
         QVERIFY(!loadOwnerPasswordSetting());
