@@ -72,6 +72,9 @@ constexpr std::array<MessageDef, static_cast<size_t>(Msg::Count)> kMessages{{
     {Msg::EngineMislinked, "File Access Error",
      "The record-file engine of this build cannot encipher %File, so it was not opened.", E, Ok,
      Ok, true},
+    {Msg::InvalidDate, "Invalid Date",
+     "%Message is not a date.|Type the date as month/day/year, for example 1/5/2006.", E, Ok, Ok,
+     false},
 }};
 
 } // namespace

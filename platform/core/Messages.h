@@ -32,6 +32,7 @@ enum class Msg {
     OwnerPasswordUnsafe,
     OwnerPasswordUnreadable,
     EngineMislinked,
+    InvalidDate, // a date entry holds a date that does not exist
     Count
 };
 
