@@ -4,6 +4,7 @@
 #include "platform/widgets/Utf8LengthValidator.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -155,11 +156,13 @@ void Picker::onTextEdited(const QString& text)
 void Picker::showPopup()
 {
     m_fromPopup = true;
+    m_popupShown = true;
     QComboBox::showPopup();
 }
 
 void Picker::hidePopup()
 {
+    m_popupShown = false;
     QComboBox::hidePopup();
     // A choice arrives (activated) right after the popup closes; anything
     // later is not from the list.
@@ -181,7 +184,11 @@ void Picker::focusOutEvent(QFocusEvent* event)
 
 void Picker::leaving(Qt::FocusReason reason)
 {
-    if (reason == Qt::PopupFocusReason || !m_edited)
+    // Opening the drop-down moves the focus into it: that is not leaving.
+    if (reason == Qt::PopupFocusReason || m_popupShown || !m_edited)
+        return;
+    const QWidget* now = QApplication::focusWidget();
+    if (now == this || now == lineEdit())
         return;
     m_edited = false;
     emit accepted(lineEdit()->text());

@@ -57,14 +57,14 @@ public:
     QString text() const;
     void setText(const QString& text); // no completion, no signals; clears the selection
 
+    void showPopup() override;
+    void hidePopup() override;
+
 signals:
     // The user took a row from the drop-down list.
     void rowChosen(int index);
     // The focus left the entry part after the user edited its text.
     void accepted(const QString& text);
-
-    void showPopup() override;
-    void hidePopup() override;
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
@@ -79,7 +79,8 @@ private:
     int m_namePositions = 0; // shown characters in the drop-down, 0 = all
     QString m_typed;         // text after the user's last edit, to tell typing from erasing
     bool m_edited = false;   // edited since the last row was taken or text set
-    bool m_fromPopup = false;
+    bool m_fromPopup = false;  // a choice now comes from the drop-down
+    bool m_popupShown = false;
 };
 
 } // namespace notivar
