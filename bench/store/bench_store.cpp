@@ -1,0 +1,364 @@
+// Store benchmarks. Each case times our call with Google Benchmark and, in
+// the same run, the raw SQLCipher statements doing the same work on a raw
+// connection to the same file; counters raw_us and ours_over_raw report both.
+//
+//   NOTIVAR_BENCH_DIR   folder holding 1k/ and 1m/ stores made by notivar-gen
+//   NOTIVAR_OWNER_PASSWORD_FILE   the owner password they were written under
+#include "platform/core/ErrorManager.h"
+#include "platform/core/Globals.h"
+#include "platform/core/OwnerPasswordSetting.h"
+#include "store/Context.h"
+#include "store/FieldText.h"
+#include "store/KeyCache.h"
+#include "store/RelationManager.h"
+#include "store/SqlSchema.h"
+#include "store/TableManager.h"
+#include "store/TivetBrowseView.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+using namespace notivar;
+using namespace notivar::store;
+
+namespace {
+
+QString dataDir(const char* size)
+{
+    return qEnvironmentVariable("NOTIVAR_BENCH_DIR", "/tmp/nb") + '/' + size;
+}
+
+// A raw connection keyed like ours (the derived key from the same cache, so
+// neither side pays the derivation inside the timing).
+sqlite3* rawOpen(const char* file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray& pw = globals::ownerPassword();
+    if (!pw.isEmpty()) {
+        QFile f(QString::fromLatin1(file));
+        f.open(QIODevice::ReadOnly);
+        const QByteArray spec = KeyCache::keySpec(KeyCache::instance().rawKey(pw, f.read(16)));
+        sqlite3_key(db, spec.constData(), spec.size());
+    }
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    return db;
+}
+
+struct Raw {
+    sqlite3* db = nullptr;
+    QHash<QByteArray, sqlite3_stmt*> cache;
+    sqlite3_stmt* st(const QByteArray& sql)
+    {
+        if (auto* s = cache.value(sql))
+            return s;
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "raw prepare failed: %s\n", sqlite3_errmsg(db));
+        cache.insert(sql, s);
+        return s;
+    }
+    ~Raw()
+    {
+        for (auto* s : std::as_const(cache))
+            sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+};
+
+// One open store per data set for the whole run.
+struct Store {
+    std::unique_ptr<Context> ctx;
+    std::unique_ptr<TivetBrowseView> view;
+    Raw raw;
+    Raw rawUpdate;
+};
+
+Store& store(const char* size)
+{
+    static QHash<QString, Store*> stores;
+    Store*& s = stores[QString::fromLatin1(size)];
+    if (!s) {
+        QDir::setCurrent(dataDir(size));
+        s = new Store;
+        s->ctx = std::make_unique<Context>();
+        s->ctx->relation(TableId::Tivet).open();
+        s->ctx->table(TableId::UpDate).open();
+        s->view = std::make_unique<TivetBrowseView>(*s->ctx);
+        QList<BrowseRow> rows;
+        s->view->firstPage(1, rows); // opens the file
+        s->ctx->table(TableId::UpDate).ensureOpen();
+        s->raw.db = rawOpen("Notivar.TPS");
+        s->rawUpdate.db = rawOpen("UpDate.TPS");
+    }
+    QDir::setCurrent(dataDir(size));
+    return *s;
+}
+
+void bindTuple(sqlite3_stmt* st, const KeyTuple& t)
+{
+    for (int i = 0; i < t.count; ++i) {
+        const QVariant& v = t.parts[i];
+        if (v.typeId() == QMetaType::QString) {
+            const QByteArray b = v.toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        }
+    }
+    sqlite3_bind_int(st, t.count + 1, 20);
+}
+
+// The raw side of a page: the same joined statement, stepped and every
+// column of each row copied out, as our row reader does.
+void rawPage(Raw& raw, Key order, Seek seek, const KeyTuple& from, int limit = 20)
+{
+    sqlite3_stmt* st = raw.st(sql::browse(order, seek));
+    bindTuple(st, from);
+    sqlite3_bind_int(st, from.count + 1, limit);
+    int n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                benchmark::DoNotOptimize(QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                    sqlite3_column_bytes(st, c)));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+        }
+        ++n;
+    }
+    sqlite3_reset(st);
+    benchmark::DoNotOptimize(n);
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Times the raw statements for as many iterations as ours ran and reports
+// both per-iteration times and their ratio.
+void report(benchmark::State& state, Clock::time_point oursStart, Clock::time_point oursEnd,
+            const std::function<void()>& raw)
+{
+    const auto iterations = state.iterations();
+    const double oursUs =
+        std::chrono::duration<double, std::micro>(oursEnd - oursStart).count() / iterations;
+    const auto start = Clock::now();
+    for (benchmark::IterationCount i = 0; i < iterations; ++i)
+        raw();
+    const double rawUs =
+        std::chrono::duration<double, std::micro>(Clock::now() - start).count() / iterations;
+    state.counters["ours_us"] = oursUs;
+    state.counters["raw_us"] = rawUs;
+    state.counters["ours_over_raw"] = oursUs / rawUs;
+}
+
+const Key kOrders[] = {Key::TivetRecordNumber, Key::TivetOsCatTitle, Key::TivetCatOsTitle,
+                       Key::TivetTitle};
+
+// A page of 20 after the row at `where` (0 start, 1 middle, 2 end).
+void BM_Page(benchmark::State& state, const char* size)
+{
+    Store& s = store(size);
+    const Key order = kOrders[state.range(0)];
+    s.view->setOrder(order);
+    QList<BrowseRow> rows;
+    int current = 0;
+    const int where = static_cast<int>(state.range(1));
+    if (where == 0)
+        s.view->firstPage(1, rows);
+    else if (where == 1)
+        s.view->fillAtStep(50, 0, 0, rows, current);
+    else
+        s.view->lastPage(21, rows);
+    const BrowseRow anchor = rows.first();
+    const auto oursStart = Clock::now();
+    for (auto _ : state) {
+        s.view->pageAfter(anchor, 20, rows);
+        benchmark::DoNotOptimize(rows);
+    }
+    const auto oursEnd = Clock::now();
+    if (rows.size() != 20)
+        state.SkipWithError("short page");
+    report(state, oursStart, oursEnd, [&] { rawPage(s.raw, order, Seek::After, anchor.key); });
+}
+
+void BM_Locate(benchmark::State& state, const char* size)
+{
+    Store& s = store(size);
+    const Key order = kOrders[state.range(0)];
+    s.view->setOrder(order);
+    const QString locator = order == Key::TivetRecordNumber ? QStringLiteral("500") : "Re";
+    QList<BrowseRow> rows;
+    int current = 0;
+    const auto oursStart = Clock::now();
+    for (auto _ : state) {
+        s.view->fillFromLocator(locator, 10, 10, rows, current);
+        benchmark::DoNotOptimize(rows);
+    }
+    const auto oursEnd = Clock::now();
+    KeyTuple from;
+    if (order == Key::TivetRecordNumber) {
+        from.parts[0] = qint64(500);
+        from.count = 1;
+    } else {
+        sql::boundTuple(order, false, from);
+        from.parts[0] = foldKey(locator);
+    }
+    report(state, oursStart, oursEnd, [&] {
+        rawPage(s.raw, order, Seek::Before, from, 10);
+        rawPage(s.raw, order, Seek::AtOrAfter, from, 11);
+    });
+}
+
+void rawExec(Raw& r, const char* sql)
+{
+    sqlite3_exec(r.db, sql, nullptr, nullptr, nullptr);
+}
+
+void BM_PrimeInsert(benchmark::State& state, const char* size)
+{
+    Store& s = store(size);
+    TableManager& t = s.ctx->table(TableId::Tivet);
+    const auto oursStart = Clock::now();
+    for (auto _ : state) {
+        t.primeRecord();
+        setFieldText(s.ctx->tivet().title, QStringLiteral("bench entry"));
+        s.ctx->buffer(TableId::Tivet).setMemoText(QStringLiteral("A short description."));
+        t.insert();
+    }
+    const auto oursEnd = Clock::now();
+    RecordBuffer b(TableId::Tivet);
+    report(state, oursStart, oursEnd, [&] {
+        Raw& r = s.raw;
+        rawExec(r, "BEGIN IMMEDIATE");
+        sqlite3_stmt* mx = r.st("SELECT max(recordnumber) FROM Tivet");
+        sqlite3_step(mx);
+        const qint64 n = sqlite3_column_int64(mx, 0) + 1;
+        sqlite3_reset(mx);
+        sqlite3_stmt* ins = r.st(sql::insertRecord(TableId::Tivet));
+        sqlite3_bind_int64(ins, 1, n);
+        for (int i = 2; i <= sqlite3_bind_parameter_count(ins); ++i)
+            sqlite3_bind_text(ins, i, "", 0, SQLITE_STATIC);
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+        rawExec(r, "COMMIT");
+        sqlite3_stmt* up = r.st(sql::updateRecord(TableId::Tivet, false));
+        const int count = sqlite3_bind_parameter_count(up);
+        sqlite3_bind_int64(up, 1, n);
+        for (int i = 2; i < count; ++i)
+            sqlite3_bind_text(up, i, i == 8 ? "A short description." : "bench entry", -1,
+                              SQLITE_STATIC);
+        sqlite3_bind_int64(up, count, n);
+        sqlite3_step(up);
+        sqlite3_reset(up);
+    });
+}
+
+void BM_Change(benchmark::State& state, const char* size)
+{
+    Store& s = store(size);
+    TableManager& t = s.ctx->table(TableId::Tivet);
+    RelationManager& rel = s.ctx->relation(TableId::Tivet);
+    const Position pos = 777;
+    t.watch();
+    t.fetchByPosition(pos);
+    int i = 0;
+    const auto oursStart = Clock::now();
+    for (auto _ : state) {
+        setFieldText(s.ctx->tivet().title, QStringLiteral("changed %1").arg(++i));
+        if (rel.update(false) != UpdateResult::Ok)
+            state.SkipWithError("update failed");
+    }
+    const auto oursEnd = Clock::now();
+    qint64 version = 0;
+    {
+        sqlite3_stmt* v = s.raw.st("SELECT rowversion FROM Tivet WHERE recordnumber = 777");
+        sqlite3_step(v);
+        version = sqlite3_column_int64(v, 0);
+        sqlite3_reset(v);
+    }
+    report(state, oursStart, oursEnd, [&] {
+        Raw& r = s.raw;
+        rawExec(r, "BEGIN IMMEDIATE");
+        sqlite3_stmt* up = r.st(sql::updateRecord(TableId::Tivet, true));
+        const int count = sqlite3_bind_parameter_count(up);
+        sqlite3_bind_int64(up, 1, pos);
+        for (int k = 2; k < count - 1; ++k)
+            sqlite3_bind_text(up, k, "changed raw", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(up, count - 1, pos);
+        sqlite3_bind_int64(up, count, version++);
+        sqlite3_step(up);
+        sqlite3_reset(up);
+        rawExec(r, "COMMIT");
+    });
+}
+
+void BM_JournalAppend(benchmark::State& state, const char* size)
+{
+    Store& s = store(size);
+    TableManager& u = s.ctx->table(TableId::UpDate);
+    setFieldText(s.ctx->upDate().title, QStringLiteral("journal copy"));
+    s.ctx->buffer(TableId::UpDate).setMemoText(QString(300, u'j'));
+    const auto oursStart = Clock::now();
+    for (auto _ : state)
+        u.primeRecord(true);
+    const auto oursEnd = Clock::now();
+    const QByteArray memo(300, 'j');
+    report(state, oursStart, oursEnd, [&] {
+        Raw& r = s.rawUpdate;
+        rawExec(r, "BEGIN IMMEDIATE");
+        sqlite3_stmt* mx = r.st("SELECT max(recordnumber) FROM \"UpDate\"");
+        sqlite3_step(mx);
+        const qint64 n = sqlite3_column_int64(mx, 0) + 1;
+        sqlite3_reset(mx);
+        sqlite3_stmt* ins = r.st(sql::insertRecord(TableId::UpDate));
+        sqlite3_bind_int64(ins, 1, n);
+        for (int i = 2; i <= sqlite3_bind_parameter_count(ins); ++i)
+            sqlite3_bind_text(ins, i, i == 9 ? memo.constData() : "journal copy", -1,
+                              SQLITE_STATIC);
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+        rawExec(r, "COMMIT");
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ErrorManager::instance().setFatalHandler([](Msg) { std::exit(1); });
+    if (!loadOwnerPasswordSetting())
+        return 1;
+    for (const char* size : {"1k", "1m"}) {
+        if (!QFile::exists(dataDir(size) + "/Notivar.TPS")) {
+            std::fprintf(stderr, "no store in %s (see bench/README.md)\n", qPrintable(dataDir(size)));
+            continue;
+        }
+        const std::string s(size);
+        benchmark::RegisterBenchmark(("page/" + s).c_str(), BM_Page, size)
+            ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
+            ->ArgNames({"order", "where"});
+        benchmark::RegisterBenchmark(("locate/" + s).c_str(), BM_Locate, size)
+            ->DenseRange(0, 3)
+            ->ArgName("order");
+        benchmark::RegisterBenchmark(("prime_insert/" + s).c_str(), BM_PrimeInsert, size)
+            ->Iterations(300);
+        benchmark::RegisterBenchmark(("change_watched/" + s).c_str(), BM_Change, size)
+            ->Iterations(300);
+        benchmark::RegisterBenchmark(("journal_append/" + s).c_str(), BM_JournalAppend, size)
+            ->Iterations(300);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,202 @@
+// notivar-gen --entries N [--categories C] [--systems S] [--bulk] [--seed X]
+//
+// Appends N entries to Notivar.TPS in the working directory, under the
+// owner-password setting. Categories and operating systems are topped up to
+// C and S first. By default every entry goes through the store's own prime
+// and insert, so several generators may run at once and each entry gets its
+// own number. --bulk writes through the store's engine in transactions of
+// 10,000 entries while holding the write lock: much faster (for a million
+// entries), but other stations wait while a batch is written.
+#include "platform/core/ErrorManager.h"
+#include "platform/core/Globals.h"
+#include "platform/core/OwnerPasswordSetting.h"
+#include "store/Context.h"
+#include "store/Engine.h"
+#include "store/FieldText.h"
+#include "store/RelationManager.h"
+#include "store/TableManager.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDate>
+#include <QRandomGenerator>
+
+#include <cstdio>
+
+using namespace notivar;
+using namespace notivar::store;
+
+namespace {
+
+const char* const kSystems[] = {"Windows 95", "Windows 98", "Windows NT 4.0", "Windows 2000",
+                                "Windows XP", "Linux", "FreeBSD", "OpenBSD", "Solaris", "AIX",
+                                "HP-UX", "macOS", "OS/2 Warp", "MS-DOS 6.22", "NetWare 4",
+                                "VMS", "IRIX", "QNX", "BeOS", "Plan 9"};
+const char* const kTopics[] = {"Networking", "Printing", "Disks", "Memory", "Registry",
+                               "Shell", "Backup", "Security", "Drivers", "Email", "Editors",
+                               "Compilers", "Databases", "Fonts", "Sound", "Video", "Boot",
+                               "Users", "Scheduling", "Logging"};
+const char* const kVerbs[] = {"Configure", "Reset", "Find", "Repair", "Map", "Share", "Mount",
+                              "Format", "Copy", "Restore", "Trace", "Tune", "Export", "Import"};
+const char* const kThings[] = {"a network drive", "the print spooler", "swap space",
+                               "the boot menu", "user quotas", "a serial port",
+                               "the system clock", "DNS lookups", "a shared folder",
+                               "the mail queue", "temporary files", "the screen saver",
+                               "file permissions", "a RAID volume", "the font cache"};
+const char* const kSentences[] = {
+    "Open the control panel and choose the entry that matches the device.",
+    "Run the command from an elevated prompt; a normal user gets access denied.",
+    "The setting takes effect after the next restart, not at once.",
+    "Keep a copy of the old configuration file before changing anything.",
+    "If the service does not start, look at the last lines of its log.",
+    "The option is spelled differently on older releases, check the manual page.",
+    "A reboot into single-user mode avoids files held open by other programs.",
+    "Use the short form of the path when the long one contains blanks.",
+    "Permissions are inherited from the parent folder unless set explicitly."};
+
+template <class T, size_t N> const T& pick(QRandomGenerator& r, const T (&list)[N])
+{
+    return list[r.bounded(static_cast<quint32>(N))];
+}
+
+struct Names {
+    QList<QPair<int, QString>> categories;
+    QList<QPair<int, QString>> systems;
+};
+
+bool topUp(Context& ctx, TableId table, int wanted, QList<QPair<int, QString>>& out,
+           QRandomGenerator& rnd)
+{
+    TableManager& t = ctx.table(table);
+    const Key byName = table == TableId::Category ? Key::CategoryDescription : Key::OpSysOSName;
+    t.readAll(byName, [&](const RecordBuffer& b) {
+        out.append({static_cast<int>(b.fieldValue(1).toLongLong()), b.fieldValue(2).toString()});
+        return true;
+    });
+    for (int i = static_cast<int>(out.size()); i < wanted; ++i) {
+        QString name;
+        if (table == TableId::OpSys)
+            name = i < 20 ? QString::fromLatin1(kSystems[i])
+                          : QStringLiteral("%1 %2").arg(pick(rnd, kSystems)).arg(i);
+        else
+            name = i < 20 ? QString::fromLatin1(kTopics[i])
+                          : QStringLiteral("%1 %2").arg(pick(rnd, kTopics)).arg(i);
+        if (!t.primeRecord())
+            return false;
+        t.buffer().setFieldValue(2, name);
+        if (!t.insert())
+            return false;
+        out.append({static_cast<int>(t.buffer().fieldValue(1).toLongLong()), name});
+    }
+    return !out.isEmpty();
+}
+
+void fillEntry(RecordBuffer& b, const Names& names, QRandomGenerator& rnd, int firstDay)
+{
+    TivetRecord& r = b.as<TivetRecord>();
+    const auto& cat = names.categories[rnd.bounded(static_cast<int>(names.categories.size()))];
+    const auto& os = names.systems[rnd.bounded(static_cast<int>(names.systems.size()))];
+    r.category = cat.first;
+    setFieldText(r.catName, cat.second);
+    r.os = os.first;
+    setFieldText(r.osName, os.second);
+    r.dateOfRecord = firstDay + static_cast<int>(rnd.bounded(9000));
+    setFieldText(r.title, QStringLiteral("%1 %2").arg(pick(rnd, kVerbs), pick(rnd, kThings)));
+    QString memo;
+    const int sentences = 2 + rnd.bounded(5);
+    for (int i = 0; i < sentences; ++i)
+        memo += QString::fromLatin1(pick(rnd, kSentences)) + (i + 1 < sentences ? " " : "");
+    b.setMemoText(memo);
+}
+
+bool bulkAppend(Context& ctx, int entries, const Names& names, QRandomGenerator& rnd,
+                int firstDay)
+{
+    TableManager& t = ctx.table(TableId::Tivet);
+    if (!t.ensureOpen())
+        return false;
+    Engine& e = *t.engine();
+    RecordBuffer b(TableId::Tivet);
+    constexpr int kBatch = 10000;
+    for (int done = 0; done < entries;) {
+        if (!e.begin(true).ok())
+            return false;
+        qint64 next = 0;
+        if (!e.highestNumber(TableId::Tivet, next).ok())
+            return false;
+        const int n = std::min(kBatch, entries - done);
+        for (int i = 0; i < n; ++i) {
+            b.clear();
+            fillEntry(b, names, rnd, firstDay);
+            b.setFieldValue(1, ++next);
+            qint64 version;
+            const EngineStatus st = e.insertRecord(b, version);
+            if (!st.ok()) {
+                std::fprintf(stderr, "insert failed: %s\n", qPrintable(st.error.errorText()));
+                e.rollback();
+                return false;
+            }
+        }
+        if (!e.commit().ok())
+            return false;
+        done += n;
+        std::fprintf(stderr, "\r%d entries", done);
+    }
+    std::fprintf(stderr, "\n");
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Appends quick-reference entries to Notivar.TPS here.");
+    parser.addHelpOption();
+    parser.addOption({"entries", "Entries to append.", "N"});
+    parser.addOption({"categories", "Categories to have (default 50).", "C", "50"});
+    parser.addOption({"systems", "Operating systems to have (default 20).", "S", "20"});
+    parser.addOption({"bulk", "Write in large transactions (fast, holds the lock)."});
+    parser.addOption({"seed", "Random seed (default: random).", "X"});
+    parser.process(app);
+    bool ok = false;
+    const int entries = parser.value("entries").toInt(&ok);
+    if (!ok || entries < 0)
+        parser.showHelp(2);
+
+    // Messages go to stderr; fatal ones end the run with a failure.
+    ErrorManager::instance().setFatalHandler([](Msg) { std::exit(1); });
+    if (!loadOwnerPasswordSetting())
+        return 1;
+
+    QRandomGenerator rnd = parser.isSet("seed")
+                               ? QRandomGenerator(parser.value("seed").toUInt())
+                               : QRandomGenerator(QRandomGenerator::global()->generate());
+    const int firstDay = static_cast<int>(QDate(1800, 12, 28).daysTo(QDate(2000, 1, 1)));
+
+    Context ctx;
+    RelationManager& rel = ctx.relation(TableId::Tivet);
+    rel.open();
+    Names names;
+    if (!topUp(ctx, TableId::Category, parser.value("categories").toInt(), names.categories, rnd) ||
+        !topUp(ctx, TableId::OpSys, parser.value("systems").toInt(), names.systems, rnd))
+        return 1;
+
+    if (parser.isSet("bulk")) {
+        if (!bulkAppend(ctx, entries, names, rnd, firstDay))
+            return 1;
+    } else {
+        TableManager& t = ctx.table(TableId::Tivet);
+        for (int i = 0; i < entries; ++i) {
+            if (!t.primeRecord())
+                return 1;
+            fillEntry(t.buffer(), names, rnd, firstDay);
+            if (!t.insert())
+                return 1;
+        }
+    }
+    rel.close();
+    globals::wipeOwnerPassword();
+    return 0;
+}
