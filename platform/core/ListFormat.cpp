@@ -13,8 +13,7 @@ public:
     int pos() const { return m_pos; }
     void skip() { ++m_pos; }
 
-    bool readNumber(int* value)
-    {
+    bool readNumber(int* value) {
         const int start = m_pos;
         while (!atEnd() && peek().isDigit())
             ++m_pos;
@@ -25,8 +24,7 @@ public:
     }
 
     // Text up to the next `end`, which is consumed. False if there is none.
-    bool readUntil(QChar end, QString* text)
-    {
+    bool readUntil(QChar end, QString* text) {
         const int close = m_s.indexOf(end, m_pos);
         if (close < 0)
             return false;
@@ -36,8 +34,7 @@ public:
     }
 
     // An optional alignment letter with an optional "(indent)".
-    bool readAlignment(ListColumn::Align* align, int* indent, QString* error)
-    {
+    bool readAlignment(ListColumn::Align* align, int* indent, QString* error) {
         const QChar c = peek().toUpper();
         if (c == QLatin1Char('L'))
             *align = ListColumn::Align::Left;
@@ -73,8 +70,7 @@ private:
 
 } // namespace
 
-std::optional<ListFormat> ListFormat::parse(const QString& format, QString* error)
-{
+std::optional<ListFormat> ListFormat::parse(const QString& format, QString* error) {
     QString why;
     ListFormat result;
     Reader r(format);
@@ -135,8 +131,7 @@ std::optional<ListFormat> ListFormat::parse(const QString& format, QString* erro
     return result;
 }
 
-int ListFormat::totalWidth() const
-{
+int ListFormat::totalWidth() const {
     int w = 0;
     for (const ListColumn& c : m_columns)
         w += c.width;

@@ -11,8 +11,7 @@ const QDate kEpoch(1800, 12, 28);
 
 } // namespace
 
-Picture Picture::parse(const QString& picture)
-{
+Picture Picture::parse(const QString& picture) {
     Picture p;
     QString s = picture.trimmed();
     if (s.startsWith(QLatin1Char('@')))
@@ -37,8 +36,7 @@ Picture Picture::parse(const QString& picture)
     return p;
 }
 
-QString Picture::format(int64_t value) const
-{
+QString Picture::format(int64_t value) const {
     switch (m_kind) {
     case Kind::Number:
         return pictures::formatNumber(value, m_width, m_grouped);
@@ -52,8 +50,7 @@ QString Picture::format(int64_t value) const
     return QString::number(value);
 }
 
-QString Picture::formatText(const QString& value) const
-{
+QString Picture::formatText(const QString& value) const {
     if (m_kind == Kind::Text) {
         QString s = value.left(m_width);
         // A cut must not leave half of a surrogate pair.
@@ -69,8 +66,7 @@ QString Picture::formatText(const QString& value) const
     return value;
 }
 
-bool Picture::parse(const QString& text, int64_t* value) const
-{
+bool Picture::parse(const QString& text, int64_t* value) const {
     switch (m_kind) {
     case Kind::Number:
         return pictures::parseNumber(text, value);
@@ -90,8 +86,7 @@ bool Picture::parse(const QString& text, int64_t* value) const
 
 namespace pictures {
 
-QString formatNumber(int64_t value, int width, bool grouped)
-{
+QString formatNumber(int64_t value, int width, bool grouped) {
     QString digits = QString::number(value < 0 ? -(value + 1) + uint64_t(1) : uint64_t(value));
     if (grouped) {
         for (int i = digits.size() - 3; i > 0; i -= 3)
@@ -103,23 +98,20 @@ QString formatNumber(int64_t value, int width, bool grouped)
     return digits.rightJustified(width, QLatin1Char(' '), false);
 }
 
-QDate dateFromDayNumber(int64_t day)
-{
+QDate dateFromDayNumber(int64_t day) {
     if (day < 1 || day > 3'000'000)
         return {};
     const QDate d = kEpoch.addDays(day);
     return d.year() <= 9999 ? d : QDate();
 }
 
-int32_t dayNumberFromDate(const QDate& date)
-{
+int32_t dayNumberFromDate(const QDate& date) {
     if (!date.isValid() || date <= kEpoch || date.year() > 9999)
         return 0;
     return int32_t(kEpoch.daysTo(date));
 }
 
-QString formatDate(int64_t day)
-{
+QString formatDate(int64_t day) {
     const QDate d = dateFromDayNumber(day);
     if (!d.isValid())
         return {};
@@ -129,14 +121,12 @@ QString formatDate(int64_t day)
         .arg(d.year(), 4, 10, QLatin1Char('0'));
 }
 
-int expandTwoDigitYear(int yy, int referenceYear)
-{
+int expandTwoDigitYear(int yy, int referenceYear) {
     const int limit = referenceYear % 100 + 20;
     return yy <= limit ? 2000 + yy : 1900 + yy;
 }
 
-bool parseDate(const QString& text, int32_t* day, int referenceYear)
-{
+bool parseDate(const QString& text, int32_t* day, int referenceYear) {
     const QString s = text.trimmed();
     if (s.isEmpty()) {
         *day = 0;
@@ -164,8 +154,7 @@ bool parseDate(const QString& text, int32_t* day, int referenceYear)
     return true;
 }
 
-bool parseNumber(const QString& text, int64_t* value)
-{
+bool parseNumber(const QString& text, int64_t* value) {
     QString s = text.trimmed();
     if (s.isEmpty()) {
         *value = 0;

@@ -9,8 +9,7 @@
 
 namespace notivar {
 
-void setBackground(QWidget* widget, const QColor& colour)
-{
+void setBackground(QWidget* widget, const QColor& colour) {
     if (!colour.isValid())
         return;
     QPalette p = widget->palette();
@@ -19,8 +18,7 @@ void setBackground(QWidget* widget, const QColor& colour)
     widget->setAutoFillBackground(true);
 }
 
-void setControlColours(QWidget* control, const QColor& background, const QColor& foreground)
-{
+void setControlColours(QWidget* control, const QColor& background, const QColor& foreground) {
     if (!background.isValid() && !foreground.isValid())
         return;
     QPalette p = control->palette();

@@ -17,12 +17,10 @@ inline constexpr const char* Help = "notivarHelp";       // help keyword
 inline constexpr const char* Picture = "notivarPicture"; // "@s75"
 } // namespace controlprop
 
-inline QString controlMessage(const QWidget* w)
-{
+inline QString controlMessage(const QWidget* w) {
     return w->property(controlprop::Message).toString();
 }
-inline QString controlHelp(const QWidget* w)
-{
+inline QString controlHelp(const QWidget* w) {
     return w->property(controlprop::Help).toString();
 }
 

@@ -7,8 +7,7 @@
 
 namespace notivar {
 
-QString resolveFontFamily(const QString& name)
-{
+QString resolveFontFamily(const QString& name) {
     static QMutex mutex;
     static QHash<QString, QString> cache;
     QMutexLocker lock(&mutex);
@@ -35,8 +34,7 @@ QString resolveFontFamily(const QString& name)
     return family;
 }
 
-QFont layoutFont(const QString& name, int points, int weight, bool italic)
-{
+QFont layoutFont(const QString& name, int points, int weight, bool italic) {
     QFont font(resolveFontFamily(name.isEmpty() ? QStringLiteral("MS Sans Serif") : name));
     font.setPointSize(points > 0 ? points : 8);
     font.setWeight(QFont::Weight(weight > 0 ? qBound(100, weight, 900) : 400));

@@ -7,8 +7,7 @@
 
 namespace notivar {
 
-Qt::Alignment alignmentOf(ListColumn::Align align)
-{
+Qt::Alignment alignmentOf(ListColumn::Align align) {
     switch (align) {
     case ListColumn::Align::Left:
         return Qt::AlignLeft;
@@ -22,20 +21,16 @@ Qt::Alignment alignmentOf(ListColumn::Align align)
 
 ListColumnDelegate::ListColumnDelegate(const ListColumn& column, const DialogUnits& units,
                                        QObject* parent)
-    : QStyledItemDelegate(parent), m_column(column), m_indent(units.x(column.indent))
-{
-}
+    : QStyledItemDelegate(parent), m_column(column), m_indent(units.x(column.indent)) {}
 
 void ListColumnDelegate::initStyleOption(QStyleOptionViewItem* option,
-                                         const QModelIndex& index) const
-{
+                                         const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     option->displayAlignment = alignmentOf(m_column.align) | Qt::AlignVCenter;
 }
 
 void ListColumnDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                               const QModelIndex& index) const
-{
+                               const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const QString text = opt.text;
@@ -65,8 +60,7 @@ void ListColumnDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->restore();
 }
 
-void applyListFormat(QTableView* view, const ListFormat& format, const DialogUnits& units)
-{
+void applyListFormat(QTableView* view, const ListFormat& format, const DialogUnits& units) {
     QHeaderView* header = view->horizontalHeader();
     header->setStretchLastSection(false);
     const int columns = view->model() ? view->model()->columnCount() : 0;
@@ -77,8 +71,8 @@ void applyListFormat(QTableView* view, const ListFormat& format, const DialogUni
             sameHeaderAlign = false;
         if (i >= columns)
             continue;
-        header->setSectionResizeMode(i, c.resizable ? QHeaderView::Interactive
-                                                    : QHeaderView::Fixed);
+        header->setSectionResizeMode(i,
+                                     c.resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
         header->resizeSection(i, units.x(c.width));
         view->setItemDelegateForColumn(i, new ListColumnDelegate(c, units, view));
     }

@@ -6,8 +6,7 @@
 
 namespace notivar {
 
-MessageButton MessageBoxPresenter::ask(const MessageRequest& request)
-{
+MessageButton MessageBoxPresenter::ask(const MessageRequest& request) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(request.title);
     box.setText(request.text);

@@ -16,8 +16,7 @@ namespace notivar {
 
 namespace {
 
-QString withoutTrailingBlanks(const QString& s)
-{
+QString withoutTrailingBlanks(const QString& s) {
     int n = s.size();
     while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
         --n;
@@ -26,8 +25,7 @@ QString withoutTrailingBlanks(const QString& s)
 
 } // namespace
 
-Picker::Picker(QWidget* parent) : QComboBox(parent)
-{
+Picker::Picker(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr); // completion is ours: first name in list order
@@ -46,19 +44,16 @@ Picker::Picker(QWidget* parent) : QComboBox(parent)
     });
 }
 
-void Picker::setPicture(const QString& picture)
-{
+void Picker::setPicture(const QString& picture) {
     const Picture p = Picture::parse(picture);
     m_validator->setLimit(p.isValid() ? p.width() : 0);
 }
 
-int Picker::byteLimit() const
-{
+int Picker::byteLimit() const {
     return m_validator->limit();
 }
 
-void Picker::setListFormat(const ListFormat& format, const DialogUnits& units)
-{
+void Picker::setListFormat(const ListFormat& format, const DialogUnits& units) {
     if (format.count() == 0)
         return;
     const ListColumn& column = format.column(0);
@@ -67,8 +62,7 @@ void Picker::setListFormat(const ListFormat& format, const DialogUnits& units)
     m_namePositions = p.kind() == Picture::Kind::Text ? p.width() : 0;
 }
 
-void Picker::setRows(const QList<PickerRow>& rows)
-{
+void Picker::setRows(const QList<PickerRow>& rows) {
     const QString keep = lineEdit()->text();
     QSignalBlocker block(this);
     m_rows = rows;
@@ -80,20 +74,17 @@ void Picker::setRows(const QList<PickerRow>& rows)
     lineEdit()->setText(keep);
 }
 
-const PickerRow* Picker::row(int index) const
-{
+const PickerRow* Picker::row(int index) const {
     return index >= 0 && index < m_rows.size() ? &m_rows[index] : nullptr;
 }
 
-void Picker::sortByName(QList<PickerRow>& rows)
-{
+void Picker::sortByName(QList<PickerRow>& rows) {
     std::stable_sort(rows.begin(), rows.end(), [](const PickerRow& a, const PickerRow& b) {
         return QString::compare(a.name, b.name, Qt::CaseInsensitive) < 0;
     });
 }
 
-int Picker::findName(const QString& name, Qt::CaseSensitivity cs) const
-{
+int Picker::findName(const QString& name, Qt::CaseSensitivity cs) const {
     const QString wanted = withoutTrailingBlanks(name);
     for (int i = 0; i < m_rows.size(); ++i) {
         if (QString::compare(withoutTrailingBlanks(m_rows[i].name), wanted, cs) == 0)
@@ -102,8 +93,7 @@ int Picker::findName(const QString& name, Qt::CaseSensitivity cs) const
     return -1;
 }
 
-void Picker::selectRow(int index)
-{
+void Picker::selectRow(int index) {
     QSignalBlocker block(this);
     QSignalBlocker blockEdit(lineEdit());
     const QString keep = lineEdit()->text();
@@ -114,13 +104,11 @@ void Picker::selectRow(int index)
     m_edited = false;
 }
 
-QString Picker::text() const
-{
+QString Picker::text() const {
     return lineEdit()->text();
 }
 
-void Picker::setText(const QString& text)
-{
+void Picker::setText(const QString& text) {
     QSignalBlocker block(this);
     QSignalBlocker blockEdit(lineEdit());
     setCurrentIndex(-1);
@@ -129,8 +117,7 @@ void Picker::setText(const QString& text)
     m_edited = false;
 }
 
-void Picker::onTextEdited(const QString& text)
-{
+void Picker::onTextEdited(const QString& text) {
     m_edited = true;
     QLineEdit* edit = lineEdit();
     // Erasing (the text is what was typed before, or part of it) must not
@@ -147,21 +134,20 @@ void Picker::onTextEdited(const QString& text)
             full = Utf8LengthValidator::cut(full, byteLimit());
         if (full.size() > text.size()) {
             edit->setText(full);
-            edit->setSelection(full.size(), text.size() - full.size()); // cursor after the typed part
+            edit->setSelection(full.size(),
+                               text.size() - full.size()); // cursor after the typed part
         }
         return;
     }
 }
 
-void Picker::showPopup()
-{
+void Picker::showPopup() {
     m_fromPopup = true;
     m_popupShown = true;
     QComboBox::showPopup();
 }
 
-void Picker::hidePopup()
-{
+void Picker::hidePopup() {
     m_popupShown = false;
     QComboBox::hidePopup();
     // A choice arrives (activated) right after the popup closes; anything
@@ -169,21 +155,18 @@ void Picker::hidePopup()
     QTimer::singleShot(0, this, [this] { m_fromPopup = false; });
 }
 
-bool Picker::eventFilter(QObject* watched, QEvent* event)
-{
+bool Picker::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lineEdit() && event->type() == QEvent::FocusOut)
         leaving(static_cast<QFocusEvent*>(event)->reason());
     return QComboBox::eventFilter(watched, event);
 }
 
-void Picker::focusOutEvent(QFocusEvent* event)
-{
+void Picker::focusOutEvent(QFocusEvent* event) {
     leaving(event->reason());
     QComboBox::focusOutEvent(event);
 }
 
-void Picker::leaving(Qt::FocusReason reason)
-{
+void Picker::leaving(Qt::FocusReason reason) {
     // Opening the drop-down moves the focus into it: that is not leaving.
     if (reason == Qt::PopupFocusReason || m_popupShown || !m_edited)
         return;

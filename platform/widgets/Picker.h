@@ -76,10 +76,10 @@ private:
 
     QList<PickerRow> m_rows;
     Utf8LengthValidator* m_validator = nullptr;
-    int m_namePositions = 0; // shown characters in the drop-down, 0 = all
-    QString m_typed;         // text after the user's last edit, to tell typing from erasing
-    bool m_edited = false;   // edited since the last row was taken or text set
-    bool m_fromPopup = false;  // a choice now comes from the drop-down
+    int m_namePositions = 0;  // shown characters in the drop-down, 0 = all
+    QString m_typed;          // text after the user's last edit, to tell typing from erasing
+    bool m_edited = false;    // edited since the last row was taken or text set
+    bool m_fromPopup = false; // a choice now comes from the drop-down
     bool m_popupShown = false;
 };
 

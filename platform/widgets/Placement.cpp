@@ -8,15 +8,13 @@
 
 namespace notivar {
 
-QRect centredRect(const QSize& size, const QRect& area)
-{
+QRect centredRect(const QSize& size, const QRect& area) {
     const int x = area.x() + qMax(0, (area.width() - size.width()) / 2);
     const int y = area.y() + qMax(0, (area.height() - size.height()) / 2);
     return QRect(QPoint(x, y), size);
 }
 
-void centreInMdiArea(QMdiSubWindow* child)
-{
+void centreInMdiArea(QMdiSubWindow* child) {
     QMdiArea* area = child->mdiArea();
     if (!area)
         return;
@@ -24,8 +22,7 @@ void centreInMdiArea(QMdiSubWindow* child)
     child->move(centredRect(child->size(), client).topLeft());
 }
 
-QMdiSubWindow* addBorderlessMdiChild(QMdiArea* area, QWidget* window)
-{
+QMdiSubWindow* addBorderlessMdiChild(QMdiArea* area, QWidget* window) {
     const QSize size = window->size();
     QMdiSubWindow* child = area->addSubWindow(window, Qt::SubWindow | Qt::FramelessWindowHint);
     child->resize(size);
@@ -33,8 +30,7 @@ QMdiSubWindow* addBorderlessMdiChild(QMdiArea* area, QWidget* window)
     return child;
 }
 
-void centreOnScreen(QWidget* window)
-{
+void centreOnScreen(QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;

@@ -12,14 +12,12 @@ namespace {
 // New rectangle for a control that keeps its size and its distance to the
 // nearer edge of its container, in each direction.
 QRect keepNearestEdges(const QRect& r, const QRect& oldC, const QRect& newC, bool horizontal,
-                       bool vertical)
-{
+                       bool vertical) {
     QRect out = r;
     if (horizontal) {
         const int left = r.left() - oldC.left();
         const int right = (oldC.x() + oldC.width()) - (r.x() + r.width());
-        const int x = right < left ? newC.x() + newC.width() - right - r.width()
-                                   : newC.x() + left;
+        const int x = right < left ? newC.x() + newC.width() - right - r.width() : newC.x() + left;
         out.moveLeft(x);
     }
     const int top = r.top() - oldC.top();
@@ -31,8 +29,7 @@ QRect keepNearestEdges(const QRect& r, const QRect& oldC, const QRect& newC, boo
     return out;
 }
 
-QRect scaleWith(const QRect& r, const QRect& oldC, const QRect& newC)
-{
+QRect scaleWith(const QRect& r, const QRect& oldC, const QRect& newC) {
     auto sx = [&](int v) {
         return newC.x() + qRound(double(v - oldC.x()) * newC.width() / qMax(1, oldC.width()));
     };
@@ -47,19 +44,16 @@ QRect scaleWith(const QRect& r, const QRect& oldC, const QRect& newC)
 } // namespace
 
 Resizer::Resizer(WindowControls* controls, Strategy)
-    : QObject(controls->window()), m_controls(controls), m_design(controls->window()->size())
-{
+    : QObject(controls->window()), m_controls(controls), m_design(controls->window()->size()) {
     controls->window()->setMinimumSize(m_design);
     controls->window()->installEventFilter(this);
 }
 
-void Resizer::setMinimumSize(const QSize& size)
-{
+void Resizer::setMinimumSize(const QSize& size) {
     m_controls->window()->setMinimumSize(size);
 }
 
-void Resizer::apply()
-{
+void Resizer::apply() {
     const WindowLayout& layout = m_controls->layout();
     const QSize now = m_controls->window()->size();
     const int dx = now.width() - m_design.width();
@@ -134,8 +128,7 @@ void Resizer::apply()
         m_controls->setWindowRect(label, rect);
 }
 
-bool Resizer::eventFilter(QObject* watched, QEvent* event)
-{
+bool Resizer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_controls->window() && event->type() == QEvent::Resize)
         apply();
     return QObject::eventFilter(watched, event);

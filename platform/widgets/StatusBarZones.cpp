@@ -5,8 +5,8 @@
 
 namespace notivar {
 
-StatusBarZones::StatusBarZones(QStatusBar* bar, const QList<int>& widths, const DialogUnits& units)
-{
+StatusBarZones::StatusBarZones(QStatusBar* bar, const QList<int>& widths,
+                               const DialogUnits& units) {
     for (int i = 0; i < widths.size(); ++i) {
         const int w = widths[i];
         auto* zone = new QLabel(bar);
@@ -23,8 +23,7 @@ StatusBarZones::StatusBarZones(QStatusBar* bar, const QList<int>& widths, const 
     }
 }
 
-void StatusBarZones::showStatus(const QString& text)
-{
+void StatusBarZones::showStatus(const QString& text) {
     if (!m_zones.isEmpty())
         m_zones.first()->setText(text);
 }

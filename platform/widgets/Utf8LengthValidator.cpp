@@ -5,8 +5,7 @@ namespace notivar {
 namespace {
 
 // UTF-8 length of the code point starting at s[i]; `units` gets its UTF-16 length.
-int utf8Length(const QString& s, int i, int* units)
-{
+int utf8Length(const QString& s, int i, int* units) {
     const char32_t c = s.at(i).unicode();
     if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
         *units = 2;
@@ -16,8 +15,7 @@ int utf8Length(const QString& s, int i, int* units)
     return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
 }
 
-int utf8Size(const QString& s)
-{
+int utf8Size(const QString& s) {
     int bytes = 0;
     for (int i = 0, units = 1; i < s.size(); i += units)
         bytes += utf8Length(s, i, &units);
@@ -27,12 +25,9 @@ int utf8Size(const QString& s)
 } // namespace
 
 Utf8LengthValidator::Utf8LengthValidator(int limit, QObject* parent)
-    : QValidator(parent), m_limit(limit)
-{
-}
+    : QValidator(parent), m_limit(limit) {}
 
-QValidator::State Utf8LengthValidator::validate(QString& input, int& pos) const
-{
+QValidator::State Utf8LengthValidator::validate(QString& input, int& pos) const {
     if (m_limit <= 0)
         return Acceptable;
     int excess = utf8Size(input) - m_limit;
@@ -58,8 +53,7 @@ QValidator::State Utf8LengthValidator::validate(QString& input, int& pos) const
     return Acceptable;
 }
 
-QString Utf8LengthValidator::cut(const QString& text, int limit)
-{
+QString Utf8LengthValidator::cut(const QString& text, int limit) {
     int bytes = 0;
     int i = 0;
     for (int units = 1; i < text.size(); i += units) {

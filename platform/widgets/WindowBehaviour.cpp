@@ -14,8 +14,7 @@ namespace notivar {
 namespace {
 
 StatusSink* g_defaultSink = nullptr;
-HelpRequester& defaultHelp()
-{
+HelpRequester& defaultHelp() {
     static HelpRequester requester;
     return requester;
 }
@@ -25,8 +24,7 @@ const char* const kObjectName = "notivarWindowBehaviour";
 } // namespace
 
 WindowBehaviour::WindowBehaviour(QWidget* window, const QString& helpKeyword)
-    : QObject(window), m_windowWidget(window), m_helpKeyword(helpKeyword)
-{
+    : QObject(window), m_windowWidget(window), m_helpKeyword(helpKeyword) {
     setObjectName(QLatin1String(kObjectName));
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), window);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
@@ -43,8 +41,7 @@ WindowBehaviour::WindowBehaviour(QWidget* window, const QString& helpKeyword)
     connect(qApp, &QApplication::focusChanged, this, &WindowBehaviour::focusChanged);
 }
 
-WindowBehaviour* WindowBehaviour::install(WindowControls* controls)
-{
+WindowBehaviour* WindowBehaviour::install(WindowControls* controls) {
     auto* behaviour = new WindowBehaviour(controls->window(), controls->layout().help);
     for (const ControlDef& def : controls->layout().controls) {
         if (def.isDefault) {
@@ -55,35 +52,29 @@ WindowBehaviour* WindowBehaviour::install(WindowControls* controls)
     return behaviour;
 }
 
-WindowBehaviour* WindowBehaviour::of(const QWidget* window)
-{
+WindowBehaviour* WindowBehaviour::of(const QWidget* window) {
     return window ? window->findChild<WindowBehaviour*>(QLatin1String(kObjectName),
                                                         Qt::FindDirectChildrenOnly)
                   : nullptr;
 }
 
-void WindowBehaviour::setDefaultStatusSink(StatusSink* sink)
-{
+void WindowBehaviour::setDefaultStatusSink(StatusSink* sink) {
     g_defaultSink = sink;
 }
 
-StatusSink* WindowBehaviour::defaultStatusSink()
-{
+StatusSink* WindowBehaviour::defaultStatusSink() {
     return g_defaultSink;
 }
 
-void WindowBehaviour::setDefaultHelpRequester(HelpRequester requester)
-{
+void WindowBehaviour::setDefaultHelpRequester(HelpRequester requester) {
     defaultHelp() = std::move(requester);
 }
 
-StatusSink* WindowBehaviour::sink() const
-{
+StatusSink* WindowBehaviour::sink() const {
     return m_sink ? m_sink : g_defaultSink;
 }
 
-void WindowBehaviour::setDefaultButton(QPushButton* button)
-{
+void WindowBehaviour::setDefaultButton(QPushButton* button) {
     if (m_default)
         m_default->setDefault(false);
     m_default = button;
@@ -92,8 +83,7 @@ void WindowBehaviour::setDefaultButton(QPushButton* button)
 }
 
 QShortcut* WindowBehaviour::addAlert(const QKeySequence& key, std::function<void()> callback,
-                                     QWidget* control)
-{
+                                     QWidget* control) {
     auto* shortcut = new QShortcut(key, control ? control : m_windowWidget);
     // Window-wide alerts must not fire for another document window of the
     // same frame, so both kinds are scoped to a widget and its children.
@@ -102,8 +92,7 @@ QShortcut* WindowBehaviour::addAlert(const QKeySequence& key, std::function<void
     return shortcut;
 }
 
-QString WindowBehaviour::helpKeywordFor(const QWidget* focus) const
-{
+QString WindowBehaviour::helpKeywordFor(const QWidget* focus) const {
     for (const QWidget* w = focus; w && w != m_windowWidget; w = w->parentWidget()) {
         const QString keyword = controlHelp(w);
         if (!keyword.isEmpty())
@@ -112,8 +101,7 @@ QString WindowBehaviour::helpKeywordFor(const QWidget* focus) const
     return m_helpKeyword;
 }
 
-void WindowBehaviour::requestHelp()
-{
+void WindowBehaviour::requestHelp() {
     const QString keyword = helpKeywordFor(QApplication::focusWidget());
     if (m_help)
         m_help(keyword);
@@ -121,8 +109,7 @@ void WindowBehaviour::requestHelp()
         defaultHelp()(keyword);
 }
 
-void WindowBehaviour::focusChanged(QWidget*, QWidget* now)
-{
+void WindowBehaviour::focusChanged(QWidget*, QWidget* now) {
     if (!now || !(now == m_windowWidget || m_windowWidget->isAncestorOf(now)))
         return;
     StatusSink* target = sink();
@@ -139,8 +126,7 @@ void WindowBehaviour::focusChanged(QWidget*, QWidget* now)
     target->showStatus({});
 }
 
-bool WindowBehaviour::eventFilter(QObject* watched, QEvent* event)
-{
+bool WindowBehaviour::eventFilter(QObject* watched, QEvent* event) {
     // Enter that no control took (entries and lists pass it on) presses the
     // default button.
     if (watched == m_windowWidget && event->type() == QEvent::KeyPress) {

@@ -28,13 +28,11 @@ namespace notivar {
 
 namespace {
 
-QFont fontOf(const FontDef& f)
-{
+QFont fontOf(const FontDef& f) {
     return layoutFont(f.name, f.size, f.weight, f.italic);
 }
 
-Qt::Alignment horizontal(Align a, Qt::Alignment fallback)
-{
+Qt::Alignment horizontal(Align a, Qt::Alignment fallback) {
     switch (a) {
     case Align::Left:
         return Qt::AlignLeft;
@@ -48,8 +46,7 @@ Qt::Alignment horizontal(Align a, Qt::Alignment fallback)
     return fallback;
 }
 
-QIcon iconFor(const QString& name)
-{
+QIcon iconFor(const QString& name) {
     for (const QString& path : {QStringLiteral(":/icons/") + name, QStringLiteral(":/") + name}) {
         if (QFile::exists(path))
             return QIcon(path);
@@ -57,13 +54,11 @@ QIcon iconFor(const QString& name)
     return {};
 }
 
-bool takesFocus(ControlKind kind)
-{
+bool takesFocus(ControlKind kind) {
     return kind != ControlKind::Prompt && kind != ControlKind::Tab && kind != ControlKind::Group;
 }
 
-void addMenuItems(QWidget* menu, const QList<MenuItemDef>& items, QList<QAction*>* out)
-{
+void addMenuItems(QWidget* menu, const QList<MenuItemDef>& items, QList<QAction*>* out) {
     for (const MenuItemDef& item : items) {
         if (item.separator) {
             QAction* sep = new QAction(menu);
@@ -92,20 +87,17 @@ void addMenuItems(QWidget* menu, const QList<MenuItemDef>& items, QList<QAction*
 } // namespace
 
 WindowControls::WindowControls(const WindowLayout& layout, QWidget* window)
-    : QObject(window), m_window(window), m_layout(layout)
-{
+    : QObject(window), m_window(window), m_layout(layout) {
     setObjectName(QStringLiteral("notivarWindowControls"));
 }
 
-WindowControls* WindowControls::of(const QWidget* window)
-{
+WindowControls* WindowControls::of(const QWidget* window) {
     return window ? window->findChild<WindowControls*>(QStringLiteral("notivarWindowControls"),
                                                        Qt::FindDirectChildrenOnly)
                   : nullptr;
 }
 
-WindowControls* WindowControls::build(const WindowLayout& layout, QWidget* window)
-{
+WindowControls* WindowControls::build(const WindowLayout& layout, QWidget* window) {
     auto* self = new WindowControls(layout, window);
     window->setFont(fontOf(layout.font));
     self->m_units = DialogUnits(window->font());
@@ -130,8 +122,8 @@ WindowControls* WindowControls::build(const WindowLayout& layout, QWidget* windo
         if (def.kind == ControlKind::Tab) {
             r = self->m_design[self->m_byLabel.value(def.parent)];
         } else {
-            r = self->m_units.toPixels(QRect(def.x, def.y, def.width.value_or(0),
-                                             def.height.value_or(0)));
+            r = self->m_units.toPixels(
+                QRect(def.x, def.y, def.width.value_or(0), def.height.value_or(0)));
             if (def.naturalSize()) {
                 const QSize hint = w->sizeHint();
                 if (!def.width)
@@ -164,8 +156,7 @@ WindowControls* WindowControls::build(const WindowLayout& layout, QWidget* windo
     return self;
 }
 
-QWidget* WindowControls::create(const ControlDef& def)
-{
+QWidget* WindowControls::create(const ControlDef& def) {
     QWidget* holder = m_window;
     if (!def.parent.isEmpty() && def.kind != ControlKind::Tab)
         holder = m_widgets.value(m_byLabel.value(def.parent, -1), m_window);
@@ -200,8 +191,7 @@ QWidget* WindowControls::create(const ControlDef& def)
                                                      : Qt::ScrollBarAlwaysOff);
         text->setHorizontalScrollBarPolicy(def.hscroll ? Qt::ScrollBarAlwaysOn
                                                        : Qt::ScrollBarAlwaysOff);
-        text->setLineWrapMode(def.hscroll ? QPlainTextEdit::NoWrap
-                                          : QPlainTextEdit::WidgetWidth);
+        text->setLineWrapMode(def.hscroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         text->setTabChangesFocus(true);
         text->setReadOnly(def.readOnly);
         text->setPlainText(def.text);
@@ -216,8 +206,8 @@ QWidget* WindowControls::create(const ControlDef& def)
         button->setAutoDefault(true);
         button->setDefault(def.isDefault);
         if (def.align == Align::Left)
-            button->setStyleSheet(QStringLiteral("text-align: left; padding-left: %1px;")
-                                      .arg(m_units.x(2)));
+            button->setStyleSheet(
+                QStringLiteral("text-align: left; padding-left: %1px;").arg(m_units.x(2)));
         w = button;
         break;
     }
@@ -319,15 +309,13 @@ QWidget* WindowControls::create(const ControlDef& def)
     return w;
 }
 
-QPoint WindowControls::offsetInWindow(const QWidget* holder) const
-{
+QPoint WindowControls::offsetInWindow(const QWidget* holder) const {
     if (holder == m_window)
         return {};
     return holder->mapTo(m_window, QPoint(0, 0));
 }
 
-void WindowControls::place(int index)
-{
+void WindowControls::place(int index) {
     const ControlDef& def = m_layout.controls[index];
     if (def.kind == ControlKind::Tab)
         return; // a page takes the sheet's geometry from the sheet
@@ -336,16 +324,14 @@ void WindowControls::place(int index)
     w->setGeometry(m_rects[index].translated(-offsetInWindow(holder)));
 }
 
-void WindowControls::placeChildrenOf(QWidget* page)
-{
+void WindowControls::placeChildrenOf(QWidget* page) {
     for (int i = 0; i < m_widgets.size(); ++i) {
         if (m_widgets[i]->parentWidget() == page)
             place(i);
     }
 }
 
-bool WindowControls::eventFilter(QObject* watched, QEvent* event)
-{
+bool WindowControls::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
@@ -358,39 +344,32 @@ bool WindowControls::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-QWidget* WindowControls::control(const QString& label) const
-{
+QWidget* WindowControls::control(const QString& label) const {
     const int i = m_byLabel.value(label, -1);
     return i >= 0 ? m_widgets[i] : nullptr;
 }
 
-QWidget* WindowControls::control(int number) const
-{
+QWidget* WindowControls::control(int number) const {
     return m_widgets.value(number - 1, nullptr);
 }
 
-int WindowControls::number(const QString& label) const
-{
+int WindowControls::number(const QString& label) const {
     return m_byLabel.value(label, -1) + 1;
 }
 
-QList<QWidget*> WindowControls::inOrder() const
-{
+QList<QWidget*> WindowControls::inOrder() const {
     return m_widgets;
 }
 
-QRect WindowControls::designRect(const QString& label) const
-{
+QRect WindowControls::designRect(const QString& label) const {
     return m_design.value(m_byLabel.value(label, -1));
 }
 
-QRect WindowControls::windowRect(const QString& label) const
-{
+QRect WindowControls::windowRect(const QString& label) const {
     return m_rects.value(m_byLabel.value(label, -1));
 }
 
-void WindowControls::setWindowRect(const QString& label, const QRect& rect)
-{
+void WindowControls::setWindowRect(const QString& label, const QRect& rect) {
     const int i = m_byLabel.value(label, -1);
     if (i < 0)
         return;
@@ -398,8 +377,7 @@ void WindowControls::setWindowRect(const QString& label, const QRect& rect)
     place(i);
 }
 
-bool WindowControls::focusFrom(const QString& label)
-{
+bool WindowControls::focusFrom(const QString& label) {
     for (int i = qMax(0, number(label) - 1); i < m_widgets.size(); ++i) {
         QWidget* w = m_widgets[i];
         if (!takesFocus(m_layout.controls[i].kind) || !w->isEnabled() ||
@@ -414,8 +392,7 @@ bool WindowControls::focusFrom(const QString& label)
     return false;
 }
 
-QList<QAction*> WindowControls::buildMenus(QMenuBar* bar) const
-{
+QList<QAction*> WindowControls::buildMenus(QMenuBar* bar) const {
     QList<QAction*> out;
     addMenuItems(bar, m_layout.menus, &out);
     return out;

@@ -42,8 +42,7 @@ public:
 
     QWidget* control(const QString& label) const; // nullptr when missing
     QWidget* control(int number) const;
-    template <class T> T* get(const QString& label) const
-    {
+    template <class T> T* get(const QString& label) const {
         return qobject_cast<T*>(control(label));
     }
     const ControlDef* def(const QString& label) const { return m_layout.control(label); }
@@ -78,10 +77,10 @@ private:
     QPointer<QWidget> m_window;
     WindowLayout m_layout;
     DialogUnits m_units;
-    QList<QWidget*> m_widgets;       // index = number - 1
-    QList<QRect> m_rects;            // current window rectangles in pixels
-    QList<QRect> m_design;           // design rectangles in pixels
-    QHash<QString, int> m_byLabel;   // label -> index
+    QList<QWidget*> m_widgets;     // index = number - 1
+    QList<QRect> m_rects;          // current window rectangles in pixels
+    QList<QRect> m_design;         // design rectangles in pixels
+    QHash<QString, int> m_byLabel; // label -> index
 };
 
 } // namespace notivar

@@ -23,8 +23,7 @@ const char* const kKindNames[] = {"prompt", "entry", "text",  "button", "list",
 class ObjectReader {
 public:
     ObjectReader(const QJsonObject& o, QString where, const QSet<QString>& known, QString* error)
-        : m_o(o), m_where(std::move(where)), m_error(error)
-    {
+        : m_o(o), m_where(std::move(where)), m_error(error) {
         for (auto it = o.begin(); it != o.end(); ++it) {
             if (!known.contains(it.key()))
                 fail(QStringLiteral("unknown key \"%1\"").arg(it.key()));
@@ -32,14 +31,12 @@ public:
     }
 
     bool ok() const { return m_error->isEmpty(); }
-    void fail(const QString& why)
-    {
+    void fail(const QString& why) {
         if (m_error->isEmpty())
             *m_error = m_where + QStringLiteral(": ") + why;
     }
 
-    QString string(const char* key, const QString& fallback = {})
-    {
+    QString string(const char* key, const QString& fallback = {}) {
         const QJsonValue v = m_o.value(QLatin1String(key));
         if (v.isUndefined() || v.isNull())
             return fallback;
@@ -47,8 +44,7 @@ public:
             fail(QStringLiteral("\"%1\" must be a string").arg(QLatin1String(key)));
         return v.toString();
     }
-    bool boolean(const char* key, bool fallback)
-    {
+    bool boolean(const char* key, bool fallback) {
         const QJsonValue v = m_o.value(QLatin1String(key));
         if (v.isUndefined() || v.isNull())
             return fallback;
@@ -56,8 +52,7 @@ public:
             fail(QStringLiteral("\"%1\" must be true or false").arg(QLatin1String(key)));
         return v.toBool();
     }
-    int integer(const char* key, int fallback)
-    {
+    int integer(const char* key, int fallback) {
         const QJsonValue v = m_o.value(QLatin1String(key));
         if (v.isUndefined() || v.isNull())
             return fallback;
@@ -65,8 +60,7 @@ public:
             fail(QStringLiteral("\"%1\" must be a whole number").arg(QLatin1String(key)));
         return v.toInt();
     }
-    QColor colour(const char* key)
-    {
+    QColor colour(const char* key) {
         const QString s = string(key);
         if (s.isEmpty())
             return {};
@@ -76,8 +70,7 @@ public:
         return c;
     }
     // An array of whole numbers or nulls, `min`..`max` long.
-    QList<std::optional<int>> numbers(const char* key, int min, int max)
-    {
+    QList<std::optional<int>> numbers(const char* key, int min, int max) {
         QList<std::optional<int>> out;
         const QJsonValue v = m_o.value(QLatin1String(key));
         if (v.isUndefined())
@@ -109,8 +102,7 @@ private:
     QString* m_error;
 };
 
-std::optional<FontDef> readFont(const QJsonValue& v, const QString& where, QString* error)
-{
+std::optional<FontDef> readFont(const QJsonValue& v, const QString& where, QString* error) {
     if (v.isUndefined() || v.isNull())
         return std::nullopt;
     if (!v.isObject()) {
@@ -132,8 +124,7 @@ std::optional<FontDef> readFont(const QJsonValue& v, const QString& where, QStri
     return f;
 }
 
-bool readMenus(const QJsonValue& v, QList<MenuItemDef>* out, const QString& where, QString* error)
-{
+bool readMenus(const QJsonValue& v, QList<MenuItemDef>* out, const QString& where, QString* error) {
     if (v.isUndefined())
         return true;
     if (!v.isArray()) {
@@ -169,8 +160,7 @@ bool readMenus(const QJsonValue& v, QList<MenuItemDef>* out, const QString& wher
     return true;
 }
 
-std::optional<Align> alignFromName(const QString& s)
-{
+std::optional<Align> alignFromName(const QString& s) {
     if (s.isEmpty())
         return Align::Default;
     if (s == QLatin1String("left"))
@@ -183,13 +173,12 @@ std::optional<Align> alignFromName(const QString& s)
 }
 
 bool readControl(const QJsonValue& v, int index, const WindowLayout& layout, ControlDef* c,
-                 QString* error)
-{
+                 QString* error) {
     static const QSet<QString> known = {
-        "no",       "kind",     "label",  "text",   "at",       "picture",    "tip",
-        "message",  "help",     "parent", "disabled", "skip",   "default",    "hidden",
-        "readOnly", "align",    "indent", "background", "foreground", "font", "bold",
-        "hscroll",  "vscroll",  "icon",   "drop",   "format"};
+        "no",       "kind",    "label",  "text",       "at",         "picture", "tip",
+        "message",  "help",    "parent", "disabled",   "skip",       "default", "hidden",
+        "readOnly", "align",   "indent", "background", "foreground", "font",    "bold",
+        "hscroll",  "vscroll", "icon",   "drop",       "format"};
     const QJsonObject o = v.toObject();
     const QString where = QStringLiteral("control %1 (%2)")
                               .arg(index + 1)
@@ -283,13 +272,11 @@ bool readControl(const QJsonValue& v, int index, const WindowLayout& layout, Con
 
 } // namespace
 
-QString controlKindName(ControlKind kind)
-{
+QString controlKindName(ControlKind kind) {
     return QLatin1String(kKindNames[int(kind)]);
 }
 
-std::optional<ControlKind> controlKindFromName(const QString& name)
-{
+std::optional<ControlKind> controlKindFromName(const QString& name) {
     for (int i = 0; i < int(std::size(kKindNames)); ++i) {
         if (name == QLatin1String(kKindNames[i]))
             return ControlKind(i);
@@ -297,8 +284,7 @@ std::optional<ControlKind> controlKindFromName(const QString& name)
     return std::nullopt;
 }
 
-const ControlDef* WindowLayout::control(const QString& label) const
-{
+const ControlDef* WindowLayout::control(const QString& label) const {
     for (const ControlDef& c : controls) {
         if (c.label == label)
             return &c;
@@ -306,21 +292,18 @@ const ControlDef* WindowLayout::control(const QString& label) const
     return nullptr;
 }
 
-const ControlDef* WindowLayout::control(int number) const
-{
+const ControlDef* WindowLayout::control(int number) const {
     return number >= 1 && number <= controls.size() ? &controls[number - 1] : nullptr;
 }
 
-QStringList WindowLayout::labels() const
-{
+QStringList WindowLayout::labels() const {
     QStringList out;
     for (const ControlDef& c : controls)
         out.append(c.label);
     return out;
 }
 
-std::optional<WindowLayout> WindowLayout::fromJson(const QByteArray& json, QString* error)
-{
+std::optional<WindowLayout> WindowLayout::fromJson(const QByteArray& json, QString* error) {
     QString why;
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
@@ -333,10 +316,9 @@ std::optional<WindowLayout> WindowLayout::fromJson(const QByteArray& json, QStri
     }
     WindowLayout layout;
     static const QSet<QString> known = {
-        "name",     "title",       "size",        "at",       "font",  "background",
-        "help",     "icon",        "frame",       "caption",  "systemMenu",
-        "minimizeBox", "maximizeBox", "mdiChild", "modal",    "statusZones",
-        "menus",    "controls"};
+        "name",        "title",    "size",  "at",          "font",       "background",
+        "help",        "icon",     "frame", "caption",     "systemMenu", "minimizeBox",
+        "maximizeBox", "mdiChild", "modal", "statusZones", "menus",      "controls"};
     const QJsonObject root = doc.object();
     ObjectReader r(root, QStringLiteral("window"), known, &why);
     layout.name = r.string("name");
@@ -398,8 +380,7 @@ std::optional<WindowLayout> WindowLayout::fromJson(const QByteArray& json, QStri
     return layout;
 }
 
-std::optional<WindowLayout> WindowLayout::load(const QString& name, QString* error)
-{
+std::optional<WindowLayout> WindowLayout::load(const QString& name, QString* error) {
     const QString path = name.endsWith(QLatin1String(".json"))
                              ? name
                              : QStringLiteral(":/layouts/%1.json").arg(name);
@@ -421,8 +402,7 @@ std::optional<WindowLayout> WindowLayout::load(const QString& name, QString* err
     return layout;
 }
 
-QStringList WindowLayout::embedded()
-{
+QStringList WindowLayout::embedded() {
     QStringList names;
     const QDir dir(QStringLiteral(":/layouts"));
     for (const QString& f : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))

@@ -32,7 +32,7 @@ enum class Align { Default, Left, Right, Center };
 struct ControlDef {
     int number = 0; // creation order = focus order, from 1
     ControlKind kind = ControlKind::Prompt;
-    QString label;  // "?OK", "?TIVT:TITLE": the widget's objectName
+    QString label; // "?OK", "?TIVT:TITLE": the widget's objectName
     QString text;
     int x = 0;
     int y = 0;
@@ -40,25 +40,25 @@ struct ControlDef {
     std::optional<int> height; // empty: natural size of the text
     QString picture;           // "@n_10", "@d2b", "@s75"
     QString tip;
-    QString message;           // status-bar text while the control has the focus
-    QString help;              // help keyword; the window's when empty
-    QString parent;            // label of the tab (for a tab: of its sheet)
+    QString message; // status-bar text while the control has the focus
+    QString help;    // help keyword; the window's when empty
+    QString parent;  // label of the tab (for a tab: of its sheet)
     bool disabled = false;
-    bool skip = false;         // left out of the Tab order
-    bool isDefault = false;    // the window's default button
+    bool skip = false;      // left out of the Tab order
+    bool isDefault = false; // the window's default button
     bool hidden = false;
     bool readOnly = false;
     Align align = Align::Default;
-    int indent = 0;            // dialog units in from the aligned edge
-    QColor background;         // invalid: inherited
+    int indent = 0;    // dialog units in from the aligned edge
+    QColor background; // invalid: inherited
     QColor foreground;
     std::optional<FontDef> font;
-    bool bold = false;         // caption in bold (tabs), text in bold
+    bool bold = false; // caption in bold (tabs), text in bold
     bool hscroll = false;
     bool vscroll = false;
-    QString icon;              // resource name, e.g. "spellcheck.ico"
-    int dropRows = 0;          // combo: rows shown by the drop-down
-    QString format;            // list or combo: list format string
+    QString icon;     // resource name, e.g. "spellcheck.ico"
+    int dropRows = 0; // combo: rows shown by the drop-down
+    QString format;   // list or combo: list format string
 
     bool naturalSize() const { return !width || !height; }
 };
@@ -75,14 +75,14 @@ struct MenuItemDef {
 struct WindowLayout {
     enum class Frame { None, Fixed, Sizeable };
 
-    QString name;       // "BrowseTivet": the file is <name>.json
+    QString name; // "BrowseTivet": the file is <name>.json
     QString title;
-    int width = 0;      // dialog units of the window font
+    int width = 0; // dialog units of the window font
     int height = 0;
     std::optional<QPoint> at; // no position: centred
     FontDef font;
     QColor background;
-    QString help;       // the window's help keyword, "~BrowseTivet"
+    QString help; // the window's help keyword, "~BrowseTivet"
     QString icon;
     Frame frame = Frame::Sizeable;
     bool caption = true;

@@ -14,8 +14,7 @@ struct SampleWindow {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     notivar::WindowControls* controls = nullptr;
 
-    SampleWindow()
-    {
+    SampleWindow() {
         QString error;
         const auto layout =
             notivar::WindowLayout::load(NOTIVAR_TEST_DATA "/layouts/SampleBrowse.json", &error);
@@ -23,12 +22,10 @@ struct SampleWindow {
             qFatal("sample layout: %s", qPrintable(error));
         controls = notivar::WindowControls::build(*layout, window.get());
     }
-    template <class T = QWidget> T* get(const char* label) const
-    {
+    template <class T = QWidget> T* get(const char* label) const {
         return controls->get<T>(QString::fromLatin1(label));
     }
-    bool show()
-    {
+    bool show() {
         window->show();
         window->activateWindow();
         return QTest::qWaitForWindowActive(window.get());
@@ -37,8 +34,7 @@ struct SampleWindow {
 
 // Label of the control that holds the focus (the focused widget or the
 // nearest ancestor the layout made).
-inline QString focusedLabel()
-{
+inline QString focusedLabel() {
     for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
         if (w->property("notivarNumber").isValid())
             return w->objectName();

@@ -32,8 +32,7 @@ private slots:
     void everyLayoutFileLoadsAndBuilds();
 };
 
-void TestLayouts::dialogUnitsFollowTheFont()
-{
+void TestLayouts::dialogUnitsFollowTheFont() {
     const QFont font = layoutFont("MS Sans Serif", 8);
     const DialogUnits du(font);
     const QFontMetricsF fm(font);
@@ -45,14 +44,13 @@ void TestLayouts::dialogUnitsFollowTheFont()
     const DialogUnits big(layoutFont("MS Sans Serif", 16));
     QVERIFY(big.horizontalUnit() > du.horizontalUnit() * 1.6);
     QVERIFY(big.verticalUnit() > du.verticalUnit() * 1.6);
-    QCOMPARE(du.toPixels(QSize(400, 80)), QSize(qRound(400 * du.horizontalUnit()),
-                                                qRound(80 * du.verticalUnit())));
+    QCOMPARE(du.toPixels(QSize(400, 80)),
+             QSize(qRound(400 * du.horizontalUnit()), qRound(80 * du.verticalUnit())));
     for (const QPoint p : {QPoint(0, 0), QPoint(11, 24), QPoint(422, 265)})
         QCOMPARE(du.toUnits(du.toPixels(p)), p);
 }
 
-void TestLayouts::dialogUnitRectsTouch()
-{
+void TestLayouts::dialogUnitRectsTouch() {
     // Unit sizes that round differently at each edge.
     QFont font = layoutFont("MS Sans Serif", 9);
     const DialogUnits du(font);
@@ -64,8 +62,7 @@ void TestLayouts::dialogUnitRectsTouch()
     }
 }
 
-void TestLayouts::missingFontsResolve()
-{
+void TestLayouts::missingFontsResolve() {
     // The font Qt then uses is the one fontconfig chose (Qt may add a
     // foundry in brackets).
     for (const char* name : {"MS Sans Serif", "Arial Black", "Times New Roman"}) {
@@ -76,8 +73,7 @@ void TestLayouts::missingFontsResolve()
     }
 }
 
-void TestLayouts::buildsEveryControl()
-{
+void TestLayouts::buildsEveryControl() {
     SampleWindow s;
     const WindowLayout& layout = s.controls->layout();
     QCOMPARE(s.controls->inOrder().size(), layout.controls.size());
@@ -107,8 +103,7 @@ void TestLayouts::buildsEveryControl()
     QCOMPARE(s.window->size(), s.controls->units().toPixels(QSize(422, 265)));
 }
 
-void TestLayouts::placesInWindowCoordinates()
-{
+void TestLayouts::placesInWindowCoordinates() {
     SampleWindow s;
     QVERIFY(s.show());
     const DialogUnits& du = s.controls->units();
@@ -129,14 +124,13 @@ void TestLayouts::placesInWindowCoordinates()
     QVERIFY(atAdd == s.get("?INSERT:2") || s.get("?INSERT:2")->isAncestorOf(atAdd));
 }
 
-void TestLayouts::tabOrderIsCreationOrder()
-{
+void TestLayouts::tabOrderIsCreationOrder() {
     SampleWindow s;
     QVERIFY(s.show());
     s.get("?BROWSE:1")->setFocus();
     QTRY_COMPARE(focusedLabel(), QString("?BROWSE:1"));
-    const QStringList first = {"?INSERT:2", "?CHANGE:2", "?CURRENTTAB", "?PANE:1", "?VIEW:1",
-                               "?HELP", "?CLOSE", "?BROWSE:1"};
+    const QStringList first = {"?INSERT:2", "?CHANGE:2", "?CURRENTTAB", "?PANE:1",
+                               "?VIEW:1",   "?HELP",     "?CLOSE",      "?BROWSE:1"};
     for (const QString& next : first) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(focusedLabel(), next);
@@ -155,27 +149,28 @@ void TestLayouts::tabOrderIsCreationOrder()
     QCOMPARE(focusedLabel(), QString("?NAME"));
 }
 
-void TestLayouts::entryLimitIsInUtf8Bytes_data()
-{
+void TestLayouts::entryLimitIsInUtf8Bytes_data() {
     // ?NAME has "@s5": five bytes of UTF-8.
     QTest::addColumn<QString>("start");
     QTest::addColumn<int>("cursor");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("result");
-    const QString e = QString::fromUtf8("\xC3\xA9");          // é, 2 bytes
-    const QString euro = QString::fromUtf8("\xE2\x82\xAC");   // €, 3 bytes
-    const QString smile = QString::fromUcs4(U"\U0001F600");   // 4 bytes, 2 UTF-16 units
-    QTest::newRow("fits") << "" << 0 << "ab" + e + "c" << "ab" + e + "c";
-    QTest::newRow("sixth byte refused") << "ab" + e + "c" << 5 << "d" << "ab" + e + "c";
+    const QString e = QString::fromUtf8("\xC3\xA9");        // é, 2 bytes
+    const QString euro = QString::fromUtf8("\xE2\x82\xAC"); // €, 3 bytes
+    const QString smile = QString::fromUcs4(U"\U0001F600"); // 4 bytes, 2 UTF-16 units
+    QTest::newRow("fits") << "" << 0 << "ab" + e + "c"
+                          << "ab" + e + "c";
+    QTest::newRow("sixth byte refused") << "ab" + e + "c" << 5 << "d"
+                                        << "ab" + e + "c";
     QTest::newRow("two-byte char at 4 bytes refused") << "abcd" << 4 << e << "abcd";
-    QTest::newRow("typing in the middle keeps the tail") << "abcd" << 1 << "XY" << "aXbcd";
+    QTest::newRow("typing in the middle keeps the tail") << "abcd" << 1 << "XY"
+                                                         << "aXbcd";
     QTest::newRow("paste cut at a character") << "a" << 1 << euro + euro << "a" + euro;
     QTest::newRow("surrogate pair not split") << "ab" << 2 << smile << "ab";
     QTest::newRow("surrogate pair fits") << "a" << 1 << smile << "a" + smile;
 }
 
-void TestLayouts::entryLimitIsInUtf8Bytes()
-{
+void TestLayouts::entryLimitIsInUtf8Bytes() {
     QFETCH(QString, start);
     QFETCH(int, cursor);
     QFETCH(QString, typed);
@@ -189,22 +184,21 @@ void TestLayouts::entryLimitIsInUtf8Bytes()
     QVERIFY(edit->text().toUtf8().size() <= 5);
 }
 
-void TestLayouts::refusesBadLayouts_data()
-{
+void TestLayouts::refusesBadLayouts_data() {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("reason");
     const QByteArray head = R"({"name":"W","size":[100,50],"controls":[)";
     auto w = [&](const char* controls) { return head + controls + "]}"; };
     QTest::newRow("not json") << QByteArray("{") << "JSON";
     QTest::newRow("no size") << QByteArray(R"({"name":"W"})") << "size";
-    QTest::newRow("unknown window key") << QByteArray(R"({"name":"W","size":[1,1],"colour":"#fff"})")
-                                        << "colour";
+    QTest::newRow("unknown window key")
+        << QByteArray(R"({"name":"W","size":[1,1],"colour":"#fff"})") << "colour";
     QTest::newRow("unknown control key")
         << w(R"({"no":1,"kind":"button","label":"?OK","at":[1,1],"tooltip":"x"})") << "tooltip";
     QTest::newRow("numbers out of order")
         << w(R"({"no":2,"kind":"button","label":"?OK","at":[1,1]})") << "\"no\"";
-    QTest::newRow("label without ?") << w(R"({"no":1,"kind":"button","label":"OK","at":[1,1]})")
-                                     << "label";
+    QTest::newRow("label without ?")
+        << w(R"({"no":1,"kind":"button","label":"OK","at":[1,1]})") << "label";
     QTest::newRow("label twice") << w(R"({"no":1,"kind":"button","label":"?OK","at":[1,1]},
                                          {"no":2,"kind":"button","label":"?OK","at":[1,1]})")
                                  << "twice";
@@ -226,8 +220,7 @@ void TestLayouts::refusesBadLayouts_data()
         << w(R"({"no":1,"kind":"prompt","label":"?P","at":[1,1],"default":true})") << "default";
 }
 
-void TestLayouts::refusesBadLayouts()
-{
+void TestLayouts::refusesBadLayouts() {
     QFETCH(QByteArray, json);
     QFETCH(QString, reason);
     QString error;
@@ -235,8 +228,7 @@ void TestLayouts::refusesBadLayouts()
     QVERIFY2(error.contains(reason, Qt::CaseInsensitive), qPrintable(error));
 }
 
-void TestLayouts::everyLayoutFileLoadsAndBuilds()
-{
+void TestLayouts::everyLayoutFileLoadsAndBuilds() {
     // Every file in resources/layouts is embedded, parses and builds.
     const QStringList files =
         QDir(NOTIVAR_LAYOUT_DIR).entryList({"*.json"}, QDir::Files, QDir::Name);

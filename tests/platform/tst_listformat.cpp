@@ -18,8 +18,7 @@ private slots:
 
 namespace {
 ListColumn col(int width, A align, int indent, QString header, A headerAlign, int headerIndent,
-               QString picture)
-{
+               QString picture) {
     ListColumn c;
     c.width = width;
     c.align = align;
@@ -34,21 +33,22 @@ ListColumn col(int width, A align, int indent, QString header, A headerAlign, in
 }
 } // namespace
 
-void TestListFormat::columns_data()
-{
+void TestListFormat::columns_data() {
     QTest::addColumn<QString>("format");
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("count");
     QTest::addColumn<ListColumn>("expected");
-    const QString browse = "48R(2)|M~Number~C(0)@n_10@80L(2)|M~Category~C(0)@s100@55R(2)|M~Date~C(0)"
-                           "@d2b@50L(2)|M~OS~C(0)@s40@80L(2)|M~Title~C@s75@";
+    const QString browse =
+        "48R(2)|M~Number~C(0)@n_10@80L(2)|M~Category~C(0)@s100@55R(2)|M~Date~C(0)"
+        "@d2b@50L(2)|M~OS~C(0)@s40@80L(2)|M~Title~C@s75@";
     QTest::newRow("browse 1") << browse << 0 << 5
                               << col(48, A::Right, 2, "Number", A::Center, 0, "@n_10");
     QTest::newRow("browse 2") << browse << 1 << 5
                               << col(80, A::Left, 2, "Category", A::Center, 0, "@s100");
     QTest::newRow("browse 3") << browse << 2 << 5
                               << col(55, A::Right, 2, "Date", A::Center, 0, "@d2b");
-    QTest::newRow("browse 4") << browse << 3 << 5 << col(50, A::Left, 2, "OS", A::Center, 0, "@s40");
+    QTest::newRow("browse 4") << browse << 3 << 5
+                              << col(50, A::Left, 2, "OS", A::Center, 0, "@s40");
     QTest::newRow("browse 5 header without indent")
         << browse << 4 << 5 << col(80, A::Left, 2, "Title", A::Center, 0, "@s75");
     QTest::newRow("picker") << "400L(2)|M@s100@" << 0 << 1
@@ -62,8 +62,7 @@ void TestListFormat::columns_data()
     QTest::newRow("two columns, no picture") << "30L20C" << 1 << 2 << two;
 }
 
-void TestListFormat::columns()
-{
+void TestListFormat::columns() {
     QFETCH(QString, format);
     QFETCH(int, index);
     QFETCH(int, count);
@@ -84,8 +83,7 @@ void TestListFormat::columns()
     QCOMPARE(c.picture, expected.picture);
 }
 
-void TestListFormat::refusesMalformed_data()
-{
+void TestListFormat::refusesMalformed_data() {
     QTest::addColumn<QString>("format");
     QTest::newRow("empty") << "";
     QTest::newRow("no width") << "L(2)|M@s10@";
@@ -95,8 +93,7 @@ void TestListFormat::refusesMalformed_data()
     QTest::newRow("unknown modifier") << "40L(2)Q@s10@";
 }
 
-void TestListFormat::refusesMalformed()
-{
+void TestListFormat::refusesMalformed() {
     QFETCH(QString, format);
     QString error;
     QVERIFY(!ListFormat::parse(format, &error));

@@ -26,8 +26,7 @@ private:
     QLineEdit* m_next = nullptr;
 };
 
-void TestPicker::init()
-{
+void TestPicker::init() {
     m_host = new QWidget;
     auto* layout = new QVBoxLayout(m_host);
     m_picker = new Picker;
@@ -44,30 +43,43 @@ void TestPicker::init()
     QTRY_VERIFY(m_picker->hasFocus() || m_picker->lineEdit()->hasFocus());
 }
 
-void TestPicker::cleanup()
-{
+void TestPicker::cleanup() {
     delete m_host;
 }
 
-void TestPicker::completesToFirstNameInListOrder_data()
-{
+void TestPicker::completesToFirstNameInListOrder_data() {
     // Keys typed one after another; Backspace as "<".
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("selected");
     // The typed characters stay as typed; the completion comes from the name.
-    QTest::newRow("first in order") << "n" << "net" << "et";
-    QTest::newRow("any case") << "NE" << "NEt" << "t";
-    QTest::newRow("next key replaces the completion") << "new" << "new" << "";
-    QTest::newRow("longer name further on") << "netw" << "network" << "ork";
-    QTest::newRow("backspace removes the completion") << "netw<" << "netw" << "";
-    QTest::newRow("backspace again does not complete") << "netw<<" << "net" << "";
-    QTest::newRow("no match stays as typed") << "nx" << "nx" << "";
-    QTest::newRow("retype after erasing completes") << "netw<<w" << "network" << "ork";
+    QTest::newRow("first in order") << "n"
+                                    << "net"
+                                    << "et";
+    QTest::newRow("any case") << "NE"
+                              << "NEt"
+                              << "t";
+    QTest::newRow("next key replaces the completion") << "new"
+                                                      << "new"
+                                                      << "";
+    QTest::newRow("longer name further on") << "netw"
+                                            << "network"
+                                            << "ork";
+    QTest::newRow("backspace removes the completion") << "netw<"
+                                                      << "netw"
+                                                      << "";
+    QTest::newRow("backspace again does not complete") << "netw<<"
+                                                       << "net"
+                                                       << "";
+    QTest::newRow("no match stays as typed") << "nx"
+                                             << "nx"
+                                             << "";
+    QTest::newRow("retype after erasing completes") << "netw<<w"
+                                                    << "network"
+                                                    << "ork";
 }
 
-void TestPicker::completesToFirstNameInListOrder()
-{
+void TestPicker::completesToFirstNameInListOrder() {
     QFETCH(QString, keys);
     QFETCH(QString, text);
     QFETCH(QString, selected);
@@ -81,8 +93,7 @@ void TestPicker::completesToFirstNameInListOrder()
     QCOMPARE(m_picker->lineEdit()->selectedText(), selected);
 }
 
-void TestPicker::completionStaysWithinTheByteLimit()
-{
+void TestPicker::completionStaysWithinTheByteLimit() {
     m_picker->setPicture("@s6");
     const QString e = QString::fromUtf8("\xC3\xA9"); // 2 bytes
     m_picker->setRows({{"Caf" + e + e + "s", 1, 1}});
@@ -92,8 +103,7 @@ void TestPicker::completionStaysWithinTheByteLimit()
     QCOMPARE(m_picker->lineEdit()->selectedText(), "af" + e);
 }
 
-void TestPicker::acceptedOnlyAfterAnEdit()
-{
+void TestPicker::acceptedOnlyAfterAnEdit() {
     QSignalSpy accepted(m_picker, &Picker::accepted);
     m_next->setFocus();
     QTRY_VERIFY(m_next->hasFocus());
@@ -116,8 +126,7 @@ void TestPicker::acceptedOnlyAfterAnEdit()
     QCOMPARE(accepted.count(), 1);
 }
 
-void TestPicker::rowChosenFromTheList()
-{
+void TestPicker::rowChosenFromTheList() {
     QSignalSpy chosen(m_picker, &Picker::rowChosen);
     QSignalSpy accepted(m_picker, &Picker::accepted);
     QTest::keyClicks(m_picker, "x");
@@ -141,8 +150,7 @@ void TestPicker::rowChosenFromTheList()
     QCOMPARE(m_picker->text(), QString("Net"));
 }
 
-void TestPicker::findsAndSortsNames()
-{
+void TestPicker::findsAndSortsNames() {
     QCOMPARE(m_picker->rows().at(0).name, QString("Net"));
     QCOMPARE(m_picker->rows().at(3).name, QString("Old"));
     QCOMPARE(m_picker->findName("NETWORK  ", Qt::CaseInsensitive), 1);

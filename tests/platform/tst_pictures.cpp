@@ -17,8 +17,7 @@ private slots:
     void textPictureKeepsWholeCharacters();
 };
 
-void TestPictures::formats_data()
-{
+void TestPictures::formats_data() {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<qint64>("value");
     QTest::addColumn<QString>("shown");
@@ -38,8 +37,7 @@ void TestPictures::formats_data()
     QTest::newRow("d2b day 4") << "@d2b" << qint64(4) << " 1/01/1801";
 }
 
-void TestPictures::formats()
-{
+void TestPictures::formats() {
     QFETCH(QString, picture);
     QFETCH(qint64, value);
     QFETCH(QString, shown);
@@ -48,8 +46,7 @@ void TestPictures::formats()
     QCOMPARE(p.format(value), shown);
 }
 
-void TestPictures::dayNumbers()
-{
+void TestPictures::dayNumbers() {
     QCOMPARE(pictures::dayNumberFromDate(QDate(1801, 1, 1)), 4);
     QCOMPARE(pictures::dateFromDayNumber(4), QDate(1801, 1, 1));
     QCOMPARE(pictures::dateFromDayNumber(1), QDate(1800, 12, 29));
@@ -64,8 +61,7 @@ void TestPictures::dayNumbers()
              2);
 }
 
-void TestPictures::parsesDates_data()
-{
+void TestPictures::parsesDates_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QDate>("date"); // invalid = day 0
@@ -88,8 +84,7 @@ void TestPictures::parsesDates_data()
     QTest::newRow("missing year") << "1/5" << false << QDate();
 }
 
-void TestPictures::parsesDates()
-{
+void TestPictures::parsesDates() {
     QFETCH(QString, text);
     QFETCH(bool, ok);
     QFETCH(QDate, date);
@@ -99,8 +94,7 @@ void TestPictures::parsesDates()
         QCOMPARE(day, pictures::dayNumberFromDate(date));
 }
 
-void TestPictures::parsesNumbers_data()
-{
+void TestPictures::parsesNumbers_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<qint64>("value");
@@ -112,8 +106,7 @@ void TestPictures::parsesNumbers_data()
     QTest::newRow("letters") << "12a" << false << qint64(0);
 }
 
-void TestPictures::parsesNumbers()
-{
+void TestPictures::parsesNumbers() {
     QFETCH(QString, text);
     QFETCH(bool, ok);
     QFETCH(qint64, value);
@@ -123,8 +116,7 @@ void TestPictures::parsesNumbers()
         QCOMPARE(qint64(v), value);
 }
 
-void TestPictures::textPictureKeepsWholeCharacters()
-{
+void TestPictures::textPictureKeepsWholeCharacters() {
     const Picture p = Picture::parse("@s3");
     QCOMPARE(p.kind(), Picture::Kind::Text);
     QCOMPARE(p.formatText("abcdef"), QString("abc"));

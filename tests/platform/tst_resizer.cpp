@@ -13,23 +13,19 @@ private slots:
 };
 
 namespace {
-QRect inWindow(const SampleWindow& s, const char* label)
-{
+QRect inWindow(const SampleWindow& s, const char* label) {
     QWidget* w = s.get(label);
     return QRect(w->mapTo(s.window.get(), QPoint(0, 0)), w->size());
 }
-int rightGap(const QRect& r, const QRect& c)
-{
+int rightGap(const QRect& r, const QRect& c) {
     return (c.x() + c.width()) - (r.x() + r.width());
 }
-int bottomGap(const QRect& r, const QRect& c)
-{
+int bottomGap(const QRect& r, const QRect& c) {
     return (c.y() + c.height()) - (r.y() + r.height());
 }
 } // namespace
 
-void TestResizer::spreadsTwiceAndBack()
-{
+void TestResizer::spreadsTwiceAndBack() {
     SampleWindow s;
     Resizer resizer(s.controls);
     QVERIFY(s.show());

@@ -40,8 +40,7 @@ private slots:
     void messageBoxShowsTheRequest();
 };
 
-void TestWindowBehaviour::escClosesTheWindow()
-{
+void TestWindowBehaviour::escClosesTheWindow() {
     SampleWindow s;
     WindowBehaviour::install(s.controls);
     QVERIFY(s.show());
@@ -55,13 +54,11 @@ void TestWindowBehaviour::escClosesTheWindow()
     }
 }
 
-void TestWindowBehaviour::escRunsTheCloseCommandOfItsOwnWindowOnly()
-{
+void TestWindowBehaviour::escRunsTheCloseCommandOfItsOwnWindowOnly() {
     // Two document windows in one top-level, as in the frame.
     QWidget frame;
     QString error;
-    const auto layout =
-        WindowLayout::load(NOTIVAR_TEST_DATA "/layouts/SampleBrowse.json", &error);
+    const auto layout = WindowLayout::load(NOTIVAR_TEST_DATA "/layouts/SampleBrowse.json", &error);
     QVERIFY2(layout, qPrintable(error));
     auto* a = new QWidget(&frame);
     auto* b = new QWidget(&frame);
@@ -79,8 +76,7 @@ void TestWindowBehaviour::escRunsTheCloseCommandOfItsOwnWindowOnly()
     QCOMPARE(closedA, 0);
 }
 
-void TestWindowBehaviour::statusTextFollowsTheFocus()
-{
+void TestWindowBehaviour::statusTextFollowsTheFocus() {
     SampleWindow s;
     RecordingSink sink;
     WindowBehaviour::install(s.controls)->setStatusSink(&sink);
@@ -107,8 +103,7 @@ void TestWindowBehaviour::statusTextFollowsTheFocus()
     WindowBehaviour::setDefaultStatusSink(nullptr);
 }
 
-void TestWindowBehaviour::helpKeywordOfFocusedControlElseWindow()
-{
+void TestWindowBehaviour::helpKeywordOfFocusedControlElseWindow() {
     SampleWindow s;
     QStringList asked;
     WindowBehaviour::install(s.controls)->setHelpRequester([&](const QString& k) { asked << k; });
@@ -126,8 +121,7 @@ void TestWindowBehaviour::helpKeywordOfFocusedControlElseWindow()
     QCOMPARE(asked, QStringList({"Browse", "~SampleBrowse", "NameHelp"}));
 }
 
-void TestWindowBehaviour::enterPressesDefaultUnlessTheControlTakesIt()
-{
+void TestWindowBehaviour::enterPressesDefaultUnlessTheControlTakesIt() {
     SampleWindow s;
     WindowBehaviour::install(s.controls);
     int edits = 0, helps = 0;
@@ -161,12 +155,12 @@ void TestWindowBehaviour::enterPressesDefaultUnlessTheControlTakesIt()
     QCOMPARE(edits, 1);
 }
 
-void TestWindowBehaviour::alertKeyOnOneControl()
-{
+void TestWindowBehaviour::alertKeyOnOneControl() {
     SampleWindow s;
     auto* behaviour = WindowBehaviour::install(s.controls);
     int recalls = 0, inserts = 0;
-    behaviour->addAlert(QKeySequence(keyFromCode(734)), [&] { ++recalls; }, s.get("?NAME"));
+    behaviour->addAlert(
+        QKeySequence(keyFromCode(734)), [&] { ++recalls; }, s.get("?NAME"));
     behaviour->addAlert(QKeySequence(Qt::Key_Insert), [&] { ++inserts; });
     QVERIFY(s.show());
     s.get<QTabWidget>("?CURRENTTAB")->setCurrentIndex(1);
@@ -183,8 +177,7 @@ void TestWindowBehaviour::alertKeyOnOneControl()
     QCOMPARE(inserts, 1);
 }
 
-void TestWindowBehaviour::keyCodes()
-{
+void TestWindowBehaviour::keyCodes() {
     QCOMPARE(keyFromCode(734), QKeyCombination(Qt::ControlModifier, Qt::Key_Apostrophe));
     QCOMPARE(keyFromCode(0x2D), QKeyCombination(Qt::Key_Insert));
     QCOMPARE(keyFromCode(0x20D), QKeyCombination(Qt::ControlModifier, Qt::Key_Return));
@@ -192,8 +185,7 @@ void TestWindowBehaviour::keyCodes()
     QCOMPARE(keyFromCode(0x441), QKeyCombination(Qt::AltModifier, Qt::Key_A));
 }
 
-void TestWindowBehaviour::statusZones()
-{
+void TestWindowBehaviour::statusZones() {
     QWidget host;
     host.resize(800, 40);
     auto* bar = new QStatusBar(&host);
@@ -211,8 +203,7 @@ void TestWindowBehaviour::statusZones()
     QCOMPARE(zones.zone(0)->text(), QString("Setup printer"));
 }
 
-void TestWindowBehaviour::messageBoxShowsTheRequest()
-{
+void TestWindowBehaviour::messageBoxShowsTheRequest() {
     MessageBoxPresenter presenter;
     MessageRequest request;
     request.title = "Save Record";
