@@ -1,0 +1,98 @@
+#include "NameForm.h"
+
+#include "platform/core/Pictures.h"
+#include "platform/widgets/Placement.h"
+#include "platform/widgets/Resizer.h"
+#include "platform/widgets/WindowBehaviour.h"
+#include "platform/widgets/WindowControls.h"
+#include "platform/widgets/WindowLayout.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace notivar::edit {
+
+namespace {
+
+WindowLayout loadLayout(const QString& name) {
+    QString error;
+    std::optional<WindowLayout> layout = WindowLayout::load(name, &error);
+    // The layouts are built into the program; a missing one is a broken build.
+    if (!layout)
+        qFatal("window layout %s: %s", qPrintable(name), qPrintable(error));
+    return *layout;
+}
+
+Qt::WindowFlags flagsFor(const WindowLayout& layout) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+    if (layout.caption)
+        flags |= Qt::WindowTitleHint;
+    if (layout.systemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (layout.minimizeBox)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (layout.maximizeBox)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+} // namespace
+
+NameForm::NameForm(store::Context& context, const NameFormSpec& spec, QWidget* parent)
+    : FormWindow(context, spec.settings, parent) {
+    const WindowLayout layout = loadLayout(spec.layout);
+    setWindowFlags(flagsFor(layout));
+    if (parent)
+        setWindowModality(Qt::WindowModal); // the caller waits for us
+    setObjectName(spec.layout);
+
+    m_controls = WindowControls::build(layout, this);
+    WindowBehaviour::install(m_controls); // Esc, F1, Enter for OK, status texts
+    new Resizer(m_controls);
+
+    const store::TableId table = spec.settings.table;
+    const Picture number = Picture::parse(layout.control(spec.numberControl)->picture);
+    // Only shown, never typed into: a number wider than its picture shows whole.
+    m_controls->get<QLineEdit>(spec.numberControl)->setValidator(nullptr);
+    bindField(m_controls->control(spec.numberControl), table, 1,
+              {[number](const QVariant& v) { return number.format(v.toLongLong()); }, {}});
+    bindField(m_controls->control(spec.nameControl), table, 2);
+
+    if (auto* help = m_controls->get<QPushButton>(QStringLiteral("?HELP")))
+        connect(help, &QPushButton::clicked, this, &NameForm::showHelpContents);
+}
+
+void NameForm::openWindow() {
+    centreOnScreen(this);
+    FormWindow::openWindow();
+}
+
+void NameForm::takeFields() {
+    if (!behaviour().viewMode())
+        FormWindow::takeFields();
+}
+
+void NameForm::showHelpContents() {
+    // Help asked with the window's keyword swapped for the contents; no
+    // control of these forms has a keyword of its own but this button, whose
+    // keyword is the contents too.
+    WindowBehaviour* behaviour = WindowBehaviour::of(this);
+    if (!behaviour)
+        return;
+    const QString own = behaviour->helpKeyword();
+    behaviour->setHelpKeyword(QStringLiteral("~Contents"));
+    behaviour->requestHelp();
+    behaviour->setHelpKeyword(own);
+}
+
+void runNameForm(store::Context& context, const NameFormSpec& spec) {
+    // The caller is the active window (the entry form); the form lives on the
+    // heap, as a window that owns it may be torn down while it runs.
+    QPointer<NameForm> form = new NameForm(context, spec, QApplication::activeWindow());
+    form->run();
+    delete form.data();
+}
+
+} // namespace notivar::edit
