@@ -1,0 +1,328 @@
+#include "MainFrame.h"
+
+#include "CloseDown.h"
+#include "FrameCommands.h"
+#include "WindowMenu.h"
+
+#include "app/forms/FormWindow.h"
+#include "app/forms/WindowProcedure.h"
+#include "app/splash/Copyright.h"
+#include "platform/core/OwnerPasswordSetting.h"
+#include "platform/core/Procedures.h"
+#include "platform/help/HelpEngine.h"
+#include "platform/widgets/Placement.h"
+#include "platform/widgets/StatusBarZones.h"
+#include "platform/widgets/WindowBehaviour.h"
+#include "platform/widgets/WindowControls.h"
+#include "platform/widgets/WindowLayout.h"
+#include "store/Context.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPointer>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+
+namespace notivar::frame {
+
+namespace {
+
+MainFrame* g_current = nullptr;
+
+// The frame's own initialisation step: the owner password is loaded before
+// the window opens, so before any table can be opened.
+class FrameProcedure : public forms::WindowProcedure {
+public:
+    using WindowProcedure::WindowProcedure;
+
+protected:
+    bool prime() override { return loadOwnerPasswordSetting(); }
+};
+
+WindowLayout frameLayout()
+{
+    QString error;
+    if (auto layout = WindowLayout::load(QStringLiteral("Main"), &error))
+        return *layout;
+    qWarning("Main layout: %s", qPrintable(error));
+    WindowLayout fallback;
+    fallback.name = QStringLiteral("Main");
+    fallback.title = QStringLiteral("Notivar v1.000");
+    fallback.width = 427;
+    fallback.height = 269;
+    fallback.help = QStringLiteral("~Contents");
+    fallback.frame = WindowLayout::Frame::Fixed;
+    fallback.minimizeBox = true;
+    fallback.statusZones = {-1, 80, 120, 45};
+    return fallback;
+}
+
+} // namespace
+
+MainFrame::MainFrame(FrameOptions options, store::Context* context)
+    : m_ownContext(context ? nullptr : std::make_unique<store::Context>()),
+      m_context(context ? *context : *m_ownContext), m_options(std::move(options))
+{
+    g_current = this;
+    setObjectName(QStringLiteral("Main"));
+    m_procedure = std::make_unique<FrameProcedure>(
+        m_context, forms::WindowSettings{QStringLiteral("Main"), {}, {}}, *this);
+    m_help = std::make_unique<help::HelpEngine>(
+        m_options.helpFile.isEmpty() ? help::HelpEngine::defaultHelpFile() : m_options.helpFile);
+
+    m_area = new QMdiArea(this);
+    m_area->setObjectName(QStringLiteral("documentArea"));
+    setCentralWidget(m_area);
+
+    m_controls = WindowControls::build(frameLayout(), this);
+    m_actions = m_controls->buildMenus(menuBar());
+    m_zones = std::make_unique<StatusBarZones>(statusBar(), m_controls->layout().statusZones,
+                                               m_controls->units());
+    statusBar()->setSizeGripEnabled(false);
+    if (QMenu* windows = menu(QStringLiteral("?WINDOWMENU")))
+        m_windowMenu = new WindowMenu(windows, m_area);
+    connectCommands();
+    applyFrame();
+
+    Procedures::setDocumentArea(m_area);
+    WindowBehaviour::setDefaultStatusSink(m_zones.get());
+    WindowBehaviour::setDefaultHelpRequester([this](const QString& k) { requestHelp(k); });
+}
+
+MainFrame::~MainFrame()
+{
+    if (m_procedure->started() && !m_procedure->ended())
+        finish();
+    if (Procedures::documentArea() == m_area)
+        Procedures::setDocumentArea(nullptr);
+    if (WindowBehaviour::defaultStatusSink() == m_zones.get())
+        WindowBehaviour::setDefaultStatusSink(nullptr);
+    WindowBehaviour::setDefaultHelpRequester({});
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+MainFrame* MainFrame::current()
+{
+    return g_current;
+}
+
+void MainFrame::applyFrame()
+{
+    const WindowLayout& layout = m_controls->layout();
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+    if (layout.caption)
+        flags |= Qt::WindowTitleHint;
+    if (layout.systemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (layout.minimizeBox)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (layout.maximizeBox)
+        flags |= Qt::WindowMaximizeButtonHint;
+    setWindowFlags(flags);
+    if (!layout.icon.isEmpty())
+        setWindowIcon(QIcon(QStringLiteral(":/icons/") + layout.icon));
+
+    // The layout's size is the client area the document windows share; the
+    // menu bar and the status bar come on top of it.
+    const QSize client = m_controls->units().toPixels(QSize(layout.width, layout.height));
+    if (layout.frame == WindowLayout::Frame::Fixed) {
+        m_area->setFixedSize(client);
+        setFixedSize(sizeHint());
+    } else {
+        m_area->setMinimumSize(client);
+        resize(sizeHint());
+    }
+}
+
+void MainFrame::connectCommands()
+{
+    const auto on = [this](const char* label, auto slot) {
+        if (QAction* a = action(QLatin1String(label)))
+            connect(a, &QAction::triggered, this, slot);
+    };
+    const auto clipboard = [](ClipboardCommand command) {
+        return [command] { sendClipboardCommand(QApplication::focusWidget(), command); };
+    };
+    on("?PRINTSETUP", [this] { printSetup(); });
+    on("?EXIT", [this] { close(); });
+    on("?CUT", clipboard(ClipboardCommand::Cut));
+    on("?COPY", clipboard(ClipboardCommand::Copy));
+    on("?PASTE", clipboard(ClipboardCommand::Paste));
+    on("?TILE", [this] { m_area->tileSubWindows(); });
+    on("?CASCADE", [this] { m_area->cascadeSubWindows(); });
+    on("?ARRANGE", [this] { arrangeIcons(m_area); });
+    on("?HELPINDEX", [this] { m_help->showContents(); });
+    on("?HELPSEARCH", [this] { m_help->showSearch(); });
+    on("?HELPONHELP", [this] { m_help->showHowToUseHelp(); });
+}
+
+QAction* MainFrame::action(const QString& label) const
+{
+    for (QAction* a : m_actions) {
+        if (a->objectName() == label)
+            return a;
+    }
+    return nullptr;
+}
+
+QMenu* MainFrame::menu(const QString& label) const
+{
+    QAction* a = action(label);
+    return a ? a->menu() : nullptr;
+}
+
+StatusSink& MainFrame::statusSink()
+{
+    return *m_zones;
+}
+
+bool MainFrame::open()
+{
+    return m_procedure->start();
+}
+
+uint8_t MainFrame::finish()
+{
+    return m_procedure->end();
+}
+
+int MainFrame::run()
+{
+    QPointer<MainFrame> self(this);
+    if (open() && isVisible() && !m_closed) {
+        QEventLoop loop;
+        connect(this, &MainFrame::closed, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (self)
+        finish();
+    return 0;
+}
+
+void MainFrame::openWindow()
+{
+    centreOnScreen(this);
+    show();
+}
+
+void MainFrame::requestHelp(const QString& keyword)
+{
+    if (keyword.isEmpty())
+        return; // a window without a help keyword (the splash)
+    if (m_options.help)
+        m_options.help(keyword);
+    else
+        m_help->showKeyword(keyword);
+}
+
+void MainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // The window frame's size is known only now.
+    centreOnScreen(this);
+    // The splash runs a loop of its own; let the show finish first.
+    QMetaObject::invokeMethod(this, &MainFrame::windowOpened, Qt::QueuedConnection);
+}
+
+void MainFrame::windowOpened()
+{
+    QPointer<MainFrame> self(this);
+    if (m_options.showSplash)
+        splash::Copyright(m_context, {m_options.splashLifetime});
+    // The frame may have been closed meanwhile (a close-down event), and it
+    // never starts a second browse.
+    if (!self || m_closed || m_browseStarted)
+        return;
+    m_browseStarted = true;
+    if (WindowStarter browse = Procedures::starter(QStringLiteral("BrowseTivet")))
+        browse();
+}
+
+void MainFrame::printSetup()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    QPageSetupDialog dialog(m_printer.get(), this);
+    dialog.setObjectName(QStringLiteral("PrintSetup"));
+    dialog.exec();
+}
+
+bool MainFrame::event(QEvent* event)
+{
+    if (event->type() == closeDownEventType()) {
+        close();
+        return true;
+    }
+    if (event->type() == QEvent::StatusTip) {
+        // Highlighted menu items speak through the first zone, as the
+        // controls of document windows do.
+        m_zones->showStatus(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void MainFrame::closeEvent(QCloseEvent* event)
+{
+    // Forms run nested loops: they are asked first, and the frame closes
+    // again once their loops have unwound.
+    if (!forms::FormWindow::runningForms().isEmpty()) {
+        event->ignore();
+        if (forms::FormWindow::closeAllForms())
+            QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    // Every document window closes by its own rules; one that stays open
+    // keeps the frame open.
+    m_area->closeAllSubWindows();
+    for (QMdiSubWindow* child : m_area->subWindowList()) {
+        if (child->isVisible()) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+    m_closed = true;
+    emit closed();
+}
+
+void MainFrame::keyPressEvent(QKeyEvent* event)
+{
+    // Keys no document window took: they belong to the active document
+    // window, else to the frame itself.
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier && (event->key() == Qt::Key_F1 || event->key() == Qt::Key_Escape)) {
+        QMdiSubWindow* active = m_area->activeSubWindow();
+        QWidget* document = active ? active->widget() : nullptr;
+        if (event->key() == Qt::Key_F1) {
+            if (WindowBehaviour* behaviour = WindowBehaviour::of(document))
+                behaviour->requestHelp();
+            else
+                requestHelp(m_controls->layout().help);
+        } else if (active) {
+            active->close();
+        } else {
+            close();
+        }
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+} // namespace notivar::frame

@@ -1,0 +1,552 @@
+#include "app/FormTestSupport.h"
+#include "app/forms/FormWindow.h"
+#include "app/frame/CloseDown.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/WindowMenu.h"
+#include "platform/core/Procedures.h"
+#include "platform/help/HelpBrowser.h"
+#include "platform/help/HelpEngine.h"
+#include "platform/help/HelpWindow.h"
+#include "platform/widgets/StatusBarZones.h"
+#include "platform/widgets/WindowBehaviour.h"
+#include "platform/widgets/WindowControls.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace notivar;
+using namespace notivar::frame;
+
+namespace {
+
+FrameOptions quiet()
+{
+    FrameOptions options;
+    options.showSplash = false;
+    return options;
+}
+
+// A document window that counts its closes and may refuse them.
+class Document : public QWidget {
+public:
+    explicit Document(const QString& title)
+    {
+        setWindowTitle(title);
+        resize(200, 120);
+    }
+    int closes = 0;
+    bool refuse = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++closes;
+        if (refuse)
+            event->ignore();
+        else
+            event->accept();
+    }
+};
+
+QMdiSubWindow* addDocument(MainFrame& frame, Document* document)
+{
+    QMdiSubWindow* child = frame.documentArea()->addSubWindow(document);
+    child->show();
+    return child;
+}
+
+// The Category form in miniature, enough for the close check.
+class SmallForm : public forms::FormWindow {
+public:
+    explicit SmallForm(store::Context& context) : FormWindow(context, test::categorySettings())
+    {
+        auto* prompt = new QLabel("Category:", this);
+        prompt->setObjectName("?CTGR:CATEGORY:PROMPT");
+        name = new QLineEdit(this);
+        name->setObjectName("?CTGR:DESCRIPTION");
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(prompt);
+        layout->addWidget(name);
+        bindField(name, store::TableId::Category, 2);
+    }
+    QLineEdit* name;
+};
+
+} // namespace
+
+class TestFrame : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+private slots:
+    void initTestCase()
+    {
+        // No password file in the configuration folder: blank owner password.
+        qunsetenv("NOTIVAR_OWNER_PASSWORD_FILE");
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    }
+    void cleanup()
+    {
+        Procedures::clear();
+        QApplication::clipboard()->clear();
+    }
+
+    void menusAndMessageLines_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("File") << "" << "?FILEMENU" << "&File" << "";
+        QTest::newRow("Print Setup") << "?FILEMENU" << "?PRINTSETUP" << "&Print Setup ..."
+                                     << "Setup printer";
+        QTest::newRow("Exit") << "?FILEMENU" << "?EXIT" << "E&xit" << "Exit this application";
+        QTest::newRow("Edit") << "" << "?EDITMENU" << "&Edit" << "";
+        QTest::newRow("Cut") << "?EDITMENU" << "?CUT" << "Cu&t"
+                             << "Remove item to Windows Clipboard";
+        QTest::newRow("Copy") << "?EDITMENU" << "?COPY" << "&Copy"
+                              << "Copy item to Windows Clipboard";
+        QTest::newRow("Paste") << "?EDITMENU" << "?PASTE" << "&Paste"
+                               << "Paste contents of Windows Clipboard";
+        QTest::newRow("Window") << "" << "?WINDOWMENU" << "&Window"
+                                << "Create and Arrange windows";
+        QTest::newRow("Tile") << "?WINDOWMENU" << "?TILE" << "T&ile"
+                              << "Make all open windows visible";
+        QTest::newRow("Cascade") << "?WINDOWMENU" << "?CASCADE" << "&Cascade"
+                                 << "Stack all open windows";
+        QTest::newRow("Arrange") << "?WINDOWMENU" << "?ARRANGE" << "&Arrange Icons"
+                                 << "Align all window icons";
+        QTest::newRow("Help") << "" << "?HELPMENU" << "&Help" << "Windows Help";
+        QTest::newRow("Contents") << "?HELPMENU" << "?HELPINDEX" << "&Contents"
+                                  << "View the contents of the help file";
+        QTest::newRow("Search") << "?HELPMENU" << "?HELPSEARCH" << "&Search for Help On..."
+                                << "Search for help on a subject";
+        QTest::newRow("How to") << "?HELPMENU" << "?HELPONHELP" << "&How to Use Help"
+                                << "How to use Windows Help";
+    }
+    void menusAndMessageLines()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, label);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        MainFrame frame(quiet());
+        QAction* action = frame.action(label);
+        QVERIFY(action);
+        QCOMPARE(action->text(), text);
+        QCOMPARE(action->statusTip(), message);
+        const QList<QAction*> owner =
+            menu.isEmpty() ? frame.menuBar()->actions() : frame.menu(menu)->actions();
+        QVERIFY(owner.contains(action));
+    }
+
+    void menusInOrder()
+    {
+        MainFrame frame(quiet());
+        QStringList bar;
+        for (QAction* a : frame.menuBar()->actions())
+            bar << a->objectName();
+        QCOMPARE(bar, QStringList({"?FILEMENU", "?EDITMENU", "?WINDOWMENU", "?HELPMENU"}));
+        const QList<QAction*> file = frame.menu("?FILEMENU")->actions();
+        QCOMPARE(file.size(), 3);
+        QVERIFY(file[1]->isSeparator());
+    }
+
+    void fixedCentredFrameWithItsZones()
+    {
+        MainFrame frame(quiet());
+        QVERIFY(frame.open());
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const DialogUnits& du = frame.controls()->units();
+        QCOMPARE(frame.windowTitle(), QString("Notivar v1.000"));
+        QCOMPARE(frame.documentArea()->size(), du.toPixels(QSize(427, 269)));
+        QCOMPARE(frame.minimumSize(), frame.maximumSize());
+        QVERIFY(frame.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(frame.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(frame.windowFlags() & Qt::WindowSystemMenuHint);
+        QVERIFY(!frame.windowIcon().availableSizes().isEmpty());
+        const QRect screen = frame.screen()->availableGeometry();
+        QVERIFY(qAbs(frame.frameGeometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(frame.frameGeometry().center().y() - screen.center().y()) <= 1);
+
+        StatusBarZones& zones = frame.statusZones();
+        QCOMPARE(zones.count(), 4);
+        QCOMPARE(zones.zone(1)->width(), du.x(80));
+        QCOMPARE(zones.zone(2)->width(), du.x(120));
+        QCOMPARE(zones.zone(3)->width(), du.x(45));
+        // The first zone takes what the others leave.
+        QVERIFY(zones.zone(0)->width() > frame.width() - du.x(80 + 120 + 45) - du.x(20));
+        frame.close();
+    }
+
+    void highlightedMenuItemShowsItsMessageLine()
+    {
+        MainFrame frame(quiet());
+        QVERIFY(frame.open());
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QMenu* edit = frame.menu("?EDITMENU");
+        frame.menuBar()->setActiveAction(frame.action("?EDITMENU"));
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
+        QAction* copy = frame.action("?COPY");
+        edit->setActiveAction(copy);
+        QTRY_COMPARE(frame.statusZones().zone(0)->text(),
+                     QString("Copy item to Windows Clipboard"));
+        for (int i = 1; i < 4; ++i)
+            QVERIFY(frame.statusZones().zone(i)->text().isEmpty());
+        edit->hide();
+        frame.close();
+    }
+
+    void focusedControlShowsItsMessageLine()
+    {
+        MainFrame frame(quiet());
+        QVERIFY(frame.open());
+        auto* document = new QWidget;
+        auto* entry = new QLineEdit(document);
+        entry->setProperty("notivarMessage", "Browsing Records");
+        new WindowBehaviour(document, "~BrowseTivet");
+        frame.documentArea()->addSubWindow(document)->show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        entry->setFocus();
+        QTRY_COMPARE(frame.statusZones().zone(0)->text(), QString("Browsing Records"));
+        frame.close();
+    }
+
+    void splashFirstThenTheBrowseOnce()
+    {
+        int starts = 0;
+        bool splashWasShown = false;
+        bool splashOpenAtStart = true;
+        const auto splashOpen = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "Copyright" && w->isVisible())
+                    return true;
+            return false;
+        };
+        Procedures::setStarter("BrowseTivet", [&] {
+            ++starts;
+            splashOpenAtStart = splashOpen();
+        });
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] { splashWasShown = splashWasShown || splashOpen(); });
+        watch.start(5);
+
+        FrameOptions options;
+        options.splashLifetime = 300;
+        MainFrame frame(options);
+        QVERIFY(frame.open());
+        QTRY_COMPARE(starts, 1);
+        QVERIFY(splashWasShown);
+        QVERIFY(!splashOpenAtStart);
+        // Shown again (restored from an icon): no second browse.
+        frame.hide();
+        frame.show();
+        QTest::qWait(50);
+        QCOMPARE(starts, 1);
+        frame.close();
+    }
+
+    void tileWithOneWindowFillsTheClientArea()
+    {
+        MainFrame frame(quiet());
+        QVERIFY(frame.open());
+        QMdiSubWindow* child = addDocument(frame, new Document("Browse"));
+        frame.action("?TILE")->trigger();
+        QCOMPARE(child->geometry(), QRect(QPoint(0, 0), frame.documentArea()->viewport()->size()));
+        frame.close();
+    }
+
+    void arrangeIconsLinesUpMinimisedWindows()
+    {
+        MainFrame frame(quiet());
+        QVERIFY(frame.open());
+        QMdiSubWindow* a = addDocument(frame, new Document("A"));
+        QMdiSubWindow* b = addDocument(frame, new Document("B"));
+        QMdiSubWindow* open = addDocument(frame, new Document("C"));
+        a->showMinimized();
+        b->showMinimized();
+        a->move(150, 30);
+        b->move(10, 60);
+        const QRect openBefore = open->geometry();
+        frame.action("?ARRANGE")->trigger();
+        const int bottom = frame.documentArea()->viewport()->height();
+        QCOMPARE(b->geometry().bottom() + 1, bottom);
+        QCOMPARE(a->geometry().bottom() + 1, bottom);
+        QCOMPARE(b->x(), 0); // upper and further left came first
+        QCOMPARE(a->x(), b->width());
+        QCOMPARE(open->geometry(), openBefore);
+        frame.close();
+    }
+
+    void windowMenuListsAndActivatesDocumentWindows()
+    {
+        MainFrame frame(quiet());
+        QVERIFY(frame.open());
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QMenu* menu = frame.menu("?WINDOWMENU");
+
+        frame.windowMenu()->rebuild();
+        QVERIFY(frame.windowMenu()->windowActions().isEmpty());
+        QCOMPARE(menu->actions().size(), 3);
+
+        QMdiSubWindow* first = addDocument(frame, new Document("View Record"));
+        QMdiSubWindow* second = addDocument(frame, new Document(""));
+        second->widget()->setObjectName("BrowseTivet");
+        frame.documentArea()->setActiveSubWindow(second);
+        menu->popup(frame.mapToGlobal(QPoint(40, 20))); // rebuilt as it opens
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            texts << (a->isSeparator() ? QString("-") : a->text());
+        QCOMPARE(texts, QStringList({"T&ile", "&Cascade", "&Arrange Icons", "-",
+                                     "&1 View Record", "&2 BrowseTivet"}));
+        QVERIFY(menu->actions().last()->isChecked());
+        menu->hide();
+
+        menu->actions()[4]->trigger();
+        QCOMPARE(frame.documentArea()->activeSubWindow(), first);
+
+        // A closed window leaves the list.
+        first->close();
+        second->close();
+        QTRY_VERIFY(frame.documentArea()->subWindowList().isEmpty());
+        frame.windowMenu()->rebuild();
+        QCOMPARE(menu->actions().size(), 3);
+        frame.close();
+    }
+
+    void clipboardCommandsGoToTheFocusedControl_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("entry") << "entry" << false;
+        QTest::newRow("text box") << "text" << false;
+        QTest::newRow("editable combo") << "combo" << false;
+        QTest::newRow("read-only entry") << "entry" << true;
+    }
+    void clipboardCommandsGoToTheFocusedControl()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, readOnly);
+        MainFrame frame(quiet());
+        QVERIFY(frame.open());
+        auto* document = new QWidget;
+        auto* layout = new QVBoxLayout(document);
+        QWidget* control = nullptr;
+        std::function<QString()> text;
+        std::function<void()> selectAll;
+        if (kind == "entry") {
+            auto* e = new QLineEdit("Notes on printers");
+            e->setReadOnly(readOnly);
+            control = e;
+            text = [e] { return e->text(); };
+            selectAll = [e] { e->selectAll(); };
+        } else if (kind == "text") {
+            auto* t = new QPlainTextEdit("Notes on printers");
+            control = t;
+            text = [t] { return t->toPlainText(); };
+            selectAll = [t] { t->selectAll(); };
+        } else {
+            auto* c = new QComboBox;
+            c->setEditable(true);
+            c->setEditText("Notes on printers");
+            control = c;
+            text = [c] { return c->currentText(); };
+            selectAll = [c] { c->lineEdit()->selectAll(); };
+        }
+        layout->addWidget(new QLineEdit("elsewhere"));
+        layout->addWidget(control);
+        frame.documentArea()->addSubWindow(document)->show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        control->setFocus();
+        QTRY_VERIFY(control->hasFocus());
+        selectAll();
+
+        frame.action("?CUT")->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), readOnly ? QString() : "Notes on printers");
+        QCOMPARE(text(), readOnly ? QString("Notes on printers") : QString());
+
+        QApplication::clipboard()->setText("Printer drivers");
+        frame.action("?PASTE")->trigger();
+        QCOMPARE(text(), readOnly ? QString("Notes on printers") : QString("Printer drivers"));
+
+        selectAll();
+        frame.action("?COPY")->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), text());
+        frame.close();
+    }
+
+    // Exit, the system close and the close-down event close the frame after
+    // every document window; a window that stays open keeps the frame open.
+    void closingClosesDocumentWindowsFirst_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("refuse");
+        QTest::newRow("close-down event") << "closedown" << false;
+        QTest::newRow("Exit") << "exit" << false;
+        QTest::newRow("Esc on the frame") << "esc" << false;
+        QTest::newRow("a window stays open") << "closedown" << true;
+    }
+    void closingClosesDocumentWindowsFirst()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, refuse);
+        MainFrame frame(quiet());
+        QVERIFY(frame.open());
+        auto* plain = new Document("plain");
+        auto* stubborn = new Document("stubborn");
+        stubborn->refuse = refuse;
+        addDocument(frame, plain);
+        addDocument(frame, stubborn);
+        QSignalSpy closed(&frame, &MainFrame::closed);
+
+        if (how == "closedown") {
+            postCloseDown();
+            QVERIFY(frame.isVisible()); // posted, not sent
+        } else if (how == "exit") {
+            frame.action("?EXIT")->trigger();
+        } else {
+            frame.documentArea()->setActiveSubWindow(nullptr);
+            QTest::keyClick(&frame, Qt::Key_Escape);
+        }
+        if (refuse) {
+            QTRY_COMPARE(stubborn->closes, 1);
+            QVERIFY(frame.isVisible());
+            QCOMPARE(closed.count(), 0);
+            stubborn->refuse = false;
+            frame.close();
+        }
+        QTRY_VERIFY(!frame.isVisible());
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(plain->closes, 1);
+        QVERIFY(stubborn->closes >= 1);
+    }
+
+    void closeDownAsksARunningFormFirst()
+    {
+        test::FormFixture fx;
+        MainFrame frame(quiet());
+        QVERIFY(frame.open());
+        store::Context ctx;
+        ctx.relation(store::TableId::Category).open();
+        QVERIFY(ctx.table(store::TableId::Category).primeRecord());
+        ctx.passedRequest() = forms::REQ_INSERT;
+        SmallForm form(ctx);
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(form.isVisible());
+            fx.presenter.answer("Save Record", No);
+            QTest::keyClicks(form.name, "half typed");
+            postCloseDown();
+        });
+        QCOMPARE(form.run(), forms::RESP_CANCELLED);
+        QCOMPARE(fx.presenter.count("Save Record"), 1);
+        QTRY_VERIFY(frame.isClosed());
+        ctx.relation(store::TableId::Category).close();
+    }
+
+    void helpRouting()
+    {
+        QStringList asked;
+        FrameOptions options = quiet();
+        options.help = [&](const QString& keyword) { asked << keyword; };
+        MainFrame frame(options);
+        QVERIFY(frame.open());
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QTest::keyClick(&frame, Qt::Key_F1);
+        QCOMPARE(asked, QStringList{"~Contents"});
+
+        // Every window's F1 goes to the frame's help, with its own keyword.
+        auto* document = new QWidget;
+        auto* entry = new QLineEdit(document);
+        new WindowBehaviour(document, "~BrowseTivet");
+        frame.documentArea()->addSubWindow(document)->show();
+        entry->setFocus();
+        QTRY_VERIFY(entry->hasFocus());
+        QTest::keyClick(entry, Qt::Key_F1);
+        QCOMPARE(asked, QStringList({"~Contents", "~BrowseTivet"}));
+        frame.close();
+    }
+
+    void helpMenuOpensTheHelpFile()
+    {
+        MainFrame frame(quiet());
+        QVERIFY(frame.open());
+        frame.action("?HELPINDEX")->trigger();
+        help::HelpWindow* window = frame.helpEngine().window();
+        QVERIFY(window && window->isVisible());
+        QTRY_VERIFY(window->browser()->source().toString().endsWith("contents.html"));
+
+        frame.action("?HELPONHELP")->trigger();
+        QTRY_VERIFY(window->browser()->source().toString().endsWith("howtousehelp.html"));
+
+        frame.action("?HELPSEARCH")->trigger();
+        QVERIFY(window->searchField()->isVisible());
+        QVERIFY(window->searchField()->text().isEmpty());
+        frame.close();
+    }
+
+    void printSetupOpensThePageSetupDialog()
+    {
+        MainFrame frame(quiet());
+        QVERIFY(frame.open());
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            QWidget* dialog = QApplication::activeModalWidget();
+            shown = dialog->metaObject()->className();
+            if (qobject_cast<QPageSetupDialog*>(dialog))
+                shown = "QPageSetupDialog";
+            dialog->close();
+        });
+        frame.action("?PRINTSETUP")->trigger();
+        QCOMPARE(shown, QString("QPageSetupDialog"));
+        frame.close();
+    }
+
+    void initialisationLoadsThePasswordAndRegistersTheFrame()
+    {
+        QVERIFY(QDir(m_config.path()).mkpath("notivar"));
+        QFile file(m_config.filePath("notivar/owner-password"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("open sesame\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+
+        store::Context context;
+        context.passedRequest() = 1;
+        {
+            MainFrame frame(quiet(), &context);
+            QCOMPARE(Procedures::documentArea(), frame.documentArea());
+            QCOMPARE(MainFrame::current(), &frame);
+            QVERIFY(frame.open());
+            QCOMPARE(globals::ownerPassword(), QByteArray("open sesame"));
+            QCOMPARE(ErrorManager::instance().currentProcedure(), QString("Main"));
+            QCOMPARE(context.passedRequest(), uint8_t(0));
+            frame.close();
+            QCOMPARE(frame.finish(), forms::RESP_CANCELLED);
+            QVERIFY(ErrorManager::instance().procedures().isEmpty());
+        }
+        QVERIFY(!Procedures::documentArea());
+        QVERIFY(!MainFrame::current());
+        QFile::remove(file.fileName());
+        globals::setOwnerPassword({});
+    }
+};
+
+QTEST_MAIN(TestFrame)
+#include "tst_frame.moc"
