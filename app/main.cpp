@@ -1,3 +1,4 @@
+#include "app/frame/Main.h"
 #include "app/startup/ProgramEntry.h"
 
 #include <QApplication>
@@ -19,7 +20,7 @@ int main(int argc, char* argv[]) {
     notivar::startup::StartupOptions options;
     options.noSpellCheck = parser.isSet(noSpellCheck);
     notivar::startup::ProgramEntry entry(options);
-    // The frame window replaces the placeholder here once it exists:
-    // entry.setFrame(...);
+    // Step 8: the frame window, until it has closed.
+    entry.setFrame([](notivar::startup::ProgramEntry&) { return notivar::frame::Main(); });
     return entry.run();
 }

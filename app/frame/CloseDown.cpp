@@ -6,14 +6,12 @@
 
 namespace notivar::frame {
 
-QEvent::Type closeDownEventType()
-{
+QEvent::Type closeDownEventType() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
 }
 
-void postCloseDown()
-{
+void postCloseDown() {
     if (MainFrame* frame = MainFrame::current())
         QCoreApplication::postEvent(frame, new QEvent(closeDownEventType()));
 }

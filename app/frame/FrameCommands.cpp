@@ -13,8 +13,7 @@ namespace notivar::frame {
 
 namespace {
 
-template <class Edit> bool send(Edit* edit, ClipboardCommand command)
-{
+template <class Edit> bool send(Edit* edit, ClipboardCommand command) {
     // The editors would cut from or paste into a read-only control too.
     const bool readOnly = edit->isReadOnly();
     switch (command) {
@@ -35,8 +34,7 @@ template <class Edit> bool send(Edit* edit, ClipboardCommand command)
 
 } // namespace
 
-bool sendClipboardCommand(QWidget* control, ClipboardCommand command)
-{
+bool sendClipboardCommand(QWidget* control, ClipboardCommand command) {
     if (auto* combo = qobject_cast<QComboBox*>(control))
         control = combo->isEditable() ? combo->lineEdit() : nullptr;
     if (!control || !control->isEnabled())
@@ -50,8 +48,7 @@ bool sendClipboardCommand(QWidget* control, ClipboardCommand command)
     return false;
 }
 
-void arrangeIcons(QMdiArea* area)
-{
+void arrangeIcons(QMdiArea* area) {
     QList<QMdiSubWindow*> icons;
     for (QMdiSubWindow* child : area->subWindowList(QMdiArea::CreationOrder)) {
         if (child->isVisible() && child->isMinimized())

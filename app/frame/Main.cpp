@@ -2,8 +2,7 @@
 
 namespace notivar::frame {
 
-int Main(const FrameOptions& options)
-{
+int Main(const FrameOptions& options) {
     MainFrame frame(options);
     return frame.run();
 }

@@ -50,8 +50,7 @@ protected:
     bool prime() override { return loadOwnerPasswordSetting(); }
 };
 
-WindowLayout frameLayout()
-{
+WindowLayout frameLayout() {
     QString error;
     if (auto layout = WindowLayout::load(QStringLiteral("Main"), &error))
         return *layout;
@@ -72,8 +71,7 @@ WindowLayout frameLayout()
 
 MainFrame::MainFrame(FrameOptions options, store::Context* context)
     : m_ownContext(context ? nullptr : std::make_unique<store::Context>()),
-      m_context(context ? *context : *m_ownContext), m_options(std::move(options))
-{
+      m_context(context ? *context : *m_ownContext), m_options(std::move(options)) {
     g_current = this;
     setObjectName(QStringLiteral("Main"));
     m_procedure = std::make_unique<FrameProcedure>(
@@ -100,8 +98,7 @@ MainFrame::MainFrame(FrameOptions options, store::Context* context)
     WindowBehaviour::setDefaultHelpRequester([this](const QString& k) { requestHelp(k); });
 }
 
-MainFrame::~MainFrame()
-{
+MainFrame::~MainFrame() {
     if (m_procedure->started() && !m_procedure->ended())
         finish();
     if (Procedures::documentArea() == m_area)
@@ -113,13 +110,11 @@ MainFrame::~MainFrame()
         g_current = nullptr;
 }
 
-MainFrame* MainFrame::current()
-{
+MainFrame* MainFrame::current() {
     return g_current;
 }
 
-void MainFrame::applyFrame()
-{
+void MainFrame::applyFrame() {
     const WindowLayout& layout = m_controls->layout();
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
     if (layout.caption)
@@ -146,8 +141,7 @@ void MainFrame::applyFrame()
     }
 }
 
-void MainFrame::connectCommands()
-{
+void MainFrame::connectCommands() {
     const auto on = [this](const char* label, auto slot) {
         if (QAction* a = action(QLatin1String(label)))
             connect(a, &QAction::triggered, this, slot);
@@ -168,8 +162,7 @@ void MainFrame::connectCommands()
     on("?HELPONHELP", [this] { m_help->showHowToUseHelp(); });
 }
 
-QAction* MainFrame::action(const QString& label) const
-{
+QAction* MainFrame::action(const QString& label) const {
     for (QAction* a : m_actions) {
         if (a->objectName() == label)
             return a;
@@ -177,29 +170,24 @@ QAction* MainFrame::action(const QString& label) const
     return nullptr;
 }
 
-QMenu* MainFrame::menu(const QString& label) const
-{
+QMenu* MainFrame::menu(const QString& label) const {
     QAction* a = action(label);
     return a ? a->menu() : nullptr;
 }
 
-StatusSink& MainFrame::statusSink()
-{
+StatusSink& MainFrame::statusSink() {
     return *m_zones;
 }
 
-bool MainFrame::open()
-{
+bool MainFrame::open() {
     return m_procedure->start();
 }
 
-uint8_t MainFrame::finish()
-{
+uint8_t MainFrame::finish() {
     return m_procedure->end();
 }
 
-int MainFrame::run()
-{
+int MainFrame::run() {
     QPointer<MainFrame> self(this);
     if (open() && isVisible() && !m_closed) {
         QEventLoop loop;
@@ -211,14 +199,12 @@ int MainFrame::run()
     return 0;
 }
 
-void MainFrame::openWindow()
-{
+void MainFrame::openWindow() {
     centreOnScreen(this);
     show();
 }
 
-void MainFrame::requestHelp(const QString& keyword)
-{
+void MainFrame::requestHelp(const QString& keyword) {
     if (keyword.isEmpty())
         return; // a window without a help keyword (the splash)
     if (m_options.help)
@@ -227,8 +213,7 @@ void MainFrame::requestHelp(const QString& keyword)
         m_help->showKeyword(keyword);
 }
 
-void MainFrame::showEvent(QShowEvent* event)
-{
+void MainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (m_shown)
         return;
@@ -239,8 +224,7 @@ void MainFrame::showEvent(QShowEvent* event)
     QMetaObject::invokeMethod(this, &MainFrame::windowOpened, Qt::QueuedConnection);
 }
 
-void MainFrame::windowOpened()
-{
+void MainFrame::windowOpened() {
     QPointer<MainFrame> self(this);
     if (m_options.showSplash)
         splash::Copyright(m_context, {m_options.splashLifetime});
@@ -253,8 +237,7 @@ void MainFrame::windowOpened()
         browse();
 }
 
-void MainFrame::printSetup()
-{
+void MainFrame::printSetup() {
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>();
     QPageSetupDialog dialog(m_printer.get(), this);
@@ -262,8 +245,7 @@ void MainFrame::printSetup()
     dialog.exec();
 }
 
-bool MainFrame::event(QEvent* event)
-{
+bool MainFrame::event(QEvent* event) {
     if (event->type() == closeDownEventType()) {
         close();
         return true;
@@ -277,8 +259,7 @@ bool MainFrame::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
-void MainFrame::closeEvent(QCloseEvent* event)
-{
+void MainFrame::closeEvent(QCloseEvent* event) {
     // Forms run nested loops: they are asked first, and the frame closes
     // again once their loops have unwound.
     if (!forms::FormWindow::runningForms().isEmpty()) {
@@ -301,8 +282,7 @@ void MainFrame::closeEvent(QCloseEvent* event)
     emit closed();
 }
 
-void MainFrame::keyPressEvent(QKeyEvent* event)
-{
+void MainFrame::keyPressEvent(QKeyEvent* event) {
     // Keys no document window took: they belong to the active document
     // window, else to the frame itself.
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;

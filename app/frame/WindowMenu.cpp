@@ -9,8 +9,7 @@ namespace notivar::frame {
 
 namespace {
 
-QString titleOf(const QMdiSubWindow* child, int number)
-{
+QString titleOf(const QMdiSubWindow* child, int number) {
     QString title = child->windowTitle();
     // Document windows without a caption (the browse) still need a name here.
     if (title.isEmpty() && child->widget())
@@ -26,13 +25,11 @@ QString titleOf(const QMdiSubWindow* child, int number)
 
 } // namespace
 
-WindowMenu::WindowMenu(QMenu* menu, QMdiArea* area) : QObject(menu), m_menu(menu), m_area(area)
-{
+WindowMenu::WindowMenu(QMenu* menu, QMdiArea* area) : QObject(menu), m_menu(menu), m_area(area) {
     connect(menu, &QMenu::aboutToShow, this, &WindowMenu::rebuild);
 }
 
-void WindowMenu::rebuild()
-{
+void WindowMenu::rebuild() {
     if (!m_menu || !m_area)
         return;
     for (QAction* action : std::as_const(m_windows)) {

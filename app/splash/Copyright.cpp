@@ -5,12 +5,10 @@
 #include "app/forms/WindowProcedure.h"
 
 #include <QEventLoop>
-#include <QPointer>
 
 namespace notivar::splash {
 
-void Copyright(store::Context& context, const SplashOptions& options)
-{
+void Copyright(store::Context& context, const SplashOptions& options) {
     SplashWindow window;
     window.setLifetime(options.lifetime);
     forms::WindowProcedure procedure(

@@ -17,8 +17,7 @@ constexpr int kBorder = 3;
 } // namespace
 
 SplashWindow::SplashWindow(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-{
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Copyright"));
     setWindowModality(Qt::ApplicationModal);
     QString error;
@@ -35,37 +34,32 @@ SplashWindow::SplashWindow(QWidget* parent)
     connect(this, &QDialog::finished, &m_timer, &QTimer::stop);
 }
 
-void SplashWindow::openWindow()
-{
+void SplashWindow::openWindow() {
     centreOnScreen(this);
     show();
     raise();
     activateWindow();
 }
 
-void SplashWindow::focusControl(const QString& label)
-{
+void SplashWindow::focusControl(const QString& label) {
     // The banner's controls are texts that take no focus; the window holds
     // it, so Esc reaches the window.
     if (!m_controls || !m_controls->focusFrom(label))
         setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void SplashWindow::setUpWindow()
-{
+void SplashWindow::setUpWindow() {
     m_timer.start(m_lifetime);
 }
 
-bool SplashWindow::event(QEvent* event)
-{
+bool SplashWindow::event(QEvent* event) {
     // Another window became the active one: the banner has had its moment.
     if (event->type() == QEvent::WindowDeactivate && isVisible())
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     return QDialog::event(event);
 }
 
-void SplashWindow::paintEvent(QPaintEvent* event)
-{
+void SplashWindow::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter p(this);
     const QRect r = rect();

@@ -33,8 +33,7 @@ using namespace notivar::frame;
 
 namespace {
 
-FrameOptions quiet()
-{
+FrameOptions quiet() {
     FrameOptions options;
     options.showSplash = false;
     return options;
@@ -43,8 +42,7 @@ FrameOptions quiet()
 // A document window that counts its closes and may refuse them.
 class Document : public QWidget {
 public:
-    explicit Document(const QString& title)
-    {
+    explicit Document(const QString& title) {
         setWindowTitle(title);
         resize(200, 120);
     }
@@ -52,8 +50,7 @@ public:
     bool refuse = false;
 
 protected:
-    void closeEvent(QCloseEvent* event) override
-    {
+    void closeEvent(QCloseEvent* event) override {
         ++closes;
         if (refuse)
             event->ignore();
@@ -62,8 +59,7 @@ protected:
     }
 };
 
-QMdiSubWindow* addDocument(MainFrame& frame, Document* document)
-{
+QMdiSubWindow* addDocument(MainFrame& frame, Document* document) {
     QMdiSubWindow* child = frame.documentArea()->addSubWindow(document);
     child->show();
     return child;
@@ -72,8 +68,7 @@ QMdiSubWindow* addDocument(MainFrame& frame, Document* document)
 // The Category form in miniature, enough for the close check.
 class SmallForm : public forms::FormWindow {
 public:
-    explicit SmallForm(store::Context& context) : FormWindow(context, test::categorySettings())
-    {
+    explicit SmallForm(store::Context& context) : FormWindow(context, test::categorySettings()) {
         auto* prompt = new QLabel("Category:", this);
         prompt->setObjectName("?CTGR:CATEGORY:PROMPT");
         name = new QLineEdit(this);
@@ -94,53 +89,83 @@ class TestFrame : public QObject {
     QTemporaryDir m_config;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         // No password file in the configuration folder: blank owner password.
         qunsetenv("NOTIVAR_OWNER_PASSWORD_FILE");
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
     }
-    void cleanup()
-    {
+    void cleanup() {
         Procedures::clear();
         QApplication::clipboard()->clear();
     }
 
-    void menusAndMessageLines_data()
-    {
+    void menusAndMessageLines_data() {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("File") << "" << "?FILEMENU" << "&File" << "";
-        QTest::newRow("Print Setup") << "?FILEMENU" << "?PRINTSETUP" << "&Print Setup ..."
+        QTest::newRow("File") << ""
+                              << "?FILEMENU"
+                              << "&File"
+                              << "";
+        QTest::newRow("Print Setup") << "?FILEMENU"
+                                     << "?PRINTSETUP"
+                                     << "&Print Setup ..."
                                      << "Setup printer";
-        QTest::newRow("Exit") << "?FILEMENU" << "?EXIT" << "E&xit" << "Exit this application";
-        QTest::newRow("Edit") << "" << "?EDITMENU" << "&Edit" << "";
-        QTest::newRow("Cut") << "?EDITMENU" << "?CUT" << "Cu&t"
+        QTest::newRow("Exit") << "?FILEMENU"
+                              << "?EXIT"
+                              << "E&xit"
+                              << "Exit this application";
+        QTest::newRow("Edit") << ""
+                              << "?EDITMENU"
+                              << "&Edit"
+                              << "";
+        QTest::newRow("Cut") << "?EDITMENU"
+                             << "?CUT"
+                             << "Cu&t"
                              << "Remove item to Windows Clipboard";
-        QTest::newRow("Copy") << "?EDITMENU" << "?COPY" << "&Copy"
+        QTest::newRow("Copy") << "?EDITMENU"
+                              << "?COPY"
+                              << "&Copy"
                               << "Copy item to Windows Clipboard";
-        QTest::newRow("Paste") << "?EDITMENU" << "?PASTE" << "&Paste"
+        QTest::newRow("Paste") << "?EDITMENU"
+                               << "?PASTE"
+                               << "&Paste"
                                << "Paste contents of Windows Clipboard";
-        QTest::newRow("Window") << "" << "?WINDOWMENU" << "&Window"
+        QTest::newRow("Window") << ""
+                                << "?WINDOWMENU"
+                                << "&Window"
                                 << "Create and Arrange windows";
-        QTest::newRow("Tile") << "?WINDOWMENU" << "?TILE" << "T&ile"
+        QTest::newRow("Tile") << "?WINDOWMENU"
+                              << "?TILE"
+                              << "T&ile"
                               << "Make all open windows visible";
-        QTest::newRow("Cascade") << "?WINDOWMENU" << "?CASCADE" << "&Cascade"
+        QTest::newRow("Cascade") << "?WINDOWMENU"
+                                 << "?CASCADE"
+                                 << "&Cascade"
                                  << "Stack all open windows";
-        QTest::newRow("Arrange") << "?WINDOWMENU" << "?ARRANGE" << "&Arrange Icons"
+        QTest::newRow("Arrange") << "?WINDOWMENU"
+                                 << "?ARRANGE"
+                                 << "&Arrange Icons"
                                  << "Align all window icons";
-        QTest::newRow("Help") << "" << "?HELPMENU" << "&Help" << "Windows Help";
-        QTest::newRow("Contents") << "?HELPMENU" << "?HELPINDEX" << "&Contents"
+        QTest::newRow("Help") << ""
+                              << "?HELPMENU"
+                              << "&Help"
+                              << "Windows Help";
+        QTest::newRow("Contents") << "?HELPMENU"
+                                  << "?HELPINDEX"
+                                  << "&Contents"
                                   << "View the contents of the help file";
-        QTest::newRow("Search") << "?HELPMENU" << "?HELPSEARCH" << "&Search for Help On..."
+        QTest::newRow("Search") << "?HELPMENU"
+                                << "?HELPSEARCH"
+                                << "&Search for Help On..."
                                 << "Search for help on a subject";
-        QTest::newRow("How to") << "?HELPMENU" << "?HELPONHELP" << "&How to Use Help"
+        QTest::newRow("How to") << "?HELPMENU"
+                                << "?HELPONHELP"
+                                << "&How to Use Help"
                                 << "How to use Windows Help";
     }
-    void menusAndMessageLines()
-    {
+    void menusAndMessageLines() {
         QFETCH(QString, menu);
         QFETCH(QString, label);
         QFETCH(QString, text);
@@ -155,8 +180,7 @@ private slots:
         QVERIFY(owner.contains(action));
     }
 
-    void menusInOrder()
-    {
+    void menusInOrder() {
         MainFrame frame(quiet());
         QStringList bar;
         for (QAction* a : frame.menuBar()->actions())
@@ -167,8 +191,7 @@ private slots:
         QVERIFY(file[1]->isSeparator());
     }
 
-    void fixedCentredFrameWithItsZones()
-    {
+    void fixedCentredFrameWithItsZones() {
         MainFrame frame(quiet());
         QVERIFY(frame.open());
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
@@ -194,8 +217,7 @@ private slots:
         frame.close();
     }
 
-    void highlightedMenuItemShowsItsMessageLine()
-    {
+    void highlightedMenuItemShowsItsMessageLine() {
         MainFrame frame(quiet());
         QVERIFY(frame.open());
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
@@ -212,8 +234,7 @@ private slots:
         frame.close();
     }
 
-    void focusedControlShowsItsMessageLine()
-    {
+    void focusedControlShowsItsMessageLine() {
         MainFrame frame(quiet());
         QVERIFY(frame.open());
         auto* document = new QWidget;
@@ -227,8 +248,7 @@ private slots:
         frame.close();
     }
 
-    void splashFirstThenTheBrowseOnce()
-    {
+    void splashFirstThenTheBrowseOnce() {
         int starts = 0;
         bool splashWasShown = false;
         bool splashOpenAtStart = true;
@@ -261,8 +281,7 @@ private slots:
         frame.close();
     }
 
-    void tileWithOneWindowFillsTheClientArea()
-    {
+    void tileWithOneWindowFillsTheClientArea() {
         MainFrame frame(quiet());
         QVERIFY(frame.open());
         QMdiSubWindow* child = addDocument(frame, new Document("Browse"));
@@ -271,8 +290,7 @@ private slots:
         frame.close();
     }
 
-    void arrangeIconsLinesUpMinimisedWindows()
-    {
+    void arrangeIconsLinesUpMinimisedWindows() {
         MainFrame frame(quiet());
         QVERIFY(frame.open());
         QMdiSubWindow* a = addDocument(frame, new Document("A"));
@@ -293,8 +311,7 @@ private slots:
         frame.close();
     }
 
-    void windowMenuListsAndActivatesDocumentWindows()
-    {
+    void windowMenuListsAndActivatesDocumentWindows() {
         MainFrame frame(quiet());
         QVERIFY(frame.open());
         QVERIFY(QTest::qWaitForWindowActive(&frame));
@@ -313,8 +330,8 @@ private slots:
         QStringList texts;
         for (QAction* a : menu->actions())
             texts << (a->isSeparator() ? QString("-") : a->text());
-        QCOMPARE(texts, QStringList({"T&ile", "&Cascade", "&Arrange Icons", "-",
-                                     "&1 View Record", "&2 BrowseTivet"}));
+        QCOMPARE(texts, QStringList({"T&ile", "&Cascade", "&Arrange Icons", "-", "&1 View Record",
+                                     "&2 BrowseTivet"}));
         QVERIFY(menu->actions().last()->isChecked());
         menu->hide();
 
@@ -330,8 +347,7 @@ private slots:
         frame.close();
     }
 
-    void clipboardCommandsGoToTheFocusedControl_data()
-    {
+    void clipboardCommandsGoToTheFocusedControl_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("readOnly");
         QTest::newRow("entry") << "entry" << false;
@@ -339,8 +355,7 @@ private slots:
         QTest::newRow("editable combo") << "combo" << false;
         QTest::newRow("read-only entry") << "entry" << true;
     }
-    void clipboardCommandsGoToTheFocusedControl()
-    {
+    void clipboardCommandsGoToTheFocusedControl() {
         QFETCH(QString, kind);
         QFETCH(bool, readOnly);
         MainFrame frame(quiet());
@@ -393,8 +408,7 @@ private slots:
 
     // Exit, the system close and the close-down event close the frame after
     // every document window; a window that stays open keeps the frame open.
-    void closingClosesDocumentWindowsFirst_data()
-    {
+    void closingClosesDocumentWindowsFirst_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("refuse");
         QTest::newRow("close-down event") << "closedown" << false;
@@ -402,8 +416,7 @@ private slots:
         QTest::newRow("Esc on the frame") << "esc" << false;
         QTest::newRow("a window stays open") << "closedown" << true;
     }
-    void closingClosesDocumentWindowsFirst()
-    {
+    void closingClosesDocumentWindowsFirst() {
         QFETCH(QString, how);
         QFETCH(bool, refuse);
         MainFrame frame(quiet());
@@ -437,8 +450,7 @@ private slots:
         QVERIFY(stubborn->closes >= 1);
     }
 
-    void closeDownAsksARunningFormFirst()
-    {
+    void closeDownAsksARunningFormFirst() {
         test::FormFixture fx;
         MainFrame frame(quiet());
         QVERIFY(frame.open());
@@ -459,8 +471,7 @@ private slots:
         ctx.relation(store::TableId::Category).close();
     }
 
-    void helpRouting()
-    {
+    void helpRouting() {
         QStringList asked;
         FrameOptions options = quiet();
         options.help = [&](const QString& keyword) { asked << keyword; };
@@ -482,8 +493,7 @@ private slots:
         frame.close();
     }
 
-    void helpMenuOpensTheHelpFile()
-    {
+    void helpMenuOpensTheHelpFile() {
         MainFrame frame(quiet());
         QVERIFY(frame.open());
         frame.action("?HELPINDEX")->trigger();
@@ -500,8 +510,7 @@ private slots:
         frame.close();
     }
 
-    void printSetupOpensThePageSetupDialog()
-    {
+    void printSetupOpensThePageSetupDialog() {
         MainFrame frame(quiet());
         QVERIFY(frame.open());
         QString shown;
@@ -518,8 +527,7 @@ private slots:
         frame.close();
     }
 
-    void initialisationLoadsThePasswordAndRegistersTheFrame()
-    {
+    void initialisationLoadsThePasswordAndRegistersTheFrame() {
         QVERIFY(QDir(m_config.path()).mkpath("notivar"));
         QFile file(m_config.filePath("notivar/owner-password"));
         QVERIFY(file.open(QIODevice::WriteOnly));

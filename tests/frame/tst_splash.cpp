@@ -18,8 +18,7 @@ using notivar::splash::SplashWindow;
 
 namespace {
 
-SplashWindow* openSplash()
-{
+SplashWindow* openSplash() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (auto* s = qobject_cast<SplashWindow*>(w); s && s->isVisible())
             return s;
@@ -33,28 +32,29 @@ class TestSplash : public QObject {
     Q_OBJECT
 
 private slots:
-    void looksAsLaidOut_data()
-    {
+    void looksAsLaidOut_data() {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("font");
         QTest::addColumn<int>("points");
-        QTest::addColumn<bool>("bold");
+        QTest::addColumn<int>("weight");
         QTest::addColumn<QRect>("box");
-        QTest::newRow("name") << "?STRING1" << "The Notivar" << "Arial Black" << 32 << false
-                              << QRect(1, 14, 359, 39);
-        QTest::newRow("description") << "?STRING2" << "Quick reference database v1.000"
-                                     << "Times New Roman" << 16 << true << QRect(1, 63, 359, 25);
-        QTest::newRow("copyright") << "?STRING4" << "Copyright © 2026 The Notivar developers"
-                                   << "Times New Roman" << 14 << true << QRect(1, 93, 359, 17);
+        QTest::newRow("name") << "?STRING1"
+                              << "The Notivar"
+                              << "Arial Black" << 32 << 900 << QRect(1, 14, 359, 39);
+        QTest::newRow("description") << "?STRING2"
+                                     << "Quick reference database v1.000"
+                                     << "Times New Roman" << 16 << 700 << QRect(1, 63, 359, 25);
+        QTest::newRow("copyright") << "?STRING4"
+                                   << "Copyright © 2026 The Notivar developers"
+                                   << "Times New Roman" << 14 << 700 << QRect(1, 93, 359, 17);
     }
-    void looksAsLaidOut()
-    {
+    void looksAsLaidOut() {
         QFETCH(QString, label);
         QFETCH(QString, text);
         QFETCH(QString, font);
         QFETCH(int, points);
-        QFETCH(bool, bold);
+        QFETCH(int, weight);
         QFETCH(QRect, box);
 
         SplashWindow window;
@@ -73,12 +73,11 @@ private slots:
         QCOMPARE(prompt->palette().color(QPalette::WindowText), QColor(255, 255, 0));
         QCOMPARE(prompt->font().family(), resolveFontFamily(font));
         QCOMPARE(prompt->font().pointSize(), points);
-        QCOMPARE(prompt->font().bold(), bold);
+        QCOMPARE(int(prompt->font().weight()), weight);
     }
 
     // How the banner goes away, and that a click is not one of the ways.
-    void closes_data()
-    {
+    void closes_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("lifetime");
         QTest::newRow("Esc") << "esc" << 60000;
@@ -86,8 +85,7 @@ private slots:
         QTest::newRow("its timer") << "timer" << 150;
         QTest::newRow("a click leaves it to the timer") << "click" << 400;
     }
-    void closes()
-    {
+    void closes() {
         QFETCH(QString, how);
         QFETCH(int, lifetime);
         store::Context context;
@@ -135,8 +133,7 @@ private slots:
             QVERIFY2(took < 5000, qPrintable(QString::number(took)));
     }
 
-    void centredOnTheScreen()
-    {
+    void centredOnTheScreen() {
         SplashWindow window;
         window.openWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
