@@ -1,0 +1,570 @@
+#include "tivetform/TivetFormFixture.h"
+
+#include "edit/tivet/TivetForm.h"
+#include "platform/core/Pictures.h"
+#include "platform/core/WordVersion.h"
+#include "platform/spell/SpellCheckDialog.h"
+#include "platform/spell/WordApplication.h"
+#include "platform/widgets/Picker.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace notivar;
+using namespace notivar::forms;
+using notivar::test::TivetFormFixture;
+using store::Key;
+using store::TableId;
+
+namespace {
+
+template <class T> T* ctl(QWidget* window, const QString& label) {
+    T* w = window->findChild<T*>(label);
+    if (!w)
+        qWarning("no control %s", qPrintable(label));
+    return w;
+}
+
+QLineEdit* entry(QWidget* form, const QString& label) {
+    return ctl<QLineEdit>(form, label);
+}
+
+QPlainTextEdit* description(QWidget* form) {
+    return ctl<QPlainTextEdit>(form, QStringLiteral("?TIVT:DESCRIPTION"));
+}
+
+void click(QWidget* form, const QString& label) {
+    QPushButton* button = ctl<QPushButton>(form, label);
+    QVERIFY(button);
+    button->click();
+}
+
+void typeInto(QWidget* edit, const QString& text) {
+    if (auto* line = qobject_cast<QLineEdit*>(edit))
+        line->clear();
+    QTest::keyClicks(edit, text);
+}
+
+bool focusIn(const QWidget* control) {
+    const QWidget* f = QApplication::focusWidget();
+    return f && (f == control || control->isAncestorOf(f));
+}
+
+int64_t day(int y, int m, int d) {
+    return pictures::dayNumberFromDate(QDate(y, m, d));
+}
+
+QString fixed(const char* field, int size) {
+    return store::readFixed(field, size);
+}
+
+} // namespace
+
+class TestTivetForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        // A locked file is given up on quickly.
+        qputenv("NOTIVAR_LOCK_RECOVER_MS", "150");
+    }
+
+    void insertFromScratch() {
+        TivetFormFixture fx;
+        fx.addEntry(QStringLiteral("one"));
+        fx.addEntry(QStringLiteral("two"));
+        QWidget browse; // the caller's window
+        browse.show();
+        browse.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&browse));
+        fx.primeInsert();
+
+        const uint8_t answer = fx.run(REQ_INSERT, [&](FormWindow* form) {
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            QCOMPARE(form->windowTitle(), QStringLiteral("Adding a Tivet Record"));
+            QVERIFY(!form->isModal());
+            QVERIFY(form->isWindow());
+            QVERIFY(!browse.isEnabled());
+            QLineEdit* number = entry(form, "?TIVT:RECORDNUMBER");
+            QCOMPARE(number->text(), QStringLiteral("         3"));
+            QVERIFY(!number->isEnabled());
+            QLineEdit* date = entry(form, "?TIVT:DATEOFRECORD");
+            QTRY_VERIFY(focusIn(date));
+            QCOMPARE(date->text(), QString());
+            QVERIFY(date->alignment() & Qt::AlignRight);
+            for (const char* label : {"?CTGR:DESCRIPTION", "?OPS:NAME"}) {
+                auto* picker = ctl<Picker>(form, label);
+                QCOMPARE(picker->text(), QString());
+                QCOMPARE(picker->selectedRow(), -1);
+            }
+            QVERIFY(!ctl<QPushButton>(form, "?LUMENARSPELL")->isVisible());
+
+            // Entry parts hold their picture's width in UTF-8 bytes.
+            QLineEdit* title = entry(form, "?TIVT:TITLE");
+            typeInto(title, QString(80, QLatin1Char('x')));
+            QCOMPARE(title->text().size(), 75);
+            title->clear();
+            for (int i = 0; i < 40; ++i) { // two bytes each
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier,
+                                QString(QChar(0xE9)));
+                QApplication::sendEvent(title, &press);
+            }
+            QCOMPARE(title->text().size(), 37);
+            auto* os = ctl<Picker>(form, "?OPS:NAME");
+            QTest::keyClicks(os->lineEdit(), QString(50, QLatin1Char('o')));
+            QCOMPARE(os->text().size(), 40);
+            os->setText({});
+
+            typeInto(date, QStringLiteral("1/5/2006"));
+            typeInto(title, QStringLiteral("Printing from the shell"));
+            description(form)->setPlainText(QStringLiteral("Use lp.\nOr lpr."));
+            click(form, "?OK");
+        });
+
+        QCOMPARE(answer, RESP_COMPLETED);
+        QVERIFY(browse.isEnabled());
+        QVERIFY(fx.presenter.asked().isEmpty());
+        QVERIFY(fx.context.table(TableId::Tivet).fetchByPosition(3).ok());
+        const store::TivetRecord& stored = fx.context.tivet();
+        QCOMPARE(fixed(stored.title, 75), QStringLiteral("Printing from the shell"));
+        QCOMPARE(int64_t(stored.dateOfRecord), day(2006, 1, 5));
+        QCOMPARE(fx.context.buffer(TableId::Tivet).memoText(), QStringLiteral("Use lp.\nOr lpr."));
+
+        QStringList memos;
+        const QList<store::UpDateRecord> journal = fx.journal(&memos);
+        QCOMPARE(journal.size(), 1);
+        QCOMPARE(journal[0].recordNumber, 1u); // its own numbering, not the entry's 3
+        QCOMPARE(journal[0].addedToTivet, uint8_t(0));
+        QCOMPARE(fixed(journal[0].title, 75), QStringLiteral("Printing from the shell"));
+        QCOMPARE(int64_t(journal[0].dateOfRecord), day(2006, 1, 5));
+        QCOMPARE(memos, QStringList{QStringLiteral("Use lp.\nOr lpr.")});
+        // Every table the form opened is closed again.
+        QCOMPARE(fx.context.table(TableId::UpDate).useCount(), 1);
+        QCOMPARE(fx.context.table(TableId::Category).useCount(), 1);
+    }
+
+    void existingNameInAnotherCaseIsTaken_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("table");
+        QTest::addColumn<int>("numberField");
+        QTest::addColumn<int>("nameField");
+        QTest::newRow("category") << "?CTGR:DESCRIPTION" << int(TableId::Category) << 2 << 3;
+        QTest::newRow("operating system") << "?OPS:NAME" << int(TableId::OpSys) << 4 << 5;
+    }
+
+    void existingNameInAnotherCaseIsTaken() {
+        QFETCH(QString, label);
+        QFETCH(int, table);
+        QFETCH(int, numberField);
+        QFETCH(int, nameField);
+        TivetFormFixture fx;
+        const TableId t = TableId(table);
+        fx.add(t, QStringLiteral("cherry"));
+        const int network = fx.add(t, QStringLiteral("Network"));
+        fx.add(t, QStringLiteral("apple"));
+        fx.add(t, QStringLiteral("Banana"));
+        fx.primeInsert();
+
+        fx.run(REQ_INSERT, [&](FormWindow* form) {
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            auto* picker = ctl<Picker>(form, label);
+            QStringList names;
+            for (const PickerRow& row : picker->rows())
+                names << row.name;
+            QCOMPARE(names, (QStringList{"apple", "Banana", "cherry", "Network"}));
+
+            picker->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(picker->lineEdit(), QStringLiteral("network"));
+            QTest::keyClick(picker->lineEdit(), Qt::Key_Tab);
+            QCOMPARE(FormWindow::runningForms().size(), 1); // no form was needed
+            QVERIFY(!focusIn(picker));
+            QCOMPARE(picker->text(), QStringLiteral("Network"));
+            QCOMPARE(picker->selectedRow(), 3);
+            const store::RecordBuffer& e = fx.context.buffer(TableId::Tivet);
+            QCOMPARE(e.fieldValue(numberField).toInt(), network);
+            QCOMPARE(e.fieldValue(nameField).toString(), QStringLiteral("Network"));
+            click(form, "?OK");
+        });
+        QCOMPARE(fx.journal().size(), 1);
+        QCOMPARE(fx.context.buffer(TableId::Tivet).fieldValue(nameField).toString(),
+                 QStringLiteral("Network"));
+    }
+
+    void newNameThroughItsForm_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("table");
+        QTest::addColumn<int>("numberField");
+        QTest::addColumn<int>("nameField");
+        QTest::addColumn<QString>("formName"); // the name entry of the called form
+        QTest::addColumn<QString>("renameTo"); // empty: keep the typed name
+        QTest::addColumn<bool>("ok");
+        const QString c = QStringLiteral("?CTGR:DESCRIPTION");
+        const int cat = int(TableId::Category);
+        QTest::newRow("category added") << c << cat << 2 << 3 << c << "" << true;
+        QTest::newRow("category cancelled") << c << cat << 2 << 3 << c << "" << false;
+        QTest::newRow("category renamed") << c << cat << 2 << 3 << c << "Foobar" << true;
+        // Names may repeat: the entry takes the record just added.
+        QTest::newRow("category renamed to a name on file")
+            << c << cat << 2 << 3 << c << "Network" << true;
+        const QString o = QStringLiteral("?OPS:NAME");
+        const int os = int(TableId::OpSys);
+        QTest::newRow("operating system added") << o << os << 4 << 5 << o << "" << true;
+        QTest::newRow("operating system cancelled") << o << os << 4 << 5 << o << "" << false;
+    }
+
+    void newNameThroughItsForm() {
+        QFETCH(QString, label);
+        QFETCH(int, table);
+        QFETCH(int, numberField);
+        QFETCH(int, nameField);
+        QFETCH(QString, formName);
+        QFETCH(QString, renameTo);
+        QFETCH(bool, ok);
+        TivetFormFixture fx;
+        const TableId t = TableId(table);
+        const int network = fx.add(t, QStringLiteral("Network"));
+        fx.add(t, QStringLiteral("Zeta"));
+        // An entry whose category and operating system are both "Network".
+        const int n = fx.addEntry(QStringLiteral("Entry"), network, QStringLiteral("Network"),
+                                  network, QStringLiteral("Network"));
+        fx.readForChange(n);
+        const QString finalName = renameTo.isEmpty() ? QStringLiteral("Foo") : renameTo;
+        int reserved = 0;
+
+        const uint8_t answer = fx.run(REQ_CHANGE, [&](FormWindow* form) {
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            auto* picker = ctl<Picker>(form, label);
+            picker->setFocus(Qt::TabFocusReason);
+            picker->lineEdit()->selectAll();
+            QTest::keyClicks(picker->lineEdit(), QStringLiteral("Foo"));
+
+            TivetFormFixture::onForm(2, [&](FormWindow* called) {
+                QVERIFY(called->windowTitle().startsWith(QStringLiteral("Adding a ")));
+                QLineEdit* name = entry(called, formName);
+                QCOMPARE(name->text(), QStringLiteral("Foo"));
+                reserved = int(fx.context.buffer(t).fieldValue(1).toLongLong());
+                QCOMPARE(reserved, 3);
+                if (!renameTo.isEmpty())
+                    name->setText(renameTo);
+                click(called, ok ? "?OK" : "?CANCEL");
+            });
+            QTest::keyClick(picker->lineEdit(), Qt::Key_Tab);
+            QVERIFY(reserved != 0); // the form ran while the picker was being left
+
+            const store::RecordBuffer& e = fx.context.buffer(TableId::Tivet);
+            if (ok) {
+                QCOMPARE(picker->text(), finalName);
+                const PickerRow* row = picker->row(picker->selectedRow());
+                QVERIFY(row);
+                QCOMPARE(row->value, qint64(reserved));
+                QCOMPARE(picker->rows().size(), 3);
+                QCOMPARE(e.fieldValue(numberField).toInt(), reserved);
+                QCOMPARE(e.fieldValue(nameField).toString(), finalName);
+            } else {
+                QCOMPARE(picker->text(), QString());
+                // The focus is the picker's once the window is active again.
+                form->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(form));
+                QTRY_VERIFY(focusIn(picker));
+                QCOMPARE(picker->rows().size(), 2);
+                QCOMPARE(e.fieldValue(numberField).toInt(), network);
+                QCOMPARE(e.fieldValue(nameField).toString(), QStringLiteral("Network"));
+            }
+            click(form, "?OK");
+        });
+        QCOMPARE(answer, RESP_COMPLETED);
+        // A cancelled name gave its reserved number back.
+        QCOMPARE(fx.count(t, t == TableId::Category ? Key::CategoryCategory : Key::OpSysOS),
+                 ok ? 3 : 2);
+        QVERIFY(fx.context.table(TableId::Tivet).fetchByPosition(n).ok());
+        const store::RecordBuffer& stored = fx.context.buffer(TableId::Tivet);
+        QCOMPARE(stored.fieldValue(numberField).toInt(), ok ? reserved : network);
+        QCOMPARE(stored.fieldValue(nameField).toString(),
+                 ok ? finalName : QStringLiteral("Network"));
+    }
+
+    void changeSelectsTheEntrysRowsAndAnUnchangedOkWritesNothing() {
+        TivetFormFixture fx;
+        fx.add(TableId::Category, QStringLiteral("Network"));
+        const int second = fx.add(TableId::Category, QStringLiteral("Network")); // same name
+        fx.add(TableId::Category, QStringLiteral("apple"));
+        const int linux = fx.add(TableId::OpSys, QStringLiteral("Linux"));
+        fx.add(TableId::OpSys, QStringLiteral("BSD"));
+        const int n = fx.addEntry(QStringLiteral("Title"), second, QStringLiteral("Network"), linux,
+                                  QStringLiteral("Linux"), QStringLiteral("Text"));
+        fx.context.tivet().dateOfRecord = int32_t(day(2006, 1, 5));
+        QCOMPARE(fx.context.relation(TableId::Tivet).update(false), store::UpdateResult::Ok);
+
+        store::Context other; // reads the record's version
+        other.relation(TableId::Tivet).open();
+        auto version = [&] {
+            other.table(TableId::Tivet).watch();
+            other.table(TableId::Tivet).fetchByPosition(n);
+            return other.table(TableId::Tivet).watchedVersion().value_or(-1);
+        };
+        const qint64 before = version();
+        fx.readForChange(n);
+
+        const uint8_t answer = fx.run(REQ_CHANGE, [&](FormWindow* form) {
+            QCOMPARE(form->windowTitle(), QStringLiteral("Changing a Tivet Record"));
+            QCOMPARE(entry(form, "?TIVT:DATEOFRECORD")->text(), QStringLiteral(" 1/05/2006"));
+            auto* category = ctl<Picker>(form, "?CTGR:DESCRIPTION");
+            QCOMPARE(category->text(), QStringLiteral("Network"));
+            QVERIFY(category->row(category->selectedRow()));
+            QCOMPARE(category->row(category->selectedRow())->value, qint64(second));
+            auto* os = ctl<Picker>(form, "?OPS:NAME");
+            QCOMPARE(os->text(), QStringLiteral("Linux"));
+            QVERIFY(os->row(os->selectedRow()));
+            QCOMPARE(os->row(os->selectedRow())->value, qint64(linux));
+            QCOMPARE(fx.context.tivet().category, second);
+            click(form, "?OK");
+        });
+        QCOMPARE(answer, RESP_COMPLETED);
+        QCOMPARE(version(), before); // nothing written
+        const QList<store::UpDateRecord> journal = fx.journal();
+        QCOMPARE(journal.size(), 1);
+        QCOMPARE(journal[0].category, second);
+        QCOMPARE(fixed(journal[0].osName, 40), QStringLiteral("Linux"));
+        other.relation(TableId::Tivet).close();
+    }
+
+    void failedInsertThenSuccessfulOne() {
+        TivetFormFixture fx;
+        fx.addEntry(QStringLiteral("Existing"));
+        store::Context station; // another station that holds the write lock for a while
+        station.relation(TableId::Tivet).open();
+        QVERIFY(station.table(TableId::Tivet).ensureOpen());
+        fx.primeInsert();
+        QVERIFY(station.engine(store::FileId::Notivar).begin(true).ok());
+
+        const uint8_t answer = fx.run(REQ_INSERT, [&](FormWindow* form) {
+            typeInto(entry(form, "?TIVT:TITLE"), QStringLiteral("First try"));
+            click(form, "?OK");
+            QCOMPARE(fx.presenter.count(QStringLiteral("Record Insert Error")), 1);
+            QVERIFY(form->isVisible());
+            QCOMPARE(fx.journal().size(), 1);
+            station.engine(store::FileId::Notivar).rollback();
+            typeInto(entry(form, "?TIVT:TITLE"), QStringLiteral("Second try"));
+            click(form, "?OK");
+        });
+        QCOMPARE(answer, RESP_COMPLETED);
+        const QList<store::UpDateRecord> journal = fx.journal();
+        QCOMPARE(journal.size(), 2);
+        QCOMPARE(journal[1].recordNumber, journal[0].recordNumber + 1);
+        QCOMPARE(fixed(journal[0].title, 75), QStringLiteral("First try"));
+        QCOMPARE(fixed(journal[1].title, 75), QStringLiteral("Second try"));
+        QCOMPARE(fx.count(TableId::Tivet, Key::TivetRecordNumber), 2);
+        QVERIFY(fx.context.table(TableId::Tivet).fetchByPosition(2).ok());
+        QCOMPARE(fixed(fx.context.tivet().title, 75), QStringLiteral("Second try"));
+        station.relation(TableId::Tivet).close();
+    }
+
+    void saveRecordOnClose_data() {
+        QTest::addColumn<bool>("esc"); // the close command instead of Cancel
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("response");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("journal");
+        QTest::newRow("Yes saves") << false << int(Yes) << int(RESP_COMPLETED) << 2 << 1;
+        QTest::newRow("No discards") << false << int(No) << int(RESP_CANCELLED) << 1 << 0;
+        QTest::newRow("Cancel stays, then No")
+            << false << int(Cancel) << int(RESP_CANCELLED) << 1 << 0;
+        QTest::newRow("Esc, Yes saves") << true << int(Yes) << int(RESP_COMPLETED) << 2 << 1;
+    }
+
+    void saveRecordOnClose() {
+        QFETCH(bool, esc);
+        QFETCH(int, answer);
+        QFETCH(int, response);
+        QFETCH(int, entries);
+        QFETCH(int, journal);
+        TivetFormFixture fx;
+        fx.addEntry(QStringLiteral("Existing"));
+        fx.primeInsert();
+        fx.presenter.answer(QStringLiteral("Save Record"), MessageButton(answer));
+
+        const uint8_t got = fx.run(REQ_INSERT, [&](FormWindow* form) {
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            QLineEdit* title = entry(form, "?TIVT:TITLE");
+            title->setFocus();
+            QTest::keyClicks(title, QStringLiteral("Typed"));
+            if (esc)
+                QTest::keyClick(title, Qt::Key_Escape);
+            else
+                click(form, "?CANCEL");
+            QCOMPARE(fx.presenter.count(QStringLiteral("Save Record")), 1);
+            if (answer == Cancel) {
+                QVERIFY(form->isVisible());
+                QCOMPARE(title->text(), QStringLiteral("Typed"));
+                fx.presenter.answer(QStringLiteral("Save Record"), No);
+                click(form, "?CANCEL");
+            }
+        });
+        QCOMPARE(int(got), response);
+        QCOMPARE(fx.count(TableId::Tivet, Key::TivetRecordNumber), entries);
+        QCOMPARE(fx.journal().size(), journal);
+    }
+
+    void recallKeyAfterAChangeConflict() {
+        TivetFormFixture fx;
+        const int n =
+            fx.addEntry(QStringLiteral("Original"), 0, {}, 0, {}, QStringLiteral("Original text"));
+        fx.readForChange(n);
+        store::Context station;
+        station.relation(TableId::Tivet).open();
+        station.table(TableId::Tivet).watch();
+        QVERIFY(station.table(TableId::Tivet).fetchByPosition(n).ok());
+        store::setFieldText(station.tivet().title, QStringLiteral("Other station"));
+        station.buffer(TableId::Tivet).setMemoText(QStringLiteral("Their text"));
+        QCOMPARE(station.relation(TableId::Tivet).update(false), store::UpdateResult::Ok);
+
+        const uint8_t answer = fx.run(REQ_CHANGE, [&](FormWindow* form) {
+            QLineEdit* title = entry(form, "?TIVT:TITLE");
+            QPlainTextEdit* text = description(form);
+            typeInto(title, QStringLiteral("Mine"));
+            text->setPlainText(QStringLiteral("My text"));
+            click(form, "?OK");
+            QCOMPARE(fx.presenter.count(QStringLiteral("Record Was Not Updated")), 1);
+            QCOMPARE(title->text(), QStringLiteral("Other station"));
+            QCOMPARE(text->toPlainText(), QStringLiteral("Their text"));
+            QTest::keyClick(title, Qt::Key_Apostrophe, Qt::ControlModifier);
+            QCOMPARE(title->text(), QStringLiteral("Mine"));
+            QTest::keyClick(text, Qt::Key_Apostrophe, Qt::ControlModifier);
+            QCOMPARE(text->toPlainText(), QStringLiteral("My text"));
+            click(form, "?OK");
+        });
+        QCOMPARE(answer, RESP_COMPLETED);
+        QVERIFY(fx.context.table(TableId::Tivet).fetchByPosition(n).ok());
+        QCOMPARE(fixed(fx.context.tivet().title, 75), QStringLiteral("Mine"));
+        QCOMPARE(fx.context.buffer(TableId::Tivet).memoText(), QStringLiteral("My text"));
+        QCOMPARE(fx.journal().size(), 2);
+        station.relation(TableId::Tivet).close();
+    }
+
+    void dateEntry_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qint64>("stored");
+        QTest::newRow("m/d/yyyy") << "1/5/2006" << true << qint64(day(2006, 1, 5));
+        QTest::newRow("mm/dd/yyyy") << "01/05/2006" << true << qint64(day(2006, 1, 5));
+        QTest::newRow("m/d/yy") << "1/5/06" << true << qint64(day(2006, 1, 5));
+        QTest::newRow("as shown") << " 1/05/2006" << true << qint64(day(2006, 1, 5));
+        QTest::newRow("blank") << "" << true << qint64(0);
+        QTest::newRow("31 February") << "2/31/2006" << false << qint64(0);
+        QTest::newRow("month 13") << "13/1/2006" << false << qint64(0);
+        QTest::newRow("not a date") << "soon" << false << qint64(0);
+    }
+
+    void dateEntry() {
+        QFETCH(QString, typed);
+        QFETCH(bool, valid);
+        QFETCH(qint64, stored);
+        TivetFormFixture fx;
+        fx.primeInsert();
+        const QString invalid = QStringLiteral("Invalid Date");
+
+        const uint8_t answer = fx.run(REQ_INSERT, [&](FormWindow* form) {
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            QLineEdit* date = entry(form, "?TIVT:DATEOFRECORD");
+            QTRY_VERIFY(focusIn(date));
+            QTest::keyClicks(date, typed);
+            QTest::keyClick(date, Qt::Key_Tab);
+            if (valid) {
+                QCOMPARE(fx.presenter.count(invalid), 0);
+            } else {
+                QCOMPARE(fx.presenter.count(invalid), 1);
+                QTRY_VERIFY(focusIn(date));
+                QCOMPARE(date->text(), typed);
+                // OK refuses it too, before anything is written.
+                click(form, "?OK");
+                QCOMPARE(fx.presenter.count(invalid), 2);
+                QVERIFY(form->isVisible());
+                QCOMPARE(fx.journal().size(), 0);
+                date->clear();
+            }
+            click(form, "?OK");
+        });
+        QCOMPARE(answer, RESP_COMPLETED);
+        QVERIFY(fx.context.table(TableId::Tivet).fetchByPosition(1).ok());
+        QCOMPARE(qint64(fx.context.tivet().dateOfRecord), stored);
+    }
+
+    void deleteOpensNoWindowAndWritesNoJournal() {
+        TivetFormFixture fx;
+        const int n = fx.addEntry(QStringLiteral("Doomed"));
+        fx.readForChange(n);
+        QList<int> uses;
+        for (TableId t : {TableId::Tivet, TableId::UpDate, TableId::Category, TableId::OpSys})
+            uses << fx.context.table(t).useCount();
+        fx.presenter.answer(QStringLiteral("Confirm Delete"), Yes);
+
+        fx.context.passedRequest() = REQ_DELETE;
+        edit::UpdateTivet(fx.context);
+
+        QCOMPARE(fx.context.passedResponse(), RESP_COMPLETED);
+        QCOMPARE(fx.count(TableId::Tivet, Key::TivetRecordNumber), 0);
+        QCOMPARE(fx.journal().size(), 0);
+        QList<int> after;
+        for (TableId t : {TableId::Tivet, TableId::UpDate, TableId::Category, TableId::OpSys})
+            after << fx.context.table(t).useCount();
+        QCOMPARE(after, uses);
+    }
+
+    void spellCheckChangesAWord() {
+        TivetFormFixture fx;
+        const QString version = lookUpWordVersion();
+        if (version.isEmpty())
+            QSKIP("no dictionary installed");
+        globals::setWordVersion(version);
+        spell::registerWordApplication();
+        fx.primeInsert();
+
+        const uint8_t answer = fx.run(REQ_INSERT, [&](FormWindow* form) {
+            QPushButton* spell = ctl<QPushButton>(form, "?LUMENARSPELL");
+            QVERIFY(spell->isVisible());
+            QVERIFY(!spell->icon().isNull());
+            description(form)->setPlainText(QStringLiteral("This is a tset."));
+
+            bool dialogSeen = false;
+            auto* timer = new QTimer;
+            timer->setInterval(5);
+            QObject::connect(timer, &QTimer::timeout, [&, timer] {
+                auto* dialog =
+                    qobject_cast<spell::SpellCheckDialog*>(QApplication::activeModalWidget());
+                if (!dialog || !dialog->isVisible())
+                    return;
+                timer->stop();
+                timer->deleteLater();
+                dialogSeen = true;
+                auto* list = ctl<QListWidget>(dialog, "?SUGGESTIONS");
+                const auto found = list->findItems(QStringLiteral("test"), Qt::MatchExactly);
+                if (found.isEmpty()) {
+                    dialog->reject();
+                    QFAIL("no suggestion \"test\"");
+                }
+                list->setCurrentItem(found.first());
+                click(dialog, "?CHANGE");
+            });
+            timer->start();
+            spell->click();
+            QVERIFY(dialogSeen);
+            QCOMPARE(description(form)->toPlainText(), QStringLiteral("This is a test."));
+            QCOMPARE(fx.presenter.count(QStringLiteral("MS Word Spell Check")), 1);
+            const MessageRequest& said = fx.presenter.asked().last();
+            QCOMPARE(said.text, QStringLiteral("Spell Check Complete"));
+            QCOMPARE(said.icon, MessageIcon::Information);
+            click(form, "?OK");
+        });
+        QCOMPARE(answer, RESP_COMPLETED);
+        QVERIFY(fx.context.table(TableId::Tivet).fetchByPosition(1).ok());
+        QCOMPARE(fx.context.buffer(TableId::Tivet).memoText(), QStringLiteral("This is a test."));
+    }
+};
+
+QTEST_MAIN(TestTivetForm)
+#include "tst_tivetform.moc"
