@@ -2,29 +2,18 @@
 
 #include "platform/automation/AutomationRegistry.h"
 #include "platform/core/ErrorManager.h"
+#include "platform/widgets/ControlProperties.h"
+#include "platform/widgets/DialogUnits.h"
 
 #include <QCoreApplication>
-#include <QFontMetricsF>
 #include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 
 namespace notivar::automation {
 
 namespace {
-
-// Pixels per horizontal and vertical dialog unit of `font`.
-QPointF dialogUnit(const QFont& font)
-{
-    const QFontMetricsF metrics(font);
-    const double average =
-        metrics.horizontalAdvance(
-            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-        52.0;
-    return {average / 4.0, metrics.height() / 8.0};
-}
 
 int nextFreeNumber(const QWidget* window)
 {
@@ -98,10 +87,12 @@ bool AutomationContainer::createObject(const QString& programId)
 
 void AutomationContainer::setPosition(int x, int y, int width, int height)
 {
-    const QPointF unit = dialogUnit(parentWidget() ? parentWidget()->font() : font());
-    const auto px = [](double units, double size) { return int(std::lround(units * size)); };
-    setGeometry(px(x, unit.x()), px(y, unit.y()), std::max(1, px(width, unit.x())),
-                std::max(1, px(height, unit.y())));
+    const DialogUnits units = DialogUnits::of(parentWidget() ? parentWidget() : this);
+    QRect pixels = units.toPixels(QRect(x, y, width, height));
+    // A one-unit container must still exist on screen.
+    pixels.setWidth(std::max(1, pixels.width()));
+    pixels.setHeight(std::max(1, pixels.height()));
+    setGeometry(pixels);
 }
 
 bool AutomationContainer::activate(int verb)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/automation/AutomationObject.h"
+#include "platform/widgets/ControlProperties.h"
 
 #include <QString>
 #include <QVariant>
@@ -26,7 +27,7 @@ public:
     // The verb that opens the object in a window of its own.
     static constexpr int kOpenVerb = -2;
     // Dynamic property holding a control's number on its window.
-    static constexpr const char* kNumberProperty = "notivarNumber";
+    static constexpr const char* kNumberProperty = controlprop::Number;
 
     // A new, empty container placed on `window`. Control number 0 takes the
     // next number free on that window.

@@ -85,7 +85,7 @@ SpellCheckDialog::SpellCheckDialog(SpellCheckSession& session, const QString& la
     m_sentence->setReadOnly(true);
     m_sentence->setAcceptRichText(false);
     m_sentence->setTabChangesFocus(true);
-    m_sentence->setMinimumWidth(360);
+    m_sentence->setMinimumWidth(400);
     m_sentence->setFixedHeight(m_sentence->fontMetrics().lineSpacing() * 5 + 12);
     m_issue->setBuddy(m_sentence);
     m_explanation = new QLabel(this);
@@ -110,22 +110,30 @@ SpellCheckDialog::SpellCheckDialog(SpellCheckSession& session, const QString& la
     m_cancel = button(QStringLiteral("Cancel"), "?CANCEL", this);
     m_change->setDefault(true);
 
+    // Left: the passage and the replacements; right: the answers, each group
+    // beside what it acts on.
     auto* grid = new QGridLayout(this);
     grid->addWidget(m_issue, 0, 0);
-    grid->addWidget(m_sentence, 1, 0, 3, 1);
-    grid->addWidget(m_ignoreOnce, 1, 1);
-    grid->addWidget(m_ignoreAll, 2, 1);
-    grid->addWidget(m_add, 3, 1, Qt::AlignTop);
-    grid->addWidget(m_explanation, 4, 0);
-    grid->addWidget(suggestionsLabel, 5, 0);
-    grid->addWidget(m_suggestions, 6, 0, 2, 1);
-    grid->addWidget(m_change, 6, 1, Qt::AlignTop);
-    grid->addWidget(m_changeAll, 7, 1, Qt::AlignTop);
+    grid->addWidget(m_sentence, 1, 0);
+    auto* passageAnswers = new QVBoxLayout;
+    passageAnswers->addWidget(m_ignoreOnce);
+    passageAnswers->addWidget(m_ignoreAll);
+    passageAnswers->addWidget(m_add);
+    passageAnswers->addStretch();
+    grid->addLayout(passageAnswers, 1, 1);
+    grid->addWidget(m_explanation, 2, 0);
+    grid->addWidget(suggestionsLabel, 3, 0);
+    grid->addWidget(m_suggestions, 4, 0);
+    auto* changeAnswers = new QVBoxLayout;
+    changeAnswers->addWidget(m_change);
+    changeAnswers->addWidget(m_changeAll);
+    changeAnswers->addStretch();
+    grid->addLayout(changeAnswers, 4, 1);
     auto* changeToRow = new QHBoxLayout;
     changeToRow->addWidget(changeToLabel);
     changeToRow->addWidget(m_changeTo, 1);
-    grid->addLayout(changeToRow, 8, 0);
-    grid->addWidget(m_cancel, 8, 1);
+    grid->addLayout(changeToRow, 5, 0);
+    grid->addWidget(m_cancel, 5, 1);
     grid->setColumnStretch(0, 1);
 
     connect(m_suggestions, &QListWidget::currentTextChanged, m_changeTo, &QLineEdit::setText);
@@ -162,6 +170,8 @@ void SpellCheckDialog::showCurrent()
     m_explanation->setVisible(p.isGrammar());
 
     const SpellCheckSession::Context context = m_session.context();
+    // Plain text would take on the marked format left at its start.
+    m_sentence->setCurrentCharFormat(QTextCharFormat());
     m_sentence->setPlainText(context.sentence);
     QTextCursor cursor(m_sentence->document());
     cursor.setPosition(context.highlightStart);

@@ -87,7 +87,7 @@ bool SpellCheckSession::isLive(qsizetype index)
     if (m_dead[index])
         return false;
     const FlaggedPassage& p = m_passages[index];
-    if (QStringView(m_text).sliced(p.start, p.length) != p.text)
+    if (p.end() > m_text.size() || QStringView(m_text).sliced(p.start, p.length) != p.text)
         return false;
     if (p.isGrammar())
         return !m_ignoredRules.contains(int(p.flag));

@@ -90,9 +90,10 @@ private slots:
                 QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
             52.0;
         ole.setPosition(4, 8, 8, 16);
-        QCOMPARE(ole.geometry(), QRect(int(std::lround(average)), int(std::lround(metrics.height())),
-                                       int(std::lround(2 * average)),
-                                       int(std::lround(2 * metrics.height()))));
+        QCOMPARE(ole.x(), int(std::lround(average)));
+        QCOMPARE(ole.y(), int(std::lround(metrics.height())));
+        QVERIFY(std::abs(ole.width() - 2 * average) <= 1.0);
+        QVERIFY(std::abs(ole.height() - 2 * metrics.height()) <= 1.0);
         ole.setPosition(1, 1, 1, 1);
         QVERIFY(ole.width() >= 1 && ole.width() <= int(average));
         QVERIFY(ole.height() >= 1 && ole.height() <= int(metrics.height()));

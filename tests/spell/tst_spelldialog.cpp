@@ -131,6 +131,7 @@ private slots:
         QCOMPARE(session.current().start, 0);
         click(&dialog, "?IGNOREONCE");
         QVERIFY(dialog.isVisible());
+        QVERIFY(!session.atEnd());
         QCOMPARE(session.current().start, 13); // the second one
         click(&dialog, "?IGNOREALL");
         QTRY_VERIFY(!dialog.isVisible());
@@ -172,12 +173,12 @@ private slots:
     void changeShiftsLaterPassages()
     {
         SpellCheckSession session(*m_checker, QStringLiteral("Ths is a apple. Thiss too."));
-        QCOMPARE(session.current().text, QStringLiteral("Ths"));
-        session.change(QStringLiteral("This"));
-        QCOMPARE(session.current().text, QStringLiteral("a apple"));
-        session.change(QStringLiteral("an apple"));
-        QCOMPARE(session.current().text, QStringLiteral("Thiss"));
-        session.change(QStringLiteral("This"));
+        for (const auto& [flagged, replacement] :
+             {std::pair{"Ths", "This"}, {"a apple", "an apple"}, {"Thiss", "This"}}) {
+            QVERIFY(!session.atEnd());
+            QCOMPARE(session.current().text, QString::fromLatin1(flagged));
+            session.change(QString::fromLatin1(replacement));
+        }
         QVERIFY(session.atEnd());
         QCOMPARE(session.text(), QStringLiteral("This is an apple. This too."));
     }
