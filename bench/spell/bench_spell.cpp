@@ -29,8 +29,7 @@ constexpr int kBytes = 32767;
 
 // Plain words of the installed dictionary, every seventh stem without
 // capitals, so the text has as many distinct words as real notes do.
-QStringList dictionaryWords(const DictionaryInfo& dictionary)
-{
+QStringList dictionaryWords(const DictionaryInfo& dictionary) {
     QFile file(dictionary.dicPath);
     QStringList words;
     if (!file.open(QIODevice::ReadOnly))
@@ -38,7 +37,8 @@ QStringList dictionaryWords(const DictionaryInfo& dictionary)
     file.readLine(); // the count
     int n = 0;
     while (!file.atEnd()) {
-        const QString stem = QString::fromUtf8(file.readLine()).section(QLatin1Char('/'), 0, 0).trimmed();
+        const QString stem =
+            QString::fromUtf8(file.readLine()).section(QLatin1Char('/'), 0, 0).trimmed();
         if (stem.size() >= 2 && stem == stem.toLower() && !stem.contains(QLatin1Char('\'')) &&
             ++n % 7 == 0)
             words << stem;
@@ -46,17 +46,24 @@ QStringList dictionaryWords(const DictionaryInfo& dictionary)
     return words;
 }
 
-QString makeDescription(const QStringList& vocabulary)
-{
+QString makeDescription(const QStringList& vocabulary) {
     std::mt19937 random(20240601);
-    const auto pick = [&](const QStringList& list) {
-        return list[int(random() % list.size())];
-    };
-    const QStringList common{"the", "a", "of", "to", "and", "in", "is", "it", "for", "on",
-                             "with", "this", "that", "file", "server", "user", "run", "check"};
-    const QStringList technical{"/etc/fstab", "http://example.com/docs", "--verbose", "NTFS",
-                                "v1.2.3", "x86_64", "bob@example.com", "getValue()", "C:\\Temp",
-                                "notivar.INI", "-la", "SQL"};
+    const auto pick = [&](const QStringList& list) { return list[int(random() % list.size())]; };
+    const QStringList common{"the",  "a",    "of",     "to",   "and",  "in",
+                             "is",   "it",   "for",    "on",   "with", "this",
+                             "that", "file", "server", "user", "run",  "check"};
+    const QStringList technical{"/etc/fstab",
+                                "http://example.com/docs",
+                                "--verbose",
+                                "NTFS",
+                                "v1.2.3",
+                                "x86_64",
+                                "bob@example.com",
+                                "getValue()",
+                                "C:\\Temp",
+                                "notivar.INI",
+                                "-la",
+                                "SQL"};
     QString text;
     while (text.toUtf8().size() < kBytes) {
         const int words = 6 + int(random() % 14);
@@ -94,8 +101,7 @@ struct Fixture {
     QTemporaryDir config;
     QString text;
 
-    Fixture()
-    {
+    Fixture() {
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         const auto found = findDictionary();
         if (!found)
@@ -105,14 +111,12 @@ struct Fixture {
     }
 };
 
-Fixture& fixture()
-{
+Fixture& fixture() {
     static Fixture f;
     return f;
 }
 
-void BM_FindFlaggedPassages(benchmark::State& state)
-{
+void BM_FindFlaggedPassages(benchmark::State& state) {
     Fixture& f = fixture();
     if (f.text.isEmpty()) {
         state.SkipWithError("no dictionary");
@@ -137,8 +141,7 @@ void BM_FindFlaggedPassages(benchmark::State& state)
 }
 
 // The whole wait before the dialog shows: load the dictionary, then find.
-void BM_CheckerLoadAndFind(benchmark::State& state)
-{
+void BM_CheckerLoadAndFind(benchmark::State& state) {
     Fixture& f = fixture();
     if (f.text.isEmpty()) {
         state.SkipWithError("no dictionary");
@@ -159,16 +162,15 @@ void BM_CheckerLoadAndFind(benchmark::State& state)
 
 // Baseline: raw Hunspell over every blank-separated piece, no scanning, no
 // grammar, no cache.
-void BM_RawHunspellEveryPiece(benchmark::State& state)
-{
+void BM_RawHunspellEveryPiece(benchmark::State& state) {
     Fixture& f = fixture();
     if (f.text.isEmpty()) {
         state.SkipWithError("no dictionary");
         return;
     }
     std::vector<std::string> pieces;
-    for (const QString& piece : f.text.split(QRegularExpression(QStringLiteral("\\s+")),
-                                             Qt::SkipEmptyParts))
+    for (const QString& piece :
+         f.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
         pieces.push_back(piece.toStdString());
     std::unique_ptr<Hunspell> hunspell;
     for (auto _ : state) {
@@ -187,8 +189,17 @@ void BM_RawHunspellEveryPiece(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FindFlaggedPassages)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(BM_CheckerLoadAndFind)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RawHunspellEveryPiece)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindFlaggedPassages)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CheckerLoadAndFind)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawHunspellEveryPiece)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -13,8 +13,7 @@ namespace {
 constexpr const char* kProgramId = "Word.Application.8";
 const QString kSelection = QStringLiteral("Application.Selection.Text");
 
-QString clipped(const QString& text)
-{
+QString clipped(const QString& text) {
     qsizetype end = text.size();
     while (end > 0 && text[end - 1] == QLatin1Char(' '))
         --end;
@@ -23,8 +22,7 @@ QString clipped(const QString& text)
 
 // Cuts to at most `capacity` bytes of UTF-8 without splitting a character
 // (a surrogate pair counts as one, four bytes).
-QString cutToCapacity(const QString& text, int capacity)
-{
+QString cutToCapacity(const QString& text, int capacity) {
     qsizetype bytes = 0;
     qsizetype i = 0;
     while (i < text.size()) {
@@ -50,8 +48,7 @@ QString cutToCapacity(const QString& text, int capacity)
 
 } // namespace
 
-void RestoreLineBreaks(QString& text, int capacity)
-{
+void RestoreLineBreaks(QString& text, int capacity) {
     const QString source = clipped(text);
     QString restored;
     restored.reserve(source.size() + source.count(QLatin1Char('\r')));
@@ -63,8 +60,7 @@ void RestoreLineBreaks(QString& text, int capacity)
     text = cutToCapacity(restored, capacity);
 }
 
-void SpellCheckText(QString& text, QWidget* window, int capacity)
-{
+void SpellCheckText(QString& text, QWidget* window, int capacity) {
     if (clipped(text).isEmpty())
         return;
     if (!window)

@@ -15,19 +15,18 @@ namespace notivar::automation {
 
 namespace {
 
-int nextFreeNumber(const QWidget* window)
-{
+int nextFreeNumber(const QWidget* window) {
     int highest = 0;
     const auto controls = window->findChildren<QWidget*>();
     for (const QWidget* control : controls)
-        highest = std::max(highest, control->property(AutomationContainer::kNumberProperty).toInt());
+        highest =
+            std::max(highest, control->property(AutomationContainer::kNumberProperty).toInt());
     return highest + 1;
 }
 
 } // namespace
 
-AutomationContainer::AutomationContainer(QWidget* window, int controlNumber) : QWidget(window)
-{
+AutomationContainer::AutomationContainer(QWidget* window, int controlNumber) : QWidget(window) {
     m_number = controlNumber != 0 || !window ? controlNumber : nextFreeNumber(window);
     setProperty(kNumberProperty, m_number);
     setObjectName(QStringLiteral("?OLE%1").arg(m_number));
@@ -35,8 +34,7 @@ AutomationContainer::AutomationContainer(QWidget* window, int controlNumber) : Q
         show();
 }
 
-AutomationContainer::~AutomationContainer()
-{
+AutomationContainer::~AutomationContainer() {
     // The object may be deleted from inside one of its own calls (its window
     // closed while its dialog ran); let that call finish first.
     if (m_busy > 0 && m_object) {
@@ -45,8 +43,7 @@ AutomationContainer::~AutomationContainer()
     }
 }
 
-void AutomationContainer::fail(const QString& what, const QString& error)
-{
+void AutomationContainer::fail(const QString& what, const QString& error) {
     m_lastError = error;
     if (m_reportErrors)
         ErrorManager::instance().notify(QStringLiteral("Automation Error"),
@@ -54,8 +51,7 @@ void AutomationContainer::fail(const QString& what, const QString& error)
                                         MessageIcon::Exclamation);
 }
 
-template <typename Op> AutomationReply AutomationContainer::dispatch(const QString& what, Op op)
-{
+template <typename Op> AutomationReply AutomationContainer::dispatch(const QString& what, Op op) {
     if (!m_object) {
         fail(what, QString::fromLatin1(kNoInterface));
         return AutomationReply::failure(QString::fromLatin1(kNoInterface));
@@ -73,8 +69,7 @@ template <typename Op> AutomationReply AutomationContainer::dispatch(const QStri
     return reply;
 }
 
-bool AutomationContainer::createObject(const QString& programId)
-{
+bool AutomationContainer::createObject(const QString& programId) {
     m_object.reset();
     m_object = AutomationRegistry::instance().create(programId, window());
     if (!m_object) {
@@ -85,8 +80,7 @@ bool AutomationContainer::createObject(const QString& programId)
     return true;
 }
 
-void AutomationContainer::setPosition(int x, int y, int width, int height)
-{
+void AutomationContainer::setPosition(int x, int y, int width, int height) {
     const DialogUnits units = DialogUnits::of(parentWidget() ? parentWidget() : this);
     QRect pixels = units.toPixels(QRect(x, y, width, height));
     // A one-unit container must still exist on screen.
@@ -95,27 +89,23 @@ void AutomationContainer::setPosition(int x, int y, int width, int height)
     setGeometry(pixels);
 }
 
-bool AutomationContainer::activate(int verb)
-{
+bool AutomationContainer::activate(int verb) {
     return dispatch(QStringLiteral("Activate"),
                     [verb](AutomationObject& o) { return o.activate(verb); })
         .ok;
 }
 
-bool AutomationContainer::deactivate()
-{
+bool AutomationContainer::deactivate() {
     return dispatch(QStringLiteral("Deactivate"),
                     [](AutomationObject& o) { return o.deactivate(); })
         .ok;
 }
 
-bool AutomationContainer::setObjectProperty(const QString& name, const QVariant& value)
-{
+bool AutomationContainer::setObjectProperty(const QString& name, const QVariant& value) {
     return dispatch(name, [&](AutomationObject& o) { return o.setProperty(name, value); }).ok;
 }
 
-std::optional<QString> AutomationContainer::readProperty(const QString& name)
-{
+std::optional<QString> AutomationContainer::readProperty(const QString& name) {
     if (!m_object)
         return QString::fromLatin1(kNoInterface);
     const AutomationReply reply =
@@ -125,8 +115,7 @@ std::optional<QString> AutomationContainer::readProperty(const QString& name)
     return reply.value;
 }
 
-bool AutomationContainer::callMethod(const QString& callText)
-{
+bool AutomationContainer::callMethod(const QString& callText) {
     return dispatch(callText, [&](AutomationObject& o) { return o.call(callText); }).ok;
 }
 

@@ -2,30 +2,25 @@
 
 namespace notivar::automation {
 
-AutomationRegistry& AutomationRegistry::instance()
-{
+AutomationRegistry& AutomationRegistry::instance() {
     static AutomationRegistry registry;
     return registry;
 }
 
-void AutomationRegistry::registerFactory(const QString& programId, AutomationFactory factory)
-{
+void AutomationRegistry::registerFactory(const QString& programId, AutomationFactory factory) {
     m_factories.insert(programId, std::move(factory));
 }
 
-void AutomationRegistry::unregisterFactory(const QString& programId)
-{
+void AutomationRegistry::unregisterFactory(const QString& programId) {
     m_factories.remove(programId);
 }
 
-bool AutomationRegistry::isRegistered(const QString& programId) const
-{
+bool AutomationRegistry::isRegistered(const QString& programId) const {
     return m_factories.contains(programId);
 }
 
 std::unique_ptr<AutomationObject> AutomationRegistry::create(const QString& programId,
-                                                             QWidget* host) const
-{
+                                                             QWidget* host) const {
     const auto it = m_factories.constFind(programId);
     if (it == m_factories.constEnd() || !*it)
         return nullptr;

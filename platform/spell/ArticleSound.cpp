@@ -6,28 +6,25 @@ namespace notivar::spell {
 
 namespace {
 
-bool startsWithAny(const QString& w, std::initializer_list<const char*> prefixes)
-{
+bool startsWithAny(const QString& w, std::initializer_list<const char*> prefixes) {
     for (const char* p : prefixes)
         if (w.startsWith(QLatin1String(p)))
             return true;
     return false;
 }
 
-bool isVowelLetter(QChar c)
-{
+bool isVowelLetter(QChar c) {
     return QStringView(u"aeiou").contains(c);
 }
 
-Sound soundOfU(const QString& w)
-{
+Sound soundOfU(const QString& w) {
     if (w.startsWith(QLatin1String("u-")))
         return Sound::Consonant; // U-turn, U-boat
     // "you"-sounding beginnings.
     if (startsWithAny(w, {"unim", "unin", "unid"}))
         return Sound::Unknown; // unimportant against unimodal, unidentified against unidirectional
-    if (startsWithAny(w, {"uni", "unan", "unar", "use", "usu", "usa", "usur", "uti", "uto",
-                          "ute", "ura", "ure", "uri", "uro", "ubi", "uku", "uvu", "ufo"}))
+    if (startsWithAny(w, {"uni", "unan", "unar", "use", "usu", "usa", "usur", "uti", "uto", "ute",
+                          "ura", "ure", "uri", "uro", "ubi", "uku", "uvu", "ufo"}))
         return Sound::Consonant;
     if (w.size() >= 3 && !isVowelLetter(w[1]) && !isVowelLetter(w[2]))
         return Sound::Vowel; // under, update, umbrella, usher, ultimate
@@ -38,8 +35,7 @@ Sound soundOfU(const QString& w)
 
 } // namespace
 
-Sound initialSound(const QString& word)
-{
+Sound initialSound(const QString& word) {
     const QString w = word.toLower();
     if (w.size() < 2 || !w[0].isLetter())
         return Sound::Unknown;

@@ -10,47 +10,40 @@ namespace notivar::spell {
 
 namespace {
 
-bool isLineBreak(QChar c)
-{
+bool isLineBreak(QChar c) {
     return c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
-bool onlyBlanks(const QString& text, int from, int to)
-{
+bool onlyBlanks(const QString& text, int from, int to) {
     for (int i = from; i < to; ++i)
         if (text[i] != QLatin1Char(' ') && text[i] != QLatin1Char('\t'))
             return false;
     return true;
 }
 
-bool hasLineBreak(const QString& text, int from, int to)
-{
+bool hasLineBreak(const QString& text, int from, int to) {
     for (int i = from; i < to; ++i)
         if (isLineBreak(text[i]))
             return true;
     return false;
 }
 
-QString wordOf(const QString& text, const WordToken& t)
-{
+QString wordOf(const QString& text, const WordToken& t) {
     return text.mid(t.start, t.length);
 }
 
-bool standalone(const WordToken& t)
-{
+bool standalone(const WordToken& t) {
     return t.start == t.chunkStart && t.end() == t.chunkEnd;
 }
 
 // Doubled on purpose: "he had had enough", "she said that that was all".
-const QSet<QString>& legitimateRepeats()
-{
+const QSet<QString>& legitimateRepeats() {
     static const QSet<QString> words{QStringLiteral("had"), QStringLiteral("that")};
     return words;
 }
 
 // After these a word that follows a full stop need not start a sentence.
-const QSet<QString>& abbreviations()
-{
+const QSet<QString>& abbreviations() {
     static const QSet<QString> words{
         QStringLiteral("e.g"), QStringLiteral("i.e"),  QStringLiteral("etc"),
         QStringLiteral("vs"),  QStringLiteral("cf"),   QStringLiteral("approx"),
@@ -63,36 +56,33 @@ const QSet<QString>& abbreviations()
 
 // Words that show an "a" before them is a name or a letter ("options a and
 // b"), not the article.
-const QSet<QString>& notAfterArticle()
-{
+const QSet<QString>& notAfterArticle() {
     static const QSet<QString> words{
-        QStringLiteral("a"),    QStringLiteral("an"),     QStringLiteral("and"),
-        QStringLiteral("or"),   QStringLiteral("nor"),    QStringLiteral("is"),
-        QStringLiteral("are"),  QStringLiteral("am"),     QStringLiteral("was"),
-        QStringLiteral("were"), QStringLiteral("as"),     QStringLiteral("at"),
-        QStringLiteral("if"),   QStringLiteral("in"),     QStringLiteral("into"),
-        QStringLiteral("it"),   QStringLiteral("its"),    QStringLiteral("of"),
-        QStringLiteral("on"),   QStringLiteral("onto"),   QStringLiteral("our"),
-        QStringLiteral("us"),   QStringLiteral("upon"),   QStringLiteral("unless"),
-        QStringLiteral("until"), QStringLiteral("i"),     QStringLiteral("to"),
-        QStringLiteral("the"),  QStringLiteral("be"),     QStringLiteral("by"),
-        QStringLiteral("for"),  QStringLiteral("from"),   QStringLiteral("with"),
-        QStringLiteral("but"),  QStringLiteral("not"),    QStringLiteral("so"),
-        QStringLiteral("than"), QStringLiteral("then"),   QStringLiteral("that"),
-        QStringLiteral("this"), QStringLiteral("which"),  QStringLiteral("who"),
-        QStringLiteral("will"), QStringLiteral("can"),    QStringLiteral("may"),
-        QStringLiteral("must"), QStringLiteral("should"), QStringLiteral("would")};
+        QStringLiteral("a"),     QStringLiteral("an"),     QStringLiteral("and"),
+        QStringLiteral("or"),    QStringLiteral("nor"),    QStringLiteral("is"),
+        QStringLiteral("are"),   QStringLiteral("am"),     QStringLiteral("was"),
+        QStringLiteral("were"),  QStringLiteral("as"),     QStringLiteral("at"),
+        QStringLiteral("if"),    QStringLiteral("in"),     QStringLiteral("into"),
+        QStringLiteral("it"),    QStringLiteral("its"),    QStringLiteral("of"),
+        QStringLiteral("on"),    QStringLiteral("onto"),   QStringLiteral("our"),
+        QStringLiteral("us"),    QStringLiteral("upon"),   QStringLiteral("unless"),
+        QStringLiteral("until"), QStringLiteral("i"),      QStringLiteral("to"),
+        QStringLiteral("the"),   QStringLiteral("be"),     QStringLiteral("by"),
+        QStringLiteral("for"),   QStringLiteral("from"),   QStringLiteral("with"),
+        QStringLiteral("but"),   QStringLiteral("not"),    QStringLiteral("so"),
+        QStringLiteral("than"),  QStringLiteral("then"),   QStringLiteral("that"),
+        QStringLiteral("this"),  QStringLiteral("which"),  QStringLiteral("who"),
+        QStringLiteral("will"),  QStringLiteral("can"),    QStringLiteral("may"),
+        QStringLiteral("must"),  QStringLiteral("should"), QStringLiteral("would")};
     return words;
 }
 
-QString capitalised(const QString& word)
-{
+QString capitalised(const QString& word) {
     return word.left(1).toUpper() + word.mid(1);
 }
 
 void repeatedWords(const QString& text, const QList<WordToken>& tokens,
-                   QList<FlaggedPassage>& out)
-{
+                   QList<FlaggedPassage>& out) {
     for (qsizetype i = 0; i + 1 < tokens.size(); ++i) {
         const WordToken& a = tokens[i];
         const WordToken& b = tokens[i + 1];
@@ -111,8 +101,7 @@ void repeatedWords(const QString& text, const QList<WordToken>& tokens,
 // A paragraph written as prose: it ends with a full stop, question or
 // exclamation mark, and its first sentence has at least three words and no
 // command, option, path or code in it. Lines of commands are not sentences.
-bool paragraphIsProse(const QString& text, const QList<WordToken>& tokens, qsizetype first)
-{
+bool paragraphIsProse(const QString& text, const QList<WordToken>& tokens, qsizetype first) {
     int lineEnd = tokens[first].chunkStart;
     while (lineEnd < text.size() && !isLineBreak(text[lineEnd]))
         ++lineEnd;
@@ -137,8 +126,7 @@ bool paragraphIsProse(const QString& text, const QList<WordToken>& tokens, qsize
 // Whether the word before ends a sentence: a full stop, question or
 // exclamation mark (closing quotes may follow), not an ellipsis, not after an
 // abbreviation, a list marker ("1.", "a.") or a name with dots.
-bool endsSentence(const QString& text, const WordToken& before)
-{
+bool endsSentence(const QString& text, const WordToken& before) {
     const QString trail = text.mid(before.end(), before.chunkEnd - before.end());
     if (trail.isEmpty() || !QStringView(u".!?").contains(trail[0]) ||
         trail.contains(QLatin1String("..")))
@@ -157,8 +145,7 @@ bool endsSentence(const QString& text, const WordToken& before)
 }
 
 void lowerCaseStarts(const QString& text, const QList<WordToken>& tokens, const KnownWord& known,
-                     QList<FlaggedPassage>& out)
-{
+                     QList<FlaggedPassage>& out) {
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         const WordToken& t = tokens[i];
         if (!t.checkable || !text[t.start].isLower())
@@ -172,14 +159,12 @@ void lowerCaseStarts(const QString& text, const QList<WordToken>& tokens, const 
         }
         const QString word = wordOf(text, t);
         if (start && known(word))
-            out << FlaggedPassage{t.start, t.length, Flag::LowerCaseStart, word,
-                                  capitalised(word)};
+            out << FlaggedPassage{t.start, t.length, Flag::LowerCaseStart, word, capitalised(word)};
     }
 }
 
 void articles(const QString& text, const QList<WordToken>& tokens, const KnownWord& known,
-              QList<FlaggedPassage>& out)
-{
+              QList<FlaggedPassage>& out) {
     for (qsizetype i = 0; i + 1 < tokens.size(); ++i) {
         const WordToken& a = tokens[i];
         const QString article = wordOf(text, a);
@@ -212,8 +197,7 @@ struct Line {
     int end;
 };
 
-QList<Line> linesOf(const QString& text)
-{
+QList<Line> linesOf(const QString& text) {
     QList<Line> lines;
     int start = 0;
     for (int i = 0; i <= text.size(); ++i) {
@@ -230,15 +214,13 @@ QList<Line> linesOf(const QString& text)
 
 // Whether a word in `line` starts at `column` after two or more blanks: the
 // column lines up with the one being looked at.
-bool alignedAt(const QString& text, const Line& line, int column)
-{
+bool alignedAt(const QString& text, const Line& line, int column) {
     const int pos = line.start + column;
     return column >= 2 && pos < line.end && text[pos] != QLatin1Char(' ') &&
            text[pos - 1] == QLatin1Char(' ') && text[pos - 2] == QLatin1Char(' ');
 }
 
-void doubledSpaces(const QString& text, QList<FlaggedPassage>& out)
-{
+void doubledSpaces(const QString& text, QList<FlaggedPassage>& out) {
     const QList<Line> lines = linesOf(text);
     for (qsizetype l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
@@ -264,8 +246,7 @@ void doubledSpaces(const QString& text, QList<FlaggedPassage>& out)
 } // namespace
 
 QList<FlaggedPassage> findGrammarFlags(const QString& text, const QList<WordToken>& tokens,
-                                       const KnownWord& known)
-{
+                                       const KnownWord& known) {
     QList<FlaggedPassage> out;
     repeatedWords(text, tokens, out);
     lowerCaseStarts(text, tokens, known, out);

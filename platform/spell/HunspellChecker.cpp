@@ -9,8 +9,7 @@ namespace notivar::spell {
 HunspellChecker::HunspellChecker(const DictionaryInfo& dictionary, PersonalWordList personal)
     : m_hunspell(std::make_unique<Hunspell>(QFile::encodeName(dictionary.affPath).constData(),
                                             QFile::encodeName(dictionary.dicPath).constData())),
-      m_personal(std::move(personal)), m_language(dictionary.language)
-{
+      m_personal(std::move(personal)), m_language(dictionary.language) {
     const std::string& encoding = m_hunspell->get_dict_encoding();
     m_latin1 = encoding == "ISO8859-1" || encoding == "ISO-8859-1";
     for (const QString& word : m_personal.load())
@@ -19,27 +18,23 @@ HunspellChecker::HunspellChecker(const DictionaryInfo& dictionary, PersonalWordL
 
 HunspellChecker::~HunspellChecker() = default;
 
-std::unique_ptr<HunspellChecker> HunspellChecker::create()
-{
+std::unique_ptr<HunspellChecker> HunspellChecker::create() {
     const auto dictionary = findDictionary();
     if (!dictionary)
         return nullptr;
     return std::make_unique<HunspellChecker>(*dictionary, PersonalWordList());
 }
 
-std::string HunspellChecker::encode(const QString& word) const
-{
+std::string HunspellChecker::encode(const QString& word) const {
     return m_latin1 ? word.toLatin1().toStdString() : word.toUtf8().toStdString();
 }
 
-QString HunspellChecker::decode(const std::string& word) const
-{
+QString HunspellChecker::decode(const std::string& word) const {
     return m_latin1 ? QString::fromLatin1(word.data(), qsizetype(word.size()))
                     : QString::fromUtf8(word.data(), qsizetype(word.size()));
 }
 
-bool HunspellChecker::isCorrect(const QString& word)
-{
+bool HunspellChecker::isCorrect(const QString& word) {
     const auto it = m_known.constFind(word);
     if (it != m_known.constEnd())
         return *it;
@@ -48,8 +43,7 @@ bool HunspellChecker::isCorrect(const QString& word)
     return correct;
 }
 
-QStringList HunspellChecker::suggestions(const QString& word, int max)
-{
+QStringList HunspellChecker::suggestions(const QString& word, int max) {
     QStringList out;
     for (const std::string& s : m_hunspell->suggest(encode(word))) {
         if (out.size() >= max)
@@ -59,8 +53,7 @@ QStringList HunspellChecker::suggestions(const QString& word, int max)
     return out;
 }
 
-bool HunspellChecker::addToPersonal(const QString& word)
-{
+bool HunspellChecker::addToPersonal(const QString& word) {
     m_hunspell->add(encode(word));
     m_known.insert(word, true);
     return m_personal.add(word);

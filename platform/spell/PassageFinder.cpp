@@ -8,8 +8,7 @@
 
 namespace notivar::spell {
 
-QList<FlaggedPassage> findFlaggedPassages(const QString& text, HunspellChecker& checker)
-{
+QList<FlaggedPassage> findFlaggedPassages(const QString& text, HunspellChecker& checker) {
     const QList<WordToken> tokens = scanWords(text);
     QList<FlaggedPassage> passages;
     for (const WordToken& t : tokens) {
@@ -19,13 +18,12 @@ QList<FlaggedPassage> findFlaggedPassages(const QString& text, HunspellChecker& 
         if (!checker.isCorrect(word))
             passages << FlaggedPassage{t.start, t.length, Flag::Spelling, word, {}};
     }
-    const QList<FlaggedPassage> grammar =
-        findGrammarFlags(text, tokens, [&checker](const QString& w) { return checker.isCorrect(w); });
+    const QList<FlaggedPassage> grammar = findGrammarFlags(
+        text, tokens, [&checker](const QString& w) { return checker.isCorrect(w); });
     passages << grammar;
-    std::stable_sort(passages.begin(), passages.end(),
-                     [](const FlaggedPassage& a, const FlaggedPassage& b) {
-                         return a.start < b.start;
-                     });
+    std::stable_sort(
+        passages.begin(), passages.end(),
+        [](const FlaggedPassage& a, const FlaggedPassage& b) { return a.start < b.start; });
     return passages;
 }
 

@@ -11,15 +11,13 @@ PersonalWordList::PersonalWordList() : m_path(defaultPath()) {}
 
 PersonalWordList::PersonalWordList(const QString& path) : m_path(path) {}
 
-QString PersonalWordList::defaultPath()
-{
+QString PersonalWordList::defaultPath() {
     // GenericConfigLocation follows XDG_CONFIG_HOME and falls back to ~/.config.
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return QDir(base).filePath(QStringLiteral("notivar/personal.dic"));
 }
 
-QStringList PersonalWordList::load() const
-{
+QStringList PersonalWordList::load() const {
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
@@ -33,8 +31,7 @@ QStringList PersonalWordList::load() const
     return words;
 }
 
-bool PersonalWordList::add(const QString& word) const
-{
+bool PersonalWordList::add(const QString& word) const {
     const QString clean = word.trimmed();
     if (clean.isEmpty() || clean.contains(QLatin1Char('\n')))
         return false;

@@ -18,8 +18,7 @@ namespace notivar::spell {
 
 namespace {
 
-QString issueTitle(Flag flag)
-{
+QString issueTitle(Flag flag) {
     switch (flag) {
     case Flag::Spelling:
         return QStringLiteral("Not in Dictionary:");
@@ -35,8 +34,7 @@ QString issueTitle(Flag flag)
     return {};
 }
 
-QString explanation(const FlaggedPassage& p)
-{
+QString explanation(const FlaggedPassage& p) {
     switch (p.flag) {
     case Flag::Spelling:
         return {};
@@ -45,15 +43,15 @@ QString explanation(const FlaggedPassage& p)
     case Flag::LowerCaseStart:
         return QStringLiteral("A sentence begins with a capital letter.");
     case Flag::Article:
-        return QStringLiteral("Use \"an\" before a vowel sound and \"a\" before a consonant sound.");
+        return QStringLiteral(
+            "Use \"an\" before a vowel sound and \"a\" before a consonant sound.");
     case Flag::DoubledSpace:
         return QStringLiteral("There are two blanks between these words.");
     }
     return {};
 }
 
-QString languageName(const QString& code)
-{
+QString languageName(const QString& code) {
     const QLocale locale(code);
     if (locale.language() == QLocale::C)
         return code;
@@ -61,8 +59,7 @@ QString languageName(const QString& code)
                                          QLocale::territoryToString(locale.territory()));
 }
 
-QPushButton* button(const QString& text, const char* name, QWidget* parent)
-{
+QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
@@ -73,8 +70,7 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent)
 
 SpellCheckDialog::SpellCheckDialog(SpellCheckSession& session, const QString& language,
                                    QWidget* parent)
-    : QDialog(parent), m_session(session)
-{
+    : QDialog(parent), m_session(session) {
     setWindowTitle(QStringLiteral("Spelling and Grammar: %1").arg(languageName(language)));
     setObjectName(QStringLiteral("SpellCheckDialog"));
 
@@ -160,8 +156,7 @@ SpellCheckDialog::SpellCheckDialog(SpellCheckSession& session, const QString& la
     showCurrent();
 }
 
-void SpellCheckDialog::showCurrent()
-{
+void SpellCheckDialog::showCurrent() {
     if (m_session.atEnd())
         return;
     const FlaggedPassage& p = m_session.current();
@@ -204,32 +199,28 @@ void SpellCheckDialog::showCurrent()
     m_change->setFocus();
 }
 
-void SpellCheckDialog::afterAnswer()
-{
+void SpellCheckDialog::afterAnswer() {
     if (m_session.atEnd())
         accept();
     else
         showCurrent();
 }
 
-void SpellCheckDialog::changeOne()
-{
+void SpellCheckDialog::changeOne() {
     if (m_changeTo->text().isEmpty())
         return;
     m_session.change(m_changeTo->text());
     afterAnswer();
 }
 
-void SpellCheckDialog::changeEvery()
-{
+void SpellCheckDialog::changeEvery() {
     if (m_changeTo->text().isEmpty())
         return;
     m_session.changeAll(m_changeTo->text());
     afterAnswer();
 }
 
-void SpellCheckDialog::addWord()
-{
+void SpellCheckDialog::addWord() {
     const QString word = m_session.current().text;
     if (!m_session.addToDictionary())
         ErrorManager::instance().notify(

@@ -11,13 +11,11 @@ namespace {
 
 constexpr int kContextReach = 200; // characters shown either side at most
 
-bool isLineBreak(QChar c)
-{
+bool isLineBreak(QChar c) {
     return c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
-bool isSentenceEnd(QChar c)
-{
+bool isSentenceEnd(QChar c) {
     return c == QLatin1Char('.') || c == QLatin1Char('!') || c == QLatin1Char('?');
 }
 
@@ -25,14 +23,12 @@ bool isSentenceEnd(QChar c)
 
 SpellCheckSession::SpellCheckSession(HunspellChecker& checker, const QString& text)
     : m_checker(checker), m_text(text), m_passages(findFlaggedPassages(text, checker)),
-      m_dead(m_passages.size(), false)
-{
+      m_dead(m_passages.size(), false) {
     if (!atEnd() && !isLive(0))
         advance();
 }
 
-QStringList SpellCheckSession::suggestions()
-{
+QStringList SpellCheckSession::suggestions() {
     if (atEnd())
         return {};
     const FlaggedPassage& p = current();
@@ -44,8 +40,7 @@ QStringList SpellCheckSession::suggestions()
     return *it;
 }
 
-SpellCheckSession::Context SpellCheckSession::context() const
-{
+SpellCheckSession::Context SpellCheckSession::context() const {
     if (atEnd())
         return {};
     const FlaggedPassage& p = current();
@@ -64,8 +59,7 @@ SpellCheckSession::Context SpellCheckSession::context() const
     return {m_text.mid(from, to - from), p.start - from, p.length};
 }
 
-void SpellCheckSession::replace(qsizetype index, const QString& replacement)
-{
+void SpellCheckSession::replace(qsizetype index, const QString& replacement) {
     const FlaggedPassage changed = m_passages[index];
     m_text.replace(changed.start, changed.length, replacement);
     m_dead[index] = true;
@@ -82,8 +76,7 @@ void SpellCheckSession::replace(qsizetype index, const QString& replacement)
     }
 }
 
-bool SpellCheckSession::isLive(qsizetype index)
-{
+bool SpellCheckSession::isLive(qsizetype index) {
     if (m_dead[index])
         return false;
     const FlaggedPassage& p = m_passages[index];
@@ -94,15 +87,13 @@ bool SpellCheckSession::isLive(qsizetype index)
     return !m_ignoredWords.contains(p.text) && !m_checker.isCorrect(p.text);
 }
 
-void SpellCheckSession::advance()
-{
+void SpellCheckSession::advance() {
     ++m_index;
     while (!atEnd() && !isLive(m_index))
         ++m_index;
 }
 
-void SpellCheckSession::change(const QString& replacement)
-{
+void SpellCheckSession::change(const QString& replacement) {
     if (atEnd())
         return;
     if (replacement != current().text)
@@ -110,8 +101,7 @@ void SpellCheckSession::change(const QString& replacement)
     advance();
 }
 
-void SpellCheckSession::changeAll(const QString& replacement)
-{
+void SpellCheckSession::changeAll(const QString& replacement) {
     if (atEnd())
         return;
     const FlaggedPassage first = current();
@@ -128,14 +118,12 @@ void SpellCheckSession::changeAll(const QString& replacement)
     advance();
 }
 
-void SpellCheckSession::ignoreOnce()
-{
+void SpellCheckSession::ignoreOnce() {
     if (!atEnd())
         advance();
 }
 
-void SpellCheckSession::ignoreAll()
-{
+void SpellCheckSession::ignoreAll() {
     if (atEnd())
         return;
     if (current().isGrammar())
@@ -145,8 +133,7 @@ void SpellCheckSession::ignoreAll()
     advance();
 }
 
-bool SpellCheckSession::addToDictionary()
-{
+bool SpellCheckSession::addToDictionary() {
     if (atEnd() || current().isGrammar())
         return false;
     const bool written = m_checker.addToPersonal(current().text);

@@ -6,30 +6,25 @@ namespace {
 
 constexpr int kLongestWord = 60;
 
-bool isLeadingPunct(QChar c)
-{
+bool isLeadingPunct(QChar c) {
     return QStringView(u"\"'([{<\u201C\u2018\u00AB*").contains(c);
 }
 
-bool isTrailingPunct(QChar c)
-{
+bool isTrailingPunct(QChar c) {
     return QStringView(u".,;:!?\"')]}>\u201D\u2019\u00BB*").contains(c);
 }
 
-bool isApostrophe(QChar c)
-{
+bool isApostrophe(QChar c) {
     return c == QLatin1Char('\'') || c == QChar(0x2019);
 }
 
-bool chunkIsCode(QStringView chunk)
-{
+bool chunkIsCode(QStringView chunk) {
     return chunk.contains(u"://") || chunk.contains(QLatin1Char('@')) ||
            chunk.contains(QLatin1Char('/')) || chunk.contains(QLatin1Char('\\')) ||
            chunk.startsWith(u"www.", Qt::CaseInsensitive);
 }
 
-bool wordIsCheckable(QStringView word)
-{
+bool wordIsCheckable(QStringView word) {
     if (word.isEmpty() || word.size() > kLongestWord)
         return false;
     int letters = 0;
@@ -60,8 +55,7 @@ bool wordIsCheckable(QStringView word)
 
 } // namespace
 
-QList<WordToken> scanWords(const QString& text)
-{
+QList<WordToken> scanWords(const QString& text) {
     QList<WordToken> tokens;
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -90,8 +84,8 @@ QList<WordToken> scanWords(const QString& text)
         token.start = int(start);
         token.length = int(end - start);
         const QStringView chunk = QStringView(text).sliced(chunkStart, chunkEnd - chunkStart);
-        token.checkable = !chunkIsCode(chunk) &&
-                          wordIsCheckable(QStringView(text).sliced(start, end - start));
+        token.checkable =
+            !chunkIsCode(chunk) && wordIsCheckable(QStringView(text).sliced(start, end - start));
         tokens << token;
     }
     return tokens;

@@ -5,15 +5,13 @@
 #include "platform/spell/SpellCheckDialog.h"
 #include "platform/spell/SpellCheckSession.h"
 
-
 namespace notivar::spell {
 
 using automation::AutomationReply;
 
 namespace {
 
-bool is(const QString& name, const char* expected)
-{
+bool is(const QString& name, const char* expected) {
     return name.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
 }
 
@@ -24,8 +22,7 @@ struct CallText {
     bool wellFormed = true;
 };
 
-CallText parseCall(const QString& text)
-{
+CallText parseCall(const QString& text) {
     CallText call;
     const QString trimmed = text.trimmed();
     const qsizetype open = trimmed.indexOf(QLatin1Char('('));
@@ -45,47 +42,39 @@ CallText parseCall(const QString& text)
     return call;
 }
 
-QString asParagraphs(QString text)
-{
+QString asParagraphs(QString text) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     return text;
 }
 
-AutomationReply unknownName(const QString& name)
-{
+AutomationReply unknownName(const QString& name) {
     return AutomationReply::failure(QStringLiteral("Unknown name %1").arg(name));
 }
 
-AutomationReply noDocument()
-{
+AutomationReply noDocument() {
     return AutomationReply::failure(QStringLiteral("No document is open"));
 }
 
 } // namespace
 
 WordApplication::WordApplication(std::unique_ptr<HunspellChecker> checker, QWidget* host)
-    : m_checker(std::move(checker)), m_host(host)
-{
-}
+    : m_checker(std::move(checker)), m_host(host) {}
 
 WordApplication::~WordApplication() = default;
 
-AutomationReply WordApplication::activate(int)
-{
+AutomationReply WordApplication::activate(int) {
     // The application has no window of its own to open; only its check
     // dialog is ever seen.
     return m_quit ? AutomationReply::failure(QStringLiteral("The application has quit"))
                   : AutomationReply::success();
 }
 
-AutomationReply WordApplication::deactivate()
-{
+AutomationReply WordApplication::deactivate() {
     return AutomationReply::success();
 }
 
-AutomationReply WordApplication::setProperty(const QString& name, const QVariant& value)
-{
+AutomationReply WordApplication::setProperty(const QString& name, const QVariant& value) {
     if (m_quit)
         return AutomationReply::failure(QStringLiteral("The application has quit"));
     if (is(name, "Application.Visible"))
@@ -109,8 +98,7 @@ AutomationReply WordApplication::setProperty(const QString& name, const QVariant
     return AutomationReply::success();
 }
 
-AutomationReply WordApplication::property(const QString& name)
-{
+AutomationReply WordApplication::property(const QString& name) {
     if (m_quit)
         return AutomationReply::failure(QStringLiteral("The application has quit"));
     if (is(name, "Application.Visible"))
@@ -129,8 +117,7 @@ AutomationReply WordApplication::property(const QString& name)
     return unknownName(name);
 }
 
-AutomationReply WordApplication::call(const QString& callText)
-{
+AutomationReply WordApplication::call(const QString& callText) {
     if (m_quit)
         return AutomationReply::failure(QStringLiteral("The application has quit"));
     const CallText call = parseCall(callText);
@@ -164,8 +151,7 @@ AutomationReply WordApplication::call(const QString& callText)
     return unknownName(call.name);
 }
 
-AutomationReply WordApplication::checkGrammar()
-{
+AutomationReply WordApplication::checkGrammar() {
     SpellCheckSession session(*m_checker, m_document);
     if (!session.atEnd()) {
         // The dialog runs its own event loop: other windows keep painting
@@ -180,8 +166,7 @@ AutomationReply WordApplication::checkGrammar()
     return AutomationReply::success();
 }
 
-void registerWordApplication()
-{
+void registerWordApplication() {
     automation::AutomationRegistry::instance().registerFactory(
         QString::fromLatin1(WordApplication::kProgramId),
         [](QWidget* host) -> std::unique_ptr<automation::AutomationObject> {

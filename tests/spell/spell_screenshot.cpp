@@ -15,8 +15,7 @@
 
 using namespace notivar::spell;
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
     auto checker = HunspellChecker::create();

@@ -28,8 +28,7 @@ private slots:
     void initTestCase() { ErrorManager::instance().setPresenter(&m_presenter); }
     void init() { m_presenter.clear(); }
 
-    void emptyContainer()
-    {
+    void emptyContainer() {
         QWidget window;
         AutomationContainer ole(&window);
         ole.setReportErrors(false);
@@ -45,8 +44,7 @@ private slots:
         QVERIFY(m_presenter.asked().isEmpty());
     }
 
-    void reportingShowsEachFailure()
-    {
+    void reportingShowsEachFailure() {
         QWidget window;
         AutomationContainer ole(&window);
         QVERIFY(ole.reportErrors());
@@ -59,8 +57,7 @@ private slots:
         QCOMPARE(m_presenter.count(kTitle), 2);
     }
 
-    void controlNumbers()
-    {
+    void controlNumbers() {
         QWidget window;
         for (int n : {1, 2, 5}) {
             auto* control = new QLabel(&window);
@@ -77,18 +74,16 @@ private slots:
 
     // Four horizontal units are one average character, eight vertical units
     // one character height.
-    void positionInDialogUnits()
-    {
+    void positionInDialogUnits() {
         QWidget window;
         QFont font = window.font();
         font.setPixelSize(20);
         window.setFont(font);
         AutomationContainer ole(&window);
         const QFontMetricsF metrics(font);
-        const double average =
-            metrics.horizontalAdvance(
-                QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-            52.0;
+        const double average = metrics.horizontalAdvance(QStringLiteral(
+                                   "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                               52.0;
         ole.setPosition(4, 8, 8, 16);
         QCOMPARE(ole.x(), int(std::lround(average)));
         QCOMPARE(ole.y(), int(std::lround(metrics.height())));
@@ -99,8 +94,7 @@ private slots:
         QVERIFY(ole.height() >= 1 && ole.height() <= int(metrics.height()));
     }
 
-    void objectGetsEveryOperation()
-    {
+    void objectGetsEveryOperation() {
         QStringList log;
         bool destroyed = false;
         AutomationRegistry::instance().registerFactory(
@@ -118,11 +112,11 @@ private slots:
         QVERIFY(!ole->isEmpty());
         QVERIFY(ole->activate(-2));
         QVERIFY(ole->setObjectProperty(QStringLiteral("Application.Selection.Text"), "abc"));
-        QCOMPARE(ole->readProperty(QStringLiteral("Application.Selection.Text")), QStringLiteral("abc"));
+        QCOMPARE(ole->readProperty(QStringLiteral("Application.Selection.Text")),
+                 QStringLiteral("abc"));
         QVERIFY(ole->callMethod(QStringLiteral("Application.Quit(0)")));
         QVERIFY(ole->deactivate());
-        QCOMPARE(log, (QStringList{"host form", "activate -2",
-                                   "set Application.Selection.Text=abc",
+        QCOMPARE(log, (QStringList{"host form", "activate -2", "set Application.Selection.Text=abc",
                                    "get Application.Selection.Text", "call Application.Quit(0)",
                                    "deactivate"}));
         delete ole;
@@ -130,13 +124,13 @@ private slots:
         AutomationRegistry::instance().unregisterFactory(QStringLiteral("Test.Recorder"));
     }
 
-    void failedReadIsNotAnAnswer()
-    {
-        AutomationRegistry::instance().registerFactory(QStringLiteral("Test.Refuser"), [](QWidget*) {
-            auto object = std::make_unique<RecordingObject>();
-            object->failEverything = true;
-            return object;
-        });
+    void failedReadIsNotAnAnswer() {
+        AutomationRegistry::instance().registerFactory(
+            QStringLiteral("Test.Refuser"), [](QWidget*) {
+                auto object = std::make_unique<RecordingObject>();
+                object->failEverything = true;
+                return object;
+            });
         QWidget window;
         AutomationContainer ole(&window);
         ole.setReportErrors(false);

@@ -10,8 +10,7 @@ using namespace notivar::spell;
 
 namespace {
 
-QString flagName(Flag flag)
-{
+QString flagName(Flag flag) {
     switch (flag) {
     case Flag::Spelling:
         return QStringLiteral("spelling");
@@ -28,8 +27,7 @@ QString flagName(Flag flag)
 }
 
 // "kind:passage>suggestion" for grammar, "spelling:word" for spelling.
-QStringList describe(const QString& text, const QList<FlaggedPassage>& passages)
-{
+QStringList describe(const QString& text, const QList<FlaggedPassage>& passages) {
     QStringList out;
     for (const FlaggedPassage& p : passages) {
         if (text.mid(p.start, p.length) != p.text)
@@ -49,23 +47,23 @@ class TestGrammar : public QObject {
     std::unique_ptr<HunspellChecker> m_checker;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         m_checker = HunspellChecker::create();
         if (!m_checker)
             QSKIP("no Hunspell dictionary installed");
     }
 
-    void passages_data()
-    {
+    void passages_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("expected");
         const QStringList none;
 
         // Mistakes each rule is there for.
-        QTest::newRow("repeated word") << "Put the the file here." << QStringList{"repeated:the the>the"};
-        QTest::newRow("repeated, case differs") << "The the end." << QStringList{"repeated:The the>The"};
+        QTest::newRow("repeated word")
+            << "Put the the file here." << QStringList{"repeated:the the>the"};
+        QTest::newRow("repeated, case differs")
+            << "The the end." << QStringList{"repeated:The the>The"};
         QTest::newRow("lower case after a stop")
             << "It works. then it stops." << QStringList{"capital:then>Then"};
         QTest::newRow("lower case after a question")
@@ -74,25 +72,35 @@ private slots:
             << "make sure the service is running." << QStringList{"capital:make>Make"};
         QTest::newRow("second paragraph in lower case")
             << "First line.\rsecond line is prose too." << QStringList{"capital:second>Second"};
-        QTest::newRow("a before a vowel") << "Take a apple." << QStringList{"article:a apple>an apple"};
-        QTest::newRow("A before a vowel") << "A orange is here." << QStringList{"article:A orange>An orange"};
-        QTest::newRow("a before silent h") << "It took a hour." << QStringList{"article:a hour>an hour"};
-        QTest::newRow("an before a consonant") << "It is an book." << QStringList{"article:an book>a book"};
-        QTest::newRow("an before you-sound") << "It is an university." << QStringList{"article:an university>a university"};
-        QTest::newRow("an before one-") << "Pay an one-time fee." << QStringList{"article:an one-time>a one-time"};
-        QTest::newRow("an before eu") << "It cost an euro." << QStringList{"article:an euro>a euro"};
-        QTest::newRow("a before un-") << "It is a unusual case." << QStringList{"article:a unusual>an unusual"};
+        QTest::newRow("a before a vowel")
+            << "Take a apple." << QStringList{"article:a apple>an apple"};
+        QTest::newRow("A before a vowel")
+            << "A orange is here." << QStringList{"article:A orange>An orange"};
+        QTest::newRow("a before silent h")
+            << "It took a hour." << QStringList{"article:a hour>an hour"};
+        QTest::newRow("an before a consonant")
+            << "It is an book." << QStringList{"article:an book>a book"};
+        QTest::newRow("an before you-sound")
+            << "It is an university." << QStringList{"article:an university>a university"};
+        QTest::newRow("an before one-")
+            << "Pay an one-time fee." << QStringList{"article:an one-time>a one-time"};
+        QTest::newRow("an before eu")
+            << "It cost an euro." << QStringList{"article:an euro>a euro"};
+        QTest::newRow("a before un-")
+            << "It is a unusual case." << QStringList{"article:a unusual>an unusual"};
         QTest::newRow("doubled space") << "Two  blanks here." << QStringList{"space:  > "};
         QTest::newRow("spelling") << "This is speling." << QStringList{"spelling:speling"};
         QTest::newRow("two rules in one text")
-            << "Ths is a apple.  the end." << QStringList{"spelling:Ths", "article:a apple>an apple",
-                                                         "space:  > ", "capital:the>The"};
+            << "Ths is a apple.  the end."
+            << QStringList{"spelling:Ths", "article:a apple>an apple", "space:  > ",
+                           "capital:the>The"};
 
         // Ordinary text stays quiet.
         QTest::newRow("ordinary prose")
             << "Ordinary text. It has sentences, commas, and the usual words! Does it? Yes."
             << none;
-        QTest::newRow("legitimate doubles") << "He had had enough. She knew that that was all." << none;
+        QTest::newRow("legitimate doubles")
+            << "He had had enough. She knew that that was all." << none;
         QTest::newRow("articles right")
             << "An hour. An honest man. A university. A one-time fee. A user. An update. A "
                "European. An umbrella. A unique key. An x-ray. A union. An heir. A hotel."
@@ -105,8 +113,7 @@ private slots:
         QTest::newRow("numbered list") << "Steps: 1. install the package. 2. run it." << none;
         QTest::newRow("command line") << "ls -la shows hidden files." << none;
         QTest::newRow("indented code") << "Example:\r\n    make install\r\n" << none;
-        QTest::newRow("aligned columns")
-            << "Options:\r\nname  value\r\nsize  bytes" << none;
+        QTest::newRow("aligned columns") << "Options:\r\nname  value\r\nsize  bytes" << none;
         QTest::newRow("wide gaps are a table") << "Key   Meaning  Notes" << none;
         QTest::newRow("indentation") << "List:\r\n  one item here." << none;
 
@@ -114,42 +121,39 @@ private slots:
         QTest::newRow("urls and mail")
             << "Visit http://exmaple.com/pathh or www.exmaple.org, mail bob@exmaple.com now."
             << none;
-        QTest::newRow("paths") << "Edit /etc/fstabb and ~/.bashrcc or C:\\Windwos\\systm32 files." << none;
+        QTest::newRow("paths") << "Edit /etc/fstabb and ~/.bashrcc or C:\\Windwos\\systm32 files."
+                               << none;
         QTest::newRow("digits and versions") << "Version 1.2.3 of abc123 on x86_64." << none;
         QTest::newRow("acronyms") << "The NTFS and XYZZY formats." << none;
         QTest::newRow("code names") << "Call getValuee() or set_valuee or --verbos." << none;
         QTest::newRow("file names") << "Open notivar.INI and confg.xml now." << none;
-        QTest::newRow("apostrophes") << "Don't use it; it's the users' choice, isn\u2019t it?" << none;
+        QTest::newRow("apostrophes")
+            << "Don't use it; it's the users' choice, isn\u2019t it?" << none;
     }
 
-    void passages()
-    {
+    void passages() {
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
         QCOMPARE(describe(text, findFlaggedPassages(text, *m_checker)), expected);
     }
 
-    void initialSound_data()
-    {
+    void initialSound_data() {
         QTest::addColumn<QString>("word");
         QTest::addColumn<int>("sound");
         const int v = int(Sound::Vowel), c = int(Sound::Consonant), u = int(Sound::Unknown);
         const std::pair<const char*, int> rows[] = {
-            {"apple", v},     {"hour", v},      {"Honest", v},    {"heir", v},
-            {"update", v},    {"under", v},     {"unable", v},    {"email", v},
-            {"onerous", v},   {"house", c},     {"university", c}, {"unary", c},
-            {"unanimous", c}, {"user", c},      {"usual", c},     {"utility", c},
-            {"one", c},       {"one-time", c},  {"once", c},      {"euro", c},
-            {"ewe", c},       {"U-turn", c},    {"year", c},      {"herb", u},
-            {"historic", u},  {"unidentified", u}, {"upon", u},   {"x-ray", u},
-            {"b", u},         {"8-bit", u},
+            {"apple", v},        {"hour", v},   {"Honest", v},    {"heir", v},    {"update", v},
+            {"under", v},        {"unable", v}, {"email", v},     {"onerous", v}, {"house", c},
+            {"university", c},   {"unary", c},  {"unanimous", c}, {"user", c},    {"usual", c},
+            {"utility", c},      {"one", c},    {"one-time", c},  {"once", c},    {"euro", c},
+            {"ewe", c},          {"U-turn", c}, {"year", c},      {"herb", u},    {"historic", u},
+            {"unidentified", u}, {"upon", u},   {"x-ray", u},     {"b", u},       {"8-bit", u},
         };
         for (const auto& [word, sound] : rows)
             QTest::newRow(word) << QString::fromLatin1(word) << sound;
     }
 
-    void initialSound()
-    {
+    void initialSound() {
         QFETCH(QString, word);
         QFETCH(int, sound);
         QCOMPARE(int(spell::initialSound(word)), sound);

@@ -27,8 +27,7 @@ class TestSpellCheckText : public QObject {
     std::function<void(RecordingObject&)> m_setUp;
     ScriptedPresenter m_presenter;
 
-    void registerRecorder()
-    {
+    void registerRecorder() {
         AutomationRegistry::instance().registerFactory(kId, [this](QWidget*) {
             ++m_created;
             auto object = std::make_unique<RecordingObject>();
@@ -42,8 +41,7 @@ class TestSpellCheckText : public QObject {
 private slots:
     void initTestCase() { ErrorManager::instance().setPresenter(&m_presenter); }
 
-    void init()
-    {
+    void init() {
         m_log.clear();
         m_created = 0;
         m_setUp = nullptr;
@@ -51,8 +49,7 @@ private slots:
         registerRecorder();
     }
 
-    void restoreLineBreaks_data()
-    {
+    void restoreLineBreaks_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<int>("capacity");
         QTest::addColumn<QString>("expected");
@@ -70,8 +67,7 @@ private slots:
             << QString::fromUtf8("a\U0001F600b") << 4 << "a";
     }
 
-    void restoreLineBreaks()
-    {
+    void restoreLineBreaks() {
         QFETCH(QString, input);
         QFETCH(int, capacity);
         QFETCH(QString, expected);
@@ -79,15 +75,13 @@ private slots:
         QCOMPARE(input, expected);
     }
 
-    void blankTextStartsNothing_data()
-    {
+    void blankTextStartsNothing_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("empty") << QString();
         QTest::newRow("blanks") << QStringLiteral("     ");
     }
 
-    void blankTextStartsNothing()
-    {
+    void blankTextStartsNothing() {
         QFETCH(QString, text);
         QWidget window;
         const QString before = text;
@@ -99,8 +93,7 @@ private slots:
     }
 
     // The whole sequence, in order, with the values the word processor gets.
-    void runsTheSequenceInOrder()
-    {
+    void runsTheSequenceInOrder() {
         m_setUp = [](RecordingObject& o) { o.afterCheck = QStringLiteral("Fixed text\rline two"); };
         QWidget window;
         QString text = QStringLiteral("Fxed text\r\nline two");
@@ -132,8 +125,7 @@ private slots:
 
     // Every step runs even when the object refuses all of them, and
     // nothing is shown: reporting is off.
-    void failingObjectRunsEveryStepSilently()
-    {
+    void failingObjectRunsEveryStepSilently() {
         m_setUp = [](RecordingObject& o) { o.failEverything = true; };
         QWidget window;
         QString text = QStringLiteral("Some text");
@@ -145,8 +137,7 @@ private slots:
         QVERIFY(window.findChildren<AutomationContainer*>().isEmpty());
     }
 
-    void nothingRegisteredLeavesTextAlone()
-    {
+    void nothingRegisteredLeavesTextAlone() {
         AutomationRegistry::instance().unregisterFactory(kId);
         QWidget window;
         QString text = QStringLiteral("Teh text");
@@ -156,8 +147,7 @@ private slots:
         QVERIFY(window.findChildren<AutomationContainer*>().isEmpty());
     }
 
-    void readBack_data()
-    {
+    void readBack_data() {
         QTest::addColumn<QString>("readBack");
         QTest::addColumn<bool>("failReads");
         QTest::addColumn<QString>("expected");
@@ -175,8 +165,7 @@ private slots:
         QTest::newRow("failed read") << "anything" << true << original;
     }
 
-    void readBack()
-    {
+    void readBack() {
         QFETCH(QString, readBack);
         QFETCH(bool, failReads);
         QFETCH(QString, expected);
@@ -190,8 +179,7 @@ private slots:
         QCOMPARE(text, expected);
     }
 
-    void oneCharacterTextIsNotChanged()
-    {
+    void oneCharacterTextIsNotChanged() {
         m_setUp = [](RecordingObject& o) { o.afterCheck = QStringLiteral("I"); };
         QWidget window;
         QString text = QStringLiteral("i");
@@ -202,9 +190,9 @@ private slots:
 
     // A read-back that grows past the memo's capacity when its line breaks
     // come back is stored cut at 32767 bytes.
-    void longResultIsCutToTheMemo()
-    {
-        const QString readBack = QString(32765, QLatin1Char('x')) + QStringLiteral("\r\u00e9\u00e9");
+    void longResultIsCutToTheMemo() {
+        const QString readBack =
+            QString(32765, QLatin1Char('x')) + QStringLiteral("\r\u00e9\u00e9");
         m_setUp = [&](RecordingObject& o) { o.afterCheck = readBack; };
         QWidget window;
         QString text = QStringLiteral("short");
@@ -223,8 +211,7 @@ private slots:
     // The caller's window closes while the check runs: the routine unwinds
     // without touching the destroyed container, the object is released
     // after its call has returned, and the text stays as it was.
-    void windowClosedDuringTheCheck()
-    {
+    void windowClosedDuringTheCheck() {
         auto* window = new QWidget;
         bool destroyed = false;
         m_setUp = [&](RecordingObject& o) {

@@ -22,31 +22,27 @@ using namespace notivar::spell;
 
 namespace {
 
-template <typename T> T* control(QWidget* dialog, const char* name)
-{
+template <typename T> T* control(QWidget* dialog, const char* name) {
     auto* widget = dialog->findChild<T*>(QLatin1String(name));
     if (!widget)
         qFatal("no control %s", name);
     return widget;
 }
 
-void click(QWidget* dialog, const char* name)
-{
+void click(QWidget* dialog, const char* name) {
     auto* button = control<QPushButton>(dialog, name);
     QVERIFY2(button->isEnabled(), name);
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-void typeChangeTo(QWidget* dialog, const QString& text)
-{
+void typeChangeTo(QWidget* dialog, const QString& text) {
     auto* edit = control<QLineEdit>(dialog, "?CHANGETO");
     edit->clear();
     QTest::keyClicks(edit, text);
 }
 
 // Runs `act` on the check dialog as soon as it is open and modal.
-QTimer* whenDialogOpens(std::function<void(SpellCheckDialog*)> act)
-{
+QTimer* whenDialogOpens(std::function<void(SpellCheckDialog*)> act) {
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
@@ -68,11 +64,12 @@ class TestSpellDialog : public QObject {
     QTemporaryDir m_config;
     std::unique_ptr<HunspellChecker> m_checker;
 
-    QString personalFile() const { return m_config.filePath(QStringLiteral("notivar/personal.dic")); }
+    QString personalFile() const {
+        return m_config.filePath(QStringLiteral("notivar/personal.dic"));
+    }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_config.isValid());
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         m_checker = HunspellChecker::create();
@@ -81,13 +78,13 @@ private slots:
         registerWordApplication();
     }
 
-    void changeToASuggestion()
-    {
+    void changeToASuggestion() {
         SpellCheckSession session(*m_checker, QStringLiteral("Ths is fine."));
         SpellCheckDialog dialog(session, m_checker->language(), nullptr);
         dialog.show();
         QCOMPARE(control<QLabel>(&dialog, "?ISSUE")->text(), QStringLiteral("Not in Dictionary:"));
-        QCOMPARE(control<QTextEdit>(&dialog, "?SENTENCE")->toPlainText(), QStringLiteral("Ths is fine."));
+        QCOMPARE(control<QTextEdit>(&dialog, "?SENTENCE")->toPlainText(),
+                 QStringLiteral("Ths is fine."));
         auto* list = control<QListWidget>(&dialog, "?SUGGESTIONS");
         const auto found = list->findItems(QStringLiteral("This"), Qt::MatchExactly);
         QVERIFY(!found.isEmpty());
@@ -99,8 +96,7 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
-    void sentenceAroundThePassage()
-    {
+    void sentenceAroundThePassage() {
         SpellCheckSession session(*m_checker,
                                   QStringLiteral("First one is fine. Second ths here. Third one."));
         SpellCheckDialog dialog(session, m_checker->language(), nullptr);
@@ -109,21 +105,20 @@ private slots:
                  QStringLiteral("Second ths here."));
     }
 
-    void changeAllChangesEveryOccurrence()
-    {
+    void changeAllChangesEveryOccurrence() {
         SpellCheckSession session(
             *m_checker, QStringLiteral("The cat saw teh dog and teh bird.\rThen teh end."));
         SpellCheckDialog dialog(session, m_checker->language(), nullptr);
         dialog.show();
         typeChangeTo(&dialog, QStringLiteral("the"));
         click(&dialog, "?CHANGEALL");
-        QCOMPARE(session.text(), QStringLiteral("The cat saw the dog and the bird.\rThen the end."));
+        QCOMPARE(session.text(),
+                 QStringLiteral("The cat saw the dog and the bird.\rThen the end."));
         QCOMPARE(session.changeCount(), 3);
         QTRY_VERIFY(!dialog.isVisible());
     }
 
-    void ignoreOnceThenAll()
-    {
+    void ignoreOnceThenAll() {
         const QString text = QStringLiteral("Zorblax one. Zorblax two. Zorblax three.");
         SpellCheckSession session(*m_checker, text);
         SpellCheckDialog dialog(session, m_checker->language(), nullptr);
@@ -139,9 +134,9 @@ private slots:
         QCOMPARE(session.text(), text);
     }
 
-    void addedWordSurvivesANewChecker()
-    {
-        SpellCheckSession session(*m_checker, QStringLiteral("Qwertyish is here. Qwertyish again."));
+    void addedWordSurvivesANewChecker() {
+        SpellCheckSession session(*m_checker,
+                                  QStringLiteral("Qwertyish is here. Qwertyish again."));
         SpellCheckDialog dialog(session, m_checker->language(), nullptr);
         dialog.show();
         click(&dialog, "?ADDTODICTIONARY");
@@ -155,23 +150,22 @@ private slots:
         QVERIFY(!fresh->isCorrect(QStringLiteral("Qwertyishes")));
     }
 
-    void grammarPassage()
-    {
+    void grammarPassage() {
         SpellCheckSession session(*m_checker, QStringLiteral("The the end."));
         SpellCheckDialog dialog(session, m_checker->language(), nullptr);
         dialog.show();
         QCOMPARE(control<QLabel>(&dialog, "?ISSUE")->text(), QStringLiteral("Repeated Word:"));
         QVERIFY(!control<QPushButton>(&dialog, "?ADDTODICTIONARY")->isEnabled());
         QVERIFY(!control<QPushButton>(&dialog, "?CHANGEALL")->isEnabled());
-        QCOMPARE(control<QPushButton>(&dialog, "?IGNOREALL")->text(), QStringLiteral("Ignore &Rule"));
+        QCOMPARE(control<QPushButton>(&dialog, "?IGNOREALL")->text(),
+                 QStringLiteral("Ignore &Rule"));
         QCOMPARE(control<QLineEdit>(&dialog, "?CHANGETO")->text(), QStringLiteral("The"));
         click(&dialog, "?CHANGE");
         QCOMPARE(session.text(), QStringLiteral("The end."));
     }
 
     // A change moves the passages after it; one it overlapped is dropped.
-    void changeShiftsLaterPassages()
-    {
+    void changeShiftsLaterPassages() {
         SpellCheckSession session(*m_checker, QStringLiteral("Ths is a apple. Thiss too."));
         for (const auto& [flagged, replacement] :
              {std::pair{"Ths", "This"}, {"a apple", "an apple"}, {"Thiss", "This"}}) {
@@ -185,8 +179,7 @@ private slots:
 
     // The whole round trip through SpellCheckText: one word changed, then
     // Cancel. The change made before Cancel stays, as in the word processor.
-    void cancelKeepsChangesMadeBefore()
-    {
+    void cancelKeepsChangesMadeBefore() {
         QWidget form;
         form.show();
         QString text = QStringLiteral("Ths is one.\r\nThiss is two.");
@@ -204,8 +197,7 @@ private slots:
         QCOMPARE(text, QStringLiteral("This is one.\r\nThiss is two."));
     }
 
-    void cleanTextShowsNoDialog()
-    {
+    void cleanTextShowsNoDialog() {
         QWidget form;
         form.show();
         bool shown = false;

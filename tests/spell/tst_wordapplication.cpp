@@ -18,8 +18,7 @@ class TestWordApplication : public QObject {
     Q_OBJECT
     QTemporaryDir m_config;
 
-    std::unique_ptr<WordApplication> makeApp()
-    {
+    std::unique_ptr<WordApplication> makeApp() {
         auto checker = HunspellChecker::create();
         if (!checker)
             return nullptr;
@@ -27,16 +26,14 @@ class TestWordApplication : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_config.isValid());
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         if (!findDictionary())
             QSKIP("no Hunspell dictionary installed");
     }
 
-    void documentNamesNeedADocument()
-    {
+    void documentNamesNeedADocument() {
         auto app = makeApp();
         QVERIFY(!app->property(kSelection).ok);
         QVERIFY(!app->setProperty(kSelection, "x").ok);
@@ -48,18 +45,20 @@ private slots:
         QCOMPARE(app->property(QStringLiteral("Application.Visible")).value, QStringLiteral("0"));
     }
 
-    void selectionIsParagraphs_data()
-    {
+    void selectionIsParagraphs_data() {
         QTest::addColumn<QString>("set");
         QTest::addColumn<QString>("read");
-        QTest::newRow("CR LF") << "one\r\ntwo" << "one\rtwo";
-        QTest::newRow("LF") << "one\ntwo\n" << "one\rtwo\r";
-        QTest::newRow("CR kept") << "one\rtwo" << "one\rtwo";
-        QTest::newRow("mixed, blank line") << "a\r\n\r\nb\nc" << "a\r\rb\rc";
+        QTest::newRow("CR LF") << "one\r\ntwo"
+                               << "one\rtwo";
+        QTest::newRow("LF") << "one\ntwo\n"
+                            << "one\rtwo\r";
+        QTest::newRow("CR kept") << "one\rtwo"
+                                 << "one\rtwo";
+        QTest::newRow("mixed, blank line") << "a\r\n\r\nb\nc"
+                                           << "a\r\rb\rc";
     }
 
-    void selectionIsParagraphs()
-    {
+    void selectionIsParagraphs() {
         QFETCH(QString, set);
         QFETCH(QString, read);
         auto app = makeApp();
@@ -74,8 +73,7 @@ private slots:
     }
 
     // A clean text: no dialog, and the whole document is selected after.
-    void checkOfCleanTextSelectsAll()
-    {
+    void checkOfCleanTextSelectsAll() {
         auto app = makeApp();
         app->call(QStringLiteral("Application.Documents.Add"));
         app->setProperty(kSelection, QStringLiteral("This text is fine.\nSo is this line."));
@@ -84,8 +82,7 @@ private slots:
                  QStringLiteral("This text is fine.\rSo is this line."));
     }
 
-    void closeAndQuit()
-    {
+    void closeAndQuit() {
         auto app = makeApp();
         app->call(QStringLiteral("Application.Documents.Add"));
         app->setProperty(kSelection, QStringLiteral("text"));
@@ -97,16 +94,14 @@ private slots:
         QVERIFY(!app->property(QStringLiteral("Application.Visible")).ok);
     }
 
-    void unknownAndMalformedNamesFail_data()
-    {
+    void unknownAndMalformedNamesFail_data() {
         QTest::addColumn<QString>("callText");
         QTest::newRow("unknown") << "Application.Documents.Open";
         QTest::newRow("unclosed") << "Application.Quit(0";
         QTest::newRow("empty") << "";
     }
 
-    void unknownAndMalformedNamesFail()
-    {
+    void unknownAndMalformedNamesFail() {
         QFETCH(QString, callText);
         auto app = makeApp();
         const auto reply = app->call(callText);
@@ -115,8 +110,7 @@ private slots:
         QVERIFY(!app->property(QStringLiteral("Application.Nothing")).ok);
     }
 
-    void registeredUnderTheWordIdentifier()
-    {
+    void registeredUnderTheWordIdentifier() {
         spell::registerWordApplication();
         QWidget window;
         automation::AutomationContainer ole(&window);
@@ -128,8 +122,7 @@ private slots:
     }
 
     // Without a dictionary the factory makes nothing and the container stays empty.
-    void noDictionaryNoObject()
-    {
+    void noDictionaryNoObject() {
         spell::registerWordApplication();
         qputenv("NOTIVAR_DICTIONARY", QByteArray("/nonexistent/xx_XX"));
         QWidget window;
