@@ -1,0 +1,148 @@
+#include "ViewTivetWindow.h"
+
+#include "platform/core/Globals.h"
+#include "platform/core/Pictures.h"
+#include "platform/core/Procedures.h"
+#include "platform/widgets/Placement.h"
+#include "platform/widgets/WindowBehaviour.h"
+#include "platform/widgets/WindowControls.h"
+#include "platform/widgets/WindowLayout.h"
+#include "store/Context.h"
+#include "store/TableManager.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace notivar::browse {
+
+namespace {
+
+using store::TableId;
+
+// What each control shows: a field of one of the three tables (the memo is
+// the field after Tivet's last).
+struct Shown {
+    const char* label;
+    TableId table;
+    int field;
+};
+
+constexpr Shown kShown[] = {
+    {"?TIVT:RECORDNUMBER", TableId::Tivet, 1},   {"?TIVT:DATEOFRECORD", TableId::Tivet, 6},
+    {"?CTGR:DESCRIPTION", TableId::Category, 2}, {"?OPS:NAME", TableId::OpSys, 2},
+    {"?TIVT:TITLE", TableId::Tivet, 7},          {"?TIVT:DESCRIPTION", TableId::Tivet, 8},
+};
+
+forms::WindowSettings viewSettings() {
+    return {QStringLiteral("ViewTivet"),
+            QStringLiteral("?TIVT:RECORDNUMBER:PROMPT"),
+            {TableId::Category, TableId::Tivet, TableId::OpSys}};
+}
+
+WindowLayout loadLayout() {
+    QString error;
+    std::optional<WindowLayout> layout = WindowLayout::load(QStringLiteral("ViewTivet"), &error);
+    // The layouts are built into the program; a missing one is a broken build.
+    if (!layout)
+        qFatal("window layout ViewTivet: %s", qPrintable(error));
+    return *layout;
+}
+
+} // namespace
+
+ViewTivetWindow::ViewTivetWindow()
+    : m_context(std::make_unique<store::Context>()),
+      m_procedure(*m_context, viewSettings(), *this) {
+    setObjectName(QStringLiteral("ViewTivet"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_controls = WindowControls::build(loadLayout(), this);
+    WindowBehaviour* behaviour = WindowBehaviour::install(m_controls);
+    // Esc and Close close the document window around this one, not just this.
+    behaviour->setCloseCommand([this] { closeWindow(); });
+    if (auto* close = m_controls->get<QPushButton>(QStringLiteral("?BUTTON1")))
+        connect(close, &QPushButton::clicked, this, &ViewTivetWindow::closeWindow,
+                Qt::QueuedConnection);
+}
+
+ViewTivetWindow::~ViewTivetWindow() = default;
+
+void ViewTivetWindow::start() {
+    m_procedure.start();
+}
+
+void ViewTivetWindow::loadEntry() {
+    // Read once, now; the outcomes are not looked at: a record not found
+    // leaves its buffer as it was, and this context's buffers start cleared.
+    store::Context& ctx = *m_context;
+    ctx.tivet().recordNumber = uint32_t(globals::passedRecordNumber());
+    ctx.table(TableId::Tivet).fetch(store::Key::TivetRecordNumber);
+    ctx.category().category = ctx.tivet().category;
+    ctx.table(TableId::Category).fetch(store::Key::CategoryCategory);
+    ctx.opSys().os = ctx.tivet().os;
+    ctx.table(TableId::OpSys).fetch(store::Key::OpSysOS);
+}
+
+void ViewTivetWindow::openWindow() {
+    loadEntry();
+    redisplay();
+    if (QMdiArea* area = Procedures::documentArea()) {
+        m_subWindow = addBorderlessMdiChild(area, this);
+        m_subWindow->setObjectName(QStringLiteral("ViewTivet:window"));
+        m_subWindow->show();
+    } else {
+        show();
+    }
+}
+
+void ViewTivetWindow::setTitle(const QString&) {
+    // The window has no title.
+}
+
+void ViewTivetWindow::focusControl(const QString& label) {
+    m_controls->focusFrom(label);
+}
+
+void ViewTivetWindow::closeWindow() {
+    if (m_subWindow)
+        m_subWindow->close();
+    else
+        close();
+}
+
+void ViewTivetWindow::redisplay(const QString& label) {
+    for (const Shown& shown : kShown) {
+        if (!label.isEmpty() && label != QLatin1String(shown.label))
+            continue;
+        const QVariant value = m_context->buffer(shown.table).fieldValue(shown.field);
+        const QString name = QString::fromLatin1(shown.label);
+        if (auto* text = m_controls->get<QPlainTextEdit>(name)) {
+            text->setPlainText(value.toString());
+            continue;
+        }
+        const ControlDef* def = m_controls->def(name);
+        const Picture picture = Picture::parse(def->picture);
+        QString shownText = picture.kind() == Picture::Kind::Text
+                                ? picture.formatText(value.toString())
+                                : picture.format(value.toLongLong());
+        // A number in a left-justified entry starts at its left edge; the
+        // picture's leading blanks only align numbers in columns.
+        if (picture.kind() == Picture::Kind::Number && def->align != Align::Right)
+            shownText = shownText.trimmed();
+        auto* entry = m_controls->get<QLineEdit>(name);
+        entry->setText(shownText);
+        entry->setCursorPosition(0);
+    }
+}
+
+void ViewTivetWindow::closeEvent(QCloseEvent* event) {
+    // Closed by Close, Esc, or the frame closing its document windows.
+    if (m_procedure.started())
+        m_procedure.end();
+    event->accept();
+}
+
+} // namespace notivar::browse
