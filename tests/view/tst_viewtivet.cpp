@@ -4,6 +4,7 @@
 #include "browse/view/ViewTivetWindow.h"
 #include "platform/core/Pictures.h"
 #include "platform/core/Procedures.h"
+#include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 
 #include <QApplication>
@@ -136,6 +137,12 @@ private slots:
                  QString("Return to main browse window."));
         QTRY_COMPARE(QApplication::focusWidget(),
                      w->controls()->control(QStringLiteral("?TIVT:RECORDNUMBER")));
+
+        QStringList help;
+        WindowBehaviour::setDefaultHelpRequester([&](const QString& kw) { help << kw; });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        WindowBehaviour::setDefaultHelpRequester({});
+        QCOMPARE(help, QStringList{"~ViewTivet"});
 
         // The common start ran: procedure named, relations open.
         QVERIFY(viewOpen());
