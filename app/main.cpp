@@ -1,5 +1,13 @@
+#include "app/frame/CloseDown.h"
 #include "app/frame/Main.h"
 #include "app/startup/ProgramEntry.h"
+#include "browse/list/BrowseTivet.h"
+#include "browse/view/ViewTivet.h"
+#include "edit/category/CategoryForm.h"
+#include "edit/opsys/OpSysForm.h"
+#include "edit/tivet/UpdateTivet.h"
+#include "platform/core/Procedures.h"
+#include "platform/spell/WordApplication.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,6 +24,16 @@ int main(int argc, char* argv[]) {
                                           QStringLiteral("Do not offer spell checking."));
     parser.addOption(noSpellCheck);
     parser.process(app);
+
+    // The window procedures, by the names the windows call each other with.
+    notivar::browse::registerBrowseTivet();
+    notivar::browse::registerViewTivet();
+    notivar::edit::registerUpdateTivet();
+    notivar::edit::registerUpdateCategory();
+    notivar::edit::registerUpdateOpSys();
+    notivar::Procedures::setStarter(QStringLiteral("CloseDown"), [] { notivar::frame::postCloseDown(); });
+    // The built-in checker answers the spell check's automation object.
+    notivar::spell::registerWordApplication();
 
     notivar::startup::StartupOptions options;
     options.noSpellCheck = parser.isSet(noSpellCheck);
