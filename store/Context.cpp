@@ -3,10 +3,25 @@
 #include "store/RelationManager.h"
 #include "store/TableManager.h"
 
+#include <QList>
+
+#include <mutex>
+
 namespace notivar::store {
+
+namespace {
+
+std::mutex g_liveMutex;
+QList<Context*> g_live;
+
+} // namespace
 
 Context::Context()
 {
+    {
+        const std::lock_guard lock(g_liveMutex);
+        g_live.append(this);
+    }
     for (int i = 0; i < kTableCount; ++i)
         m_buffers[i] = std::make_unique<RecordBuffer>(static_cast<TableId>(i));
     for (int i = 0; i < kFileCount; ++i)
@@ -19,6 +34,10 @@ Context::Context()
 
 Context::~Context()
 {
+    {
+        const std::lock_guard lock(g_liveMutex);
+        g_live.removeOne(this);
+    }
     m_relations = {};
     m_tables = {};
     for (auto& e : m_engines) {
@@ -64,6 +83,24 @@ void Context::fileReleased(FileId file)
         engine(file).rollback();
         engine(file).close();
     }
+}
+
+void Context::closeFiles()
+{
+    for (auto& t : m_tables)
+        t->fileClosed();
+    for (auto& e : m_engines) {
+        e->rollback();
+        e->close();
+    }
+    m_fileUsers = {};
+}
+
+void closeAllFiles()
+{
+    const std::lock_guard lock(g_liveMutex);
+    for (Context* c : std::as_const(g_live))
+        c->closeFiles();
 }
 
 } // namespace notivar::store

@@ -48,6 +48,11 @@ public:
     // Number of the open or close pass that the relation managers run now.
     int nextPass() { return ++m_pass; }
 
+    // Rolls back what is under way and closes every file of this context.
+    // Uses stay counted, so the context stays usable: the next real access
+    // opens the file again.
+    void closeFiles();
+
 private:
     std::array<std::unique_ptr<RecordBuffer>, kTableCount> m_buffers;
     std::array<std::unique_ptr<Engine>, kFileCount> m_engines;
@@ -58,5 +63,9 @@ private:
     uint8_t m_passedResponse = 0;
     int m_pass = 0;
 };
+
+// closeFiles() on every live context of the process: the program's fatal
+// end calls it so that no transaction or lock outlives the message.
+void closeAllFiles();
 
 } // namespace notivar::store

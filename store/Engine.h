@@ -92,12 +92,17 @@ public:
     virtual bool inTransaction() const = 0;
 
     virtual EngineStatus highestNumber(TableId table, qint64& number) = 0;
+    // Adds the record under the number in its buffer (0: the next free one);
+    // `version` is the stored row's first version, different for every row.
     virtual EngineStatus insertRecord(const RecordBuffer& record, qint64& version) = 0;
     // Writes the buffer over the record at `position`; with `expectedVersion`
     // only if the stored version is still that one (NoRow otherwise).
     virtual EngineStatus updateRecord(const RecordBuffer& record, Position position,
                                       const qint64* expectedVersion, qint64& version) = 0;
-    virtual EngineStatus deleteRecord(TableId table, Position position) = 0;
+    // With `expectedVersion` only if the stored version is still that one.
+    // NoRow when nothing was removed.
+    virtual EngineStatus deleteRecord(TableId table, Position position,
+                                      const qint64* expectedVersion = nullptr) = 0;
 
     virtual EngineStatus fetchPosition(Position position, RecordBuffer& out, qint64& version) = 0;
     // Exact match on every component of `key` taken from `values`; NoRow when absent.

@@ -116,14 +116,24 @@ DeleteResult RelationManager::deleteRecord()
         errors.show(Msg::TransactionCancelled, table.name(), st.error);
         return DeleteResult::TransactionFailed;
     }
-    // Read the record again by its position inside the transaction.
-    RecordBuffer current(m_table);
-    qint64 version = 0;
-    st = e.fetchPosition(position, current, version);
-    if (st.fault == Fault::NoRow)
-        st.error = {QStringLiteral("Record Not Available"), 33};
-    if (st.ok())
-        st = e.deleteRecord(m_table, position);
+    if (table.isHeld()) {
+        // Releasing a held number: remove the row only while it is ours. If
+        // another station removed it (and perhaps stored its own record under
+        // the number since), the number is released already.
+        const qint64 held = table.version();
+        st = e.deleteRecord(m_table, position, &held);
+        if (st.fault == Fault::NoRow)
+            st = {};
+    } else {
+        // Read the record again by its position inside the transaction.
+        RecordBuffer current(m_table);
+        qint64 version = 0;
+        st = e.fetchPosition(position, current, version);
+        if (st.fault == Fault::NoRow)
+            st.error = {QStringLiteral("Record Not Available"), 33};
+        if (st.ok())
+            st = e.deleteRecord(m_table, position);
+    }
     if (st.ok())
         st = e.commit();
     if (!st.ok()) {

@@ -32,8 +32,9 @@ public:
     // stored version is in the buffer and "Record Was Not Updated" was shown
     // (the recall-key wording when `fromFormWithRecallKey`).
     UpdateResult update(bool fromFormWithRecallKey = true);
-    // Removes the record in the buffer (also how a held number is released).
-    // No confirmation here; "Record was not deleted" is shown on failure.
+    // Removes the record in the buffer (also how a held number is released:
+    // a held record that is gone already counts as released). No
+    // confirmation here; "Record was not deleted" is shown on failure.
     DeleteResult deleteRecord();
 
 private:

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 namespace notivar::store {
 
@@ -59,6 +60,12 @@ EngineStatus SqlCipherEngine::fail(int rc, std::optional<TableId> table)
 {
     EngineStatus st;
     const int primary = rc & 0xff;
+    if (!m_db && primary == SQLITE_MISUSE) {
+        // Called on a file that was closed under the caller (closeAllFiles).
+        st.fault = Fault::Other;
+        st.error = {QStringLiteral("File Not Open"), 37};
+        return st;
+    }
     st.error = {m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc)),
                 primary};
     switch (primary) {
@@ -102,6 +109,10 @@ EngineStatus SqlCipherEngine::fail(int rc, std::optional<TableId> table)
 
 sqlite3_stmt* SqlCipherEngine::statement(const QByteArray& sql, int& rc)
 {
+    if (!m_db) {
+        rc = SQLITE_MISUSE;
+        return nullptr;
+    }
     rc = SQLITE_OK;
     if (sqlite3_stmt* st = m_statements.value(sql))
         return st;
@@ -122,6 +133,8 @@ void SqlCipherEngine::finalizeAll()
 
 EngineStatus SqlCipherEngine::exec(const char* sqlText)
 {
+    if (!m_db)
+        return fail(SQLITE_MISUSE);
     const int rc = sqlite3_exec(m_db, sqlText, nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? EngineStatus{} : fail(rc);
 }
@@ -527,10 +540,15 @@ EngineStatus SqlCipherEngine::insertRecord(const RecordBuffer& record, qint64& v
         return fail(rc, record.table());
     StatementUse use{st};
     bindRecord(st, record);
+    // Each stored row starts at a version of its own: a held number is
+    // recognised by its version, and a row that another station stored under
+    // the same number must never pass for ours.
+    const qint64 start = QRandomGenerator::global()->bounded(qint64(1), qint64(1) << 52);
+    sqlite3_bind_int64(st, sqlite3_bind_parameter_count(st), start);
     rc = sqlite3_step(st);
     if (rc != SQLITE_DONE)
         return fail(rc, record.table());
-    version = 1;
+    version = start;
     return {};
 }
 
@@ -576,16 +594,20 @@ EngineStatus SqlCipherEngine::updateRecord(const RecordBuffer& record, Position 
     return {};
 }
 
-EngineStatus SqlCipherEngine::deleteRecord(TableId table, Position position)
+EngineStatus SqlCipherEngine::deleteRecord(TableId table, Position position,
+                                           const qint64* expectedVersion)
 {
     int rc;
     sqlite3_stmt* st = statement("DELETE FROM " + sql::tableName(table) + " WHERE " +
-                                     sql::primaryColumn(table) + " = ?",
+                                     sql::primaryColumn(table) + " = ?" +
+                                     (expectedVersion ? " AND rowversion = ?" : ""),
                                  rc);
     if (!st)
         return fail(rc, table);
     StatementUse use{st};
     sqlite3_bind_int64(st, 1, position);
+    if (expectedVersion)
+        sqlite3_bind_int64(st, 2, *expectedVersion);
     rc = sqlite3_step(st);
     if (rc != SQLITE_DONE)
         return fail(rc, table);

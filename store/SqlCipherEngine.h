@@ -41,7 +41,8 @@ public:
     EngineStatus insertRecord(const RecordBuffer& record, qint64& version) override;
     EngineStatus updateRecord(const RecordBuffer& record, Position position,
                               const qint64* expectedVersion, qint64& version) override;
-    EngineStatus deleteRecord(TableId table, Position position) override;
+    EngineStatus deleteRecord(TableId table, Position position,
+                              const qint64* expectedVersion = nullptr) override;
 
     EngineStatus fetchPosition(Position position, RecordBuffer& out, qint64& version) override;
     EngineStatus fetchKey(Key key, const RecordBuffer& values, RecordBuffer& out,

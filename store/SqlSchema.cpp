@@ -189,6 +189,8 @@ QByteArray insertRecord(TableId table)
             cols.append(foldColumn(f));
             marks.append("?");
         }
+    cols.append("rowversion");
+    marks.append("?");
     return "INSERT INTO " + tableName(table) + " (" + join(cols) + ") VALUES (" + join(marks) +
            ')';
 }

@@ -29,6 +29,7 @@ QList<QByteArray> keyColumns(Key key, const char* alias = "");
 
 // SELECT list reading a whole record: fields, then the row version.
 QByteArray recordColumns(TableId table, const char* alias = "");
+// Parameters: the fields, the folded columns, then the starting row version.
 QByteArray insertRecord(TableId table);
 QByteArray updateRecord(TableId table, bool watched);
 QByteArray selectByPosition(TableId table);

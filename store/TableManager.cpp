@@ -242,8 +242,13 @@ bool TableManager::insert()
         if (!primeRecord(true))
             return false;
     }
+    // Rewrite the held row only while it is still ours: another station may
+    // have removed it, and may even have stored a record of its own under
+    // the same number since.
     qint64 version = 0;
-    const EngineStatus st = engine()->updateRecord(buffer(), m_position, nullptr, version);
+    EngineStatus st = engine()->updateRecord(buffer(), m_position, &m_version, version);
+    if (st.fault == Fault::NoRow)
+        st = storeAgain(version);
     ErrorManager& errors = ErrorManager::instance();
     if (st.fault == Fault::Duplicate) {
         errors.show(Msg::DuplicateKeyError, name(), st.error,
@@ -259,6 +264,38 @@ bool TableManager::insert()
     m_version = version;
     m_watchedVersion.reset();
     return true;
+}
+
+EngineStatus TableManager::storeAgain(qint64& version)
+{
+    Engine& e = *engine();
+    EngineStatus st = e.begin(true);
+    if (!st.ok())
+        return st;
+    const qint64 wanted = buffer().fieldValue(1).toLongLong();
+    RecordBuffer stored(m_table);
+    qint64 storedVersion = 0;
+    st = e.fetchPosition(wanted, stored, storedVersion);
+    if (st.ok() && wanted == m_position) {
+        // Our number went to another station: number the entry afresh, as
+        // priming without clearing would. A number the user chose himself
+        // stays and is reported as a duplicate below.
+        qint64 highest = 0;
+        st = e.highestNumber(m_table, highest);
+        if (st.ok())
+            buffer().setFieldValue(1, highest + 1);
+    } else if (st.fault == Fault::NoRow) {
+        st = {};
+    }
+    if (st.ok())
+        st = e.insertRecord(buffer(), version);
+    if (st.ok())
+        st = e.commit();
+    if (!st.ok()) {
+        e.rollback();
+        buffer().setFieldValue(1, wanted);
+    }
+    return st;
 }
 
 Outcome TableManager::fetch(Key key)

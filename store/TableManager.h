@@ -44,8 +44,11 @@ public:
     bool primeRecord(bool suppressClear = false);
     // Whether the buffer holds a record numbered by primeRecord and not yet inserted.
     bool isHeld() const { return m_held; }
-    // Stores the primed record (rewriting the held one). False after
-    // "Duplicate Key Error" or "Record Insert Error".
+    // Stores the primed record (rewriting the held one). When another
+    // station removed the held record, the entry is stored again under its
+    // number, or under the next free one if that number was taken meanwhile;
+    // the buffer then holds the number it got. False after "Duplicate Key
+    // Error" or "Record Insert Error".
     bool insert();
 
     // Exact match on every component of `key` taken from the buffer. Silent.
@@ -59,6 +62,8 @@ public:
     bool isWatched() const { return m_watchedVersion.has_value(); }
     // Position of the record in the buffer (0 when none was read or held).
     Position position() const { return m_position; }
+    // Row version of the record read or held last.
+    qint64 version() const { return m_version; }
     void clearBuffer();
 
     // Ordered reading in any key of the table.
@@ -77,6 +82,13 @@ public:
     void loaded(Position position, qint64 version);
     const std::optional<qint64>& watchedVersion() const { return m_watchedVersion; }
     void forgetHeld() { m_held = false; }
+    // Used by the context when it closes its files under the table: the
+    // uses and a held number stay, the next real access opens the file again.
+    void fileClosed()
+    {
+        m_fileOpen = false;
+        m_readOnly = false;
+    }
     // Handles a Corrupt fault: "Invalid Key", rebuild, or "Key was not built".
     bool repairKeys(const ErrorInfo& error);
 
@@ -85,6 +97,7 @@ private:
     bool createFile();
     Outcome readOne(Seek seek);
     bool numberOnce(ErrorInfo& error, bool& retrievalFailed);
+    EngineStatus storeAgain(qint64& version);
 
     Context& m_context;
     TableId m_table;
