@@ -256,11 +256,12 @@ void BrowseTivetWindow::refresh() {
     button(kEdit)->setEnabled(rows);
     button(kDelete)->setEnabled(rows);
     // Text typed into a pane is not kept: it shows the stored description.
+    // Only the visible tab's pane is laid out now; another tab's pane is
+    // filled when its tab is selected, which refreshes the window.
     const QString description = m_context->buffer(TableId::Tivet).memoText();
-    for (QPlainTextEdit* pane : panes()) {
-        if (pane->toPlainText() != description)
-            pane->setPlainText(description);
-    }
+    QPlainTextEdit* pane = panes().value(m_sheet->currentIndex());
+    if (pane && pane->toPlainText() != description)
+        pane->setPlainText(description);
     m_inRefresh = false;
 }
 
