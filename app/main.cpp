@@ -6,11 +6,17 @@
 #include "edit/category/CategoryForm.h"
 #include "edit/opsys/OpSysForm.h"
 #include "edit/tivet/UpdateTivet.h"
+#include "platform/core/ErrorManager.h"
+#include "platform/core/Globals.h"
 #include "platform/core/Procedures.h"
 #include "platform/spell/WordApplication.h"
+#include "store/Context.h"
+#include "store/KeyCache.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+
+#include <cstdlib>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -34,6 +40,16 @@ int main(int argc, char* argv[]) {
     notivar::Procedures::setStarter(QStringLiteral("CloseDown"), [] { notivar::frame::postCloseDown(); });
     // The built-in checker answers the spell check's automation object.
     notivar::spell::registerWordApplication();
+
+    // A fatal message ends the program once dismissed: the data files are
+    // closed first (open transactions rolled back), then the process ends
+    // without running the windows' destructors half way through an operation.
+    notivar::ErrorManager::instance().setFatalHandler([](notivar::Msg) {
+        notivar::store::closeAllFiles();
+        notivar::store::KeyCache::instance().clear();
+        notivar::globals::wipeOwnerPassword();
+        std::_Exit(EXIT_FAILURE);
+    });
 
     notivar::startup::StartupOptions options;
     options.noSpellCheck = parser.isSet(noSpellCheck);
