@@ -2,6 +2,7 @@
 
 #include "app/forms/FormDispatch.h"
 #include "app/forms/FormRequest.h"
+#include "store/Engine.h"
 
 #include <QtTest>
 
@@ -342,7 +343,7 @@ private slots:
         QCOMPARE(ctx.table(TableId::Category).fetchByPosition(number).ok(), answer == No);
     }
 
-    void failedReleaseKeepsTheWindowOpen() {
+    void releaseOfANumberAnotherStationRemovedCloses() {
         test::FormFixture fx;
         store::Context ctx;
         WindowState caller;
@@ -352,26 +353,51 @@ private slots:
         FormDispatch dispatch(ctx, caller);
         CategoryForm form;
         form.user = [&](FormBehaviour& f, RecordingHost& host) {
-            // Someone removed the held record: giving the number back fails.
+            // Someone removed the held record: the number is free already.
             store::Context station;
             station.relation(TableId::Category).open();
             QVERIFY(station.table(TableId::Category).fetchByPosition(1).ok());
             QCOMPARE(station.relation(TableId::Category).deleteRecord(), store::DeleteResult::Ok);
 
-            fx.presenter.answer("Record Delete Error", Yes);
-            fx.presenter.answer("Record Delete Error", No);
+            f.buttonPressed("?CANCEL");
+            QVERIFY(host.closed);
+            QVERIFY(fx.presenter.asked().isEmpty());
+        };
+        dispatch.add(1, form.procedure());
+        QCOMPARE(dispatch.RunForm(1, REQ_INSERT), RESP_CANCELLED);
+    }
+
+    void failedReleaseKeepsTheWindowOpen() {
+        // Another station holds the write lock longer than we wait for it.
+        qputenv("NOTIVAR_LOCK_RECOVER_MS", "100");
+        test::FormFixture fx;
+        store::Context ctx;
+        WindowState caller;
+        ctx.relation(TableId::Category).open();
+        QVERIFY(ctx.table(TableId::Category).primeRecord());
+
+        FormDispatch dispatch(ctx, caller);
+        CategoryForm form;
+        form.user = [&](FormBehaviour& f, RecordingHost& host) {
+            store::Context station;
+            station.relation(TableId::Category).open();
+            QVERIFY(station.table(TableId::Category).ensureOpen());
+            QVERIFY(station.engine(store::FileId::Notivar).begin(true).ok());
+
             f.buttonPressed("?CANCEL");
             QVERIFY(!host.closed);
-            QCOMPARE(fx.presenter.count("Record was not deleted"), 2);
+            QCOMPARE(fx.presenter.count("Transaction cancelled"), 1);
             QCOMPARE(host.focused.last(), QString("?CTGR:CATEGORY:PROMPT"));
-            // The number is held again (the station takes it) and the
-            // user saves over it instead.
-            QVERIFY(station.table(TableId::Category).primeRecord());
-            QCOMPARE(station.category().category, 1);
+
+            // Once the lock is gone the user saves over the held number.
+            QVERIFY(station.engine(store::FileId::Notivar).rollback().ok());
             f.ok();
+            QVERIFY(host.closed);
         };
         dispatch.add(1, form.procedure());
         QCOMPARE(dispatch.RunForm(1, REQ_INSERT), RESP_COMPLETED);
+        QCOMPARE(ctx.category().category, 1);
+        qunsetenv("NOTIVAR_LOCK_RECOVER_MS");
     }
 
     void viewMode() {
