@@ -6,6 +6,7 @@
 #include "store/Context.h"
 #include "store/TableManager.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -44,6 +45,12 @@ BrowseList::BrowseList(store::Context& context, QTableView* view, const ListForm
       m_model(new BrowseListModel(format, this)) {
     m_view->setModel(m_model);
     applyListFormat(m_view, format, units);
+    // The header, the space right of the last column and the scroll bars
+    // take the ordinary control colours, not the window's green.
+    QPalette palette = m_view->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+        palette.setColor(role, QApplication::palette().color(role));
+    m_view->setPalette(palette);
     // The view never scrolls vertically by itself: it holds only the rows
     // that fit. Its own bar keeps the place; the estimate bar covers it.
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -51,15 +58,16 @@ BrowseList::BrowseList(store::Context& context, QTableView* view, const ListForm
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
 
-    m_thumb = new QScrollBar(Qt::Vertical, m_view);
+    // The estimate bar takes the place of the view's own vertical bar, which
+    // stays hidden in its slot (its range would be the rows held, 0..0).
+    m_thumb = new QScrollBar(Qt::Vertical);
     m_thumb->setObjectName(QStringLiteral("estimate"));
     m_thumb->setRange(0, 100);
     m_thumb->setPageStep(10);
     m_thumb->setFocusPolicy(Qt::NoFocus);
     m_thumb->installEventFilter(this);
-    m_barHolder = m_view->verticalScrollBar()->parentWidget();
-    if (m_barHolder && m_barHolder != m_view)
-        m_barHolder->installEventFilter(this);
+    m_view->verticalScrollBar()->hide();
+    m_view->addScrollBarWidget(m_thumb, Qt::AlignTop);
     connect(m_thumb, &QScrollBar::actionTriggered, this, &BrowseList::thumbAction);
     connect(m_thumb, &QScrollBar::sliderMoved, this, &BrowseList::queueStep);
     connect(m_thumb, &QScrollBar::sliderReleased, this, &BrowseList::updateThumb);
@@ -363,14 +371,6 @@ void BrowseList::queueStep(int step) {
     });
 }
 
-void BrowseList::placeThumb() {
-    if (!m_barHolder)
-        return;
-    m_thumb->setGeometry(m_barHolder->geometry());
-    m_thumb->setVisible(m_barHolder->isVisible());
-    m_thumb->raise();
-}
-
 void BrowseList::pageRowsChanged() {
     if (m_suspended) {
         m_resizedWhileSuspended = true;
@@ -398,10 +398,7 @@ void BrowseList::pageRowsChanged() {
 
 bool BrowseList::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == m_barHolder && (type == QEvent::Move || type == QEvent::Resize ||
-                                   type == QEvent::Show || type == QEvent::Hide)) {
-        placeThumb();
-    } else if (watched == m_view->viewport() && type == QEvent::Resize) {
+    if (watched == m_view->viewport() && type == QEvent::Resize) {
         // Once the resize has been laid out.
         QTimer::singleShot(0, this, &BrowseList::pageRowsChanged);
     } else if (watched == m_view && type == QEvent::KeyPress) {

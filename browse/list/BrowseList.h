@@ -33,7 +33,7 @@ public:
 
     BrowseListModel* model() const { return m_model; }
     QTableView* view() const { return m_view; }
-    // The estimate scroll bar (0..100) over the view's own vertical bar.
+    // The estimate scroll bar (0..100), in the place of the view's own.
     QScrollBar* thumb() const { return m_thumb; }
 
     // Takes effect at the next fill.
@@ -94,7 +94,6 @@ private:
     void updateThumb();
     int slot() const; // where a positioned fill puts the highlight
     void followCurrentRow();
-    void placeThumb();
     void thumbAction(int action);
     void queueWheel(int rows);
     void queueStep(int step);
@@ -105,7 +104,6 @@ private:
     QTableView* m_view;
     BrowseListModel* m_model;
     QScrollBar* m_thumb;
-    QPointer<QWidget> m_barHolder;
     bool m_updating = false;
     int m_wheelDelta = 0;
     int m_pendingWheel = 0;

@@ -422,8 +422,10 @@ void TestBrowse::thumbDragPositionsTheList() {
     BrowseTivetWindow* b = fx.open();
     QScrollBar* thumb = b->list()->thumb();
     QTRY_VERIFY(thumb->isVisible());
-    // The estimate bar lies exactly over the list's own vertical bar.
-    QCOMPARE(thumb->geometry(), listOf(b)->verticalScrollBar()->parentWidget()->geometry());
+    // The estimate bar is where the list's own vertical bar would be.
+    QVERIFY(!listOf(b)->verticalScrollBar()->isVisible());
+    QCOMPARE(thumb->parentWidget(), listOf(b)->verticalScrollBar()->parentWidget());
+    QVERIFY(thumb->height() > listOf(b)->viewport()->height() / 2);
     // Drag the thumb with the mouse to the middle of its groove.
     QStyleOptionSlider opt;
     opt.initFrom(thumb);
@@ -657,6 +659,20 @@ void TestBrowse::escClosesTheBrowseOnly() {
     QVERIFY(fx.frame.isVisible());
     QVERIFY(!ErrorManager::instance().procedures().contains("BrowseTivet"));
     QCOMPARE(fx.closeDowns, 0);
+
+    // The frame closing its windows while a form is open: the browse stays
+    // until the form has returned, then closes by its own end.
+    b = fx.open();
+    fx.scripts << [&fx](TinyTivetForm& form) {
+        fx.area->closeAllSubWindows();
+        QVERIFY(!fx.browse.isNull());
+        form.cancel->click();
+    };
+    buttonOf(b, "?CHANGE:2")->click();
+    QTRY_VERIFY(fx.browse.isNull());
+    QTRY_COMPARE(fx.area->subWindowList().size(), 0);
+    QVERIFY(!ErrorManager::instance().procedures().contains("BrowseTivet"));
+    QCOMPARE(fx.requests, QList<uint8_t>{REQ_CHANGE});
 }
 
 QTEST_MAIN(TestBrowse)
