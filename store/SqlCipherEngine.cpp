@@ -129,6 +129,7 @@ void SqlCipherEngine::finalizeAll()
     for (sqlite3_stmt* st : std::as_const(m_statements))
         sqlite3_finalize(st);
     m_statements.clear();
+    m_slots.clear();
 }
 
 EngineStatus SqlCipherEngine::exec(const char* sqlText)
@@ -520,8 +521,9 @@ void SqlCipherEngine::readRecord(sqlite3_stmt* st, RecordBuffer& out, qint64& ve
 EngineStatus SqlCipherEngine::highestNumber(TableId table, qint64& number)
 {
     int rc;
-    sqlite3_stmt* st = statement(
-        "SELECT max(" + sql::primaryColumn(table) + ") FROM " + sql::tableName(table), rc);
+    sqlite3_stmt* st = statement(Slot::Highest, int(table), 0, rc, [&] {
+        return "SELECT max(" + sql::primaryColumn(table) + ") FROM " + sql::tableName(table);
+    });
     if (!st)
         return fail(rc);
     StatementUse use{st};
@@ -535,7 +537,8 @@ EngineStatus SqlCipherEngine::highestNumber(TableId table, qint64& number)
 EngineStatus SqlCipherEngine::insertRecord(const RecordBuffer& record, qint64& version)
 {
     int rc;
-    sqlite3_stmt* st = statement(sql::insertRecord(record.table()), rc);
+    sqlite3_stmt* st = statement(Slot::Insert, int(record.table()), 0, rc,
+                                 [&] { return sql::insertRecord(record.table()); });
     if (!st)
         return fail(rc, record.table());
     StatementUse use{st};
@@ -557,7 +560,9 @@ EngineStatus SqlCipherEngine::updateRecord(const RecordBuffer& record, Position 
 {
     const TableId table = record.table();
     int rc;
-    sqlite3_stmt* st = statement(sql::updateRecord(table, expectedVersion != nullptr), rc);
+    const bool watched = expectedVersion != nullptr;
+    sqlite3_stmt* st = statement(watched ? Slot::UpdateWatched : Slot::Update, int(table), 0, rc,
+                                 [&] { return sql::updateRecord(table, watched); });
     if (!st)
         return fail(rc, table);
     {
@@ -580,9 +585,10 @@ EngineStatus SqlCipherEngine::updateRecord(const RecordBuffer& record, Position 
         version = *expectedVersion + 1;
         return {};
     }
-    sqlite3_stmt* vs = statement("SELECT rowversion FROM " + sql::tableName(table) + " WHERE " +
-                                     sql::primaryColumn(table) + " = ?",
-                                 rc);
+    sqlite3_stmt* vs = statement(Slot::Version, int(table), 0, rc, [&] {
+        return "SELECT rowversion FROM " + sql::tableName(table) + " WHERE " +
+               sql::primaryColumn(table) + " = ?";
+    });
     if (!vs)
         return fail(rc, table);
     StatementUse use{vs};
@@ -598,10 +604,12 @@ EngineStatus SqlCipherEngine::deleteRecord(TableId table, Position position,
                                            const qint64* expectedVersion)
 {
     int rc;
-    sqlite3_stmt* st = statement("DELETE FROM " + sql::tableName(table) + " WHERE " +
-                                     sql::primaryColumn(table) + " = ?" +
-                                     (expectedVersion ? " AND rowversion = ?" : ""),
-                                 rc);
+    sqlite3_stmt* st = statement(
+        expectedVersion ? Slot::DeleteWatched : Slot::Delete, int(table), 0, rc, [&] {
+            return "DELETE FROM " + sql::tableName(table) + " WHERE " +
+                   sql::primaryColumn(table) + " = ?" +
+                   (expectedVersion ? " AND rowversion = ?" : "");
+        });
     if (!st)
         return fail(rc, table);
     StatementUse use{st};
@@ -619,7 +627,8 @@ EngineStatus SqlCipherEngine::deleteRecord(TableId table, Position position,
 EngineStatus SqlCipherEngine::fetchPosition(Position position, RecordBuffer& out, qint64& version)
 {
     int rc;
-    sqlite3_stmt* st = statement(sql::selectByPosition(out.table()), rc);
+    sqlite3_stmt* st = statement(Slot::ByPosition, int(out.table()), 0, rc,
+                                 [&] { return sql::selectByPosition(out.table()); });
     if (!st)
         return fail(rc);
     StatementUse use{st};
@@ -643,7 +652,8 @@ EngineStatus SqlCipherEngine::fetchKey(Key key, const RecordBuffer& values, Reco
         return fetchPosition(position, out, version);
     }
     int rc;
-    sqlite3_stmt* st = statement(sql::selectByKey(key), rc);
+    sqlite3_stmt* st =
+        statement(Slot::ByKey, int(key), 0, rc, [&] { return sql::selectByKey(key); });
     if (!st)
         return fail(rc);
     StatementUse use{st};

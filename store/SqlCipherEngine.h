@@ -63,6 +63,26 @@ private:
     EngineStatus fail(int rc, std::optional<TableId> table = {});
     EngineStatus exec(const char* sql);
     sqlite3_stmt* statement(const QByteArray& sql, int& rc);
+    // The statements of every read and write, cached under a number so that
+    // their SQL text is built once per connection: building it costs about a
+    // sixth of a page read.
+    enum class Slot : quint32 {
+        Insert, Update, UpdateWatched, Version, Delete, DeleteWatched,
+        ByPosition, ByKey, Ordered, Browse, BrowseByPosition, Highest, Lowest,
+    };
+    template <class Build>
+    sqlite3_stmt* statement(Slot slot, int a, int b, int& rc, Build&& build)
+    {
+        const quint32 id = static_cast<quint32>(slot) << 16 | quint32(a) << 8 | quint32(b);
+        if (sqlite3_stmt* st = m_slots.value(id)) {
+            rc = 0;
+            return st;
+        }
+        sqlite3_stmt* st = statement(build(), rc);
+        if (st)
+            m_slots.insert(id, st);
+        return st;
+    }
     void finalizeAll();
     bool tableExists(TableId table, int& rc);
     EngineStatus checkKeys(TableId table);
@@ -76,6 +96,7 @@ private:
     sqlite3* m_db = nullptr;
     bool m_readOnly = false;
     QHash<QByteArray, sqlite3_stmt*> m_statements;
+    QHash<quint32, sqlite3_stmt*> m_slots; // the same statements, by Slot
 };
 
 } // namespace notivar::store

@@ -75,7 +75,8 @@ EngineStatus SqlCipherEngine::readOrdered(Key key, Seek seek, const KeyTuple& fr
                                           RecordBuffer& scratch, const RecordVisitor& visit)
 {
     int rc;
-    sqlite3_stmt* st = statement(sql::selectOrdered(key, seek), rc);
+    sqlite3_stmt* st = statement(Slot::Ordered, int(key), int(seek), rc,
+                                 [&] { return sql::selectOrdered(key, seek); });
     if (!st)
         return fail(rc);
     StatementUse use{st};
@@ -95,7 +96,8 @@ EngineStatus SqlCipherEngine::browse(Key order, Seek seek, const KeyTuple& from,
                                      QList<BrowseRow>& rows)
 {
     int rc;
-    sqlite3_stmt* st = statement(sql::browse(order, seek), rc);
+    sqlite3_stmt* st = statement(Slot::Browse, int(order), int(seek), rc,
+                                 [&] { return sql::browse(order, seek); });
     if (!st)
         return fail(rc);
     StatementUse use{st};
@@ -114,7 +116,8 @@ EngineStatus SqlCipherEngine::browse(Key order, Seek seek, const KeyTuple& from,
 EngineStatus SqlCipherEngine::browseRow(Key order, Position position, BrowseRow& row)
 {
     int rc;
-    sqlite3_stmt* st = statement(sql::browseByPosition(order), rc);
+    sqlite3_stmt* st = statement(Slot::BrowseByPosition, int(order), 0, rc,
+                                 [&] { return sql::browseByPosition(order); });
     if (!st)
         return fail(rc);
     StatementUse use{st};
@@ -132,13 +135,14 @@ EngineStatus SqlCipherEngine::numberRange(TableId table, qint64& lowest, qint64&
 {
     // Two statements: SQLite answers a lone min() or max() from the b-tree's
     // edge, but not both in one.
-    const QByteArray pk = sql::primaryColumn(table);
-    const QByteArray name = sql::tableName(table);
     qint64* out[2] = {&lowest, &highest};
     const char* fn[2] = {"min", "max"};
     for (int i = 0; i < 2; ++i) {
         int rc;
-        sqlite3_stmt* st = statement(QByteArray("SELECT ") + fn[i] + '(' + pk + ") FROM " + name, rc);
+        sqlite3_stmt* st = statement(i ? Slot::Highest : Slot::Lowest, int(table), 0, rc, [&] {
+            return QByteArray("SELECT ") + fn[i] + '(' + sql::primaryColumn(table) + ") FROM " +
+                   sql::tableName(table);
+        });
         if (!st)
             return fail(rc);
         StatementUse use{st};

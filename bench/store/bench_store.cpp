@@ -22,9 +22,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace notivar;
 using namespace notivar::store;
@@ -111,18 +113,20 @@ void bindTuple(sqlite3_stmt* st, const KeyTuple& t)
         if (v.typeId() == QMetaType::QString) {
             const QByteArray b = v.toString().toUtf8();
             sqlite3_bind_text(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
+        } else if (v.typeId() == QMetaType::QByteArray) {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
         } else {
             sqlite3_bind_int64(st, i + 1, v.toLongLong());
         }
     }
-    sqlite3_bind_int(st, t.count + 1, 20);
 }
 
-// The raw side of a page: the same joined statement, stepped and every
-// column of each row copied out, as our row reader does.
-void rawPage(Raw& raw, Key order, Seek seek, const KeyTuple& from, int limit = 20)
+// The raw side of a page: the same joined statement, prepared once before the
+// timing, stepped and every column of each row copied out, as our row reader
+// does.
+void rawPage(sqlite3_stmt* st, const KeyTuple& from, int limit = 20)
 {
-    sqlite3_stmt* st = raw.st(sql::browse(order, seek));
     bindTuple(st, from);
     sqlite3_bind_int(st, from.count + 1, limit);
     int n = 0;
@@ -141,10 +145,40 @@ void rawPage(Raw& raw, Key order, Seek seek, const KeyTuple& from, int limit = 2
     benchmark::DoNotOptimize(n);
 }
 
+// Binds a record as the engine does: every field by its type, then the
+// folded text of each STRING field. Returns the next parameter number.
+int bindRecord(sqlite3_stmt* st, const RecordBuffer& r)
+{
+    int i = 1;
+    for (const FieldDescriptor& f : r.info().fields) {
+        if (f.type == FieldType::Memo) {
+            sqlite3_bind_text(st, i++, r.memo().constData(), r.memo().size(), SQLITE_TRANSIENT);
+        } else if (f.type == FieldType::String) {
+            const QByteArray t = r.fieldValue(f.number).toString().toUtf8();
+            sqlite3_bind_text(st, i++, t.constData(), t.size(), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(st, i++, r.fieldValue(f.number).toLongLong());
+        }
+    }
+    for (const FieldDescriptor& f : r.info().fields)
+        if (f.type == FieldType::String) {
+            const QByteArray t = foldKey(r.fieldValue(f.number).toString()).toUtf8();
+            sqlite3_bind_text(st, i++, t.constData(), t.size(), SQLITE_TRANSIENT);
+        }
+    return i;
+}
+
 using Clock = std::chrono::steady_clock;
 
-// Times the raw statements for as many iterations as ours ran and reports
-// both per-iteration times and their ratio.
+void setCounters(benchmark::State& state, double oursUs, double rawUs)
+{
+    state.counters["ours_us"] = oursUs;
+    state.counters["raw_us"] = rawUs;
+    state.counters["ours_over_raw"] = oursUs / rawUs;
+}
+
+// Reads: times the raw statements for as many iterations as ours ran, and
+// reports both per-iteration means and their ratio.
 void report(benchmark::State& state, Clock::time_point oursStart, Clock::time_point oursEnd,
             const std::function<void()>& raw)
 {
@@ -156,9 +190,36 @@ void report(benchmark::State& state, Clock::time_point oursStart, Clock::time_po
         raw();
     const double rawUs =
         std::chrono::duration<double, std::micro>(Clock::now() - start).count() / iterations;
-    state.counters["ours_us"] = oursUs;
-    state.counters["raw_us"] = rawUs;
-    state.counters["ours_over_raw"] = oursUs / rawUs;
+    setCounters(state, oursUs, rawUs);
+}
+
+double median(std::vector<double>& v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Writes: each iteration runs ours and then the raw statements, so both meet
+// the disk in the same state; a commit's cost is the file system's sync and
+// varies a lot from one to the next, so the counters are per-call medians.
+void alternate(benchmark::State& state, const std::function<void()>& ours,
+               const std::function<void()>& raw)
+{
+    std::vector<double> oursUs;
+    std::vector<double> rawUs;
+    for (auto _ : state) {
+        const auto a = Clock::now();
+        ours();
+        const auto b = Clock::now();
+        state.PauseTiming();
+        const auto c = Clock::now();
+        raw();
+        const auto d = Clock::now();
+        state.ResumeTiming();
+        oursUs.push_back(std::chrono::duration<double, std::micro>(b - a).count());
+        rawUs.push_back(std::chrono::duration<double, std::micro>(d - c).count());
+    }
+    setCounters(state, median(oursUs), median(rawUs));
 }
 
 const Key kOrders[] = {Key::TivetRecordNumber, Key::TivetOsCatTitle, Key::TivetCatOsTitle,
@@ -188,7 +249,13 @@ void BM_Page(benchmark::State& state, const char* size)
     const auto oursEnd = Clock::now();
     if (rows.size() != 20)
         state.SkipWithError("short page");
-    report(state, oursStart, oursEnd, [&] { rawPage(s.raw, order, Seek::After, anchor.key); });
+    // The work of the page: its descriptions differ from one data set to the other.
+    qint64 bytes = 0;
+    for (const BrowseRow& r : rows)
+        bytes += r.description.toUtf8().size();
+    state.counters["page_bytes"] = double(bytes);
+    sqlite3_stmt* st = s.raw.st(sql::browse(order, Seek::After));
+    report(state, oursStart, oursEnd, [&] { rawPage(st, anchor.key); });
 }
 
 void BM_Locate(benchmark::State& state, const char* size)
@@ -213,9 +280,11 @@ void BM_Locate(benchmark::State& state, const char* size)
         sql::boundTuple(order, false, from);
         from.parts[0] = foldKey(locator);
     }
+    sqlite3_stmt* before = s.raw.st(sql::browse(order, Seek::Before));
+    sqlite3_stmt* after = s.raw.st(sql::browse(order, Seek::AtOrAfter));
     report(state, oursStart, oursEnd, [&] {
-        rawPage(s.raw, order, Seek::Before, from, 10);
-        rawPage(s.raw, order, Seek::AtOrAfter, from, 11);
+        rawPage(before, from, 10);
+        rawPage(after, from, 11);
     });
 }
 
@@ -224,43 +293,50 @@ void rawExec(Raw& r, const char* sql)
     sqlite3_exec(r.db, sql, nullptr, nullptr, nullptr);
 }
 
+// Raw numbering: BEGIN IMMEDIATE, highest number, store the record under the
+// next one with a starting version, COMMIT. Returns the number.
+qint64 rawNumber(Raw& r, RecordBuffer& b, sqlite3_stmt* mx, sqlite3_stmt* ins, qint64 version)
+{
+    rawExec(r, "BEGIN IMMEDIATE");
+    sqlite3_step(mx);
+    const qint64 n = sqlite3_column_int64(mx, 0) + 1;
+    sqlite3_reset(mx);
+    b.setFieldValue(1, n);
+    sqlite3_bind_int64(ins, bindRecord(ins, b), version);
+    sqlite3_step(ins);
+    sqlite3_reset(ins);
+    rawExec(r, "COMMIT");
+    return n;
+}
+
 void BM_PrimeInsert(benchmark::State& state, const char* size)
 {
     Store& s = store(size);
     TableManager& t = s.ctx->table(TableId::Tivet);
-    const auto oursStart = Clock::now();
-    for (auto _ : state) {
-        t.primeRecord();
-        setFieldText(s.ctx->tivet().title, QStringLiteral("bench entry"));
-        s.ctx->buffer(TableId::Tivet).setMemoText(QStringLiteral("A short description."));
-        t.insert();
-    }
-    const auto oursEnd = Clock::now();
+    Raw& r = s.raw;
+    sqlite3_stmt* mx = r.st("SELECT max(recordnumber) FROM Tivet");
+    sqlite3_stmt* ins = r.st(sql::insertRecord(TableId::Tivet));
+    sqlite3_stmt* up = r.st(sql::updateRecord(TableId::Tivet, true));
     RecordBuffer b(TableId::Tivet);
-    report(state, oursStart, oursEnd, [&] {
-        Raw& r = s.raw;
-        rawExec(r, "BEGIN IMMEDIATE");
-        sqlite3_stmt* mx = r.st("SELECT max(recordnumber) FROM Tivet");
-        sqlite3_step(mx);
-        const qint64 n = sqlite3_column_int64(mx, 0) + 1;
-        sqlite3_reset(mx);
-        sqlite3_stmt* ins = r.st(sql::insertRecord(TableId::Tivet));
-        sqlite3_bind_int64(ins, 1, n);
-        for (int i = 2; i <= sqlite3_bind_parameter_count(ins); ++i)
-            sqlite3_bind_text(ins, i, "", 0, SQLITE_STATIC);
-        sqlite3_step(ins);
-        sqlite3_reset(ins);
-        rawExec(r, "COMMIT");
-        sqlite3_stmt* up = r.st(sql::updateRecord(TableId::Tivet, false));
-        const int count = sqlite3_bind_parameter_count(up);
-        sqlite3_bind_int64(up, 1, n);
-        for (int i = 2; i < count; ++i)
-            sqlite3_bind_text(up, i, i == 8 ? "A short description." : "bench entry", -1,
-                              SQLITE_STATIC);
-        sqlite3_bind_int64(up, count, n);
-        sqlite3_step(up);
-        sqlite3_reset(up);
-    });
+    alternate(
+        state,
+        [&] {
+            t.primeRecord();
+            setFieldText(s.ctx->tivet().title, QStringLiteral("bench entry"));
+            s.ctx->buffer(TableId::Tivet).setMemoText(QStringLiteral("A short description."));
+            t.insert();
+        },
+        [&] {
+            b.clear();
+            const qint64 n = rawNumber(r, b, mx, ins, 1);
+            setFieldText(b.as<TivetRecord>().title, QStringLiteral("bench entry"));
+            b.setMemoText(QStringLiteral("A short description."));
+            const int i = bindRecord(up, b);
+            sqlite3_bind_int64(up, i, n);
+            sqlite3_bind_int64(up, i + 1, 1);
+            sqlite3_step(up);
+            sqlite3_reset(up);
+        });
 }
 
 void BM_Change(benchmark::State& state, const char* size)
@@ -269,37 +345,41 @@ void BM_Change(benchmark::State& state, const char* size)
     TableManager& t = s.ctx->table(TableId::Tivet);
     RelationManager& rel = s.ctx->relation(TableId::Tivet);
     const Position pos = 777;
+    const Position rawPos = 778;
     t.watch();
-    t.fetchByPosition(pos);
-    int i = 0;
-    const auto oursStart = Clock::now();
-    for (auto _ : state) {
-        setFieldText(s.ctx->tivet().title, QStringLiteral("changed %1").arg(++i));
-        if (rel.update(false) != UpdateResult::Ok)
-            state.SkipWithError("update failed");
-    }
-    const auto oursEnd = Clock::now();
+    if (!t.fetchByPosition(pos).ok())
+        state.SkipWithError("no entry 777");
+    // The raw side changes the next entry the same way.
+    Raw& r = s.raw;
+    sqlite3_stmt* up = r.st(sql::updateRecord(TableId::Tivet, true));
+    RecordBuffer b(TableId::Tivet);
     qint64 version = 0;
     {
-        sqlite3_stmt* v = s.raw.st("SELECT rowversion FROM Tivet WHERE recordnumber = 777");
-        sqlite3_step(v);
-        version = sqlite3_column_int64(v, 0);
-        sqlite3_reset(v);
+        Context reader;
+        reader.table(TableId::Tivet).open();
+        reader.table(TableId::Tivet).fetchByPosition(rawPos);
+        b.restore(reader.buffer(TableId::Tivet).snapshot());
+        version = reader.table(TableId::Tivet).version();
+        reader.table(TableId::Tivet).close();
     }
-    report(state, oursStart, oursEnd, [&] {
-        Raw& r = s.raw;
-        rawExec(r, "BEGIN IMMEDIATE");
-        sqlite3_stmt* up = r.st(sql::updateRecord(TableId::Tivet, true));
-        const int count = sqlite3_bind_parameter_count(up);
-        sqlite3_bind_int64(up, 1, pos);
-        for (int k = 2; k < count - 1; ++k)
-            sqlite3_bind_text(up, k, "changed raw", -1, SQLITE_STATIC);
-        sqlite3_bind_int64(up, count - 1, pos);
-        sqlite3_bind_int64(up, count, version++);
-        sqlite3_step(up);
-        sqlite3_reset(up);
-        rawExec(r, "COMMIT");
-    });
+    int i = 0;
+    alternate(
+        state,
+        [&] {
+            setFieldText(s.ctx->tivet().title, QStringLiteral("changed %1").arg(++i));
+            if (rel.update(false) != UpdateResult::Ok)
+                state.SkipWithError("update failed");
+        },
+        [&] {
+            setFieldText(b.as<TivetRecord>().title, QStringLiteral("changed %1").arg(i));
+            rawExec(r, "BEGIN IMMEDIATE");
+            const int k = bindRecord(up, b);
+            sqlite3_bind_int64(up, k, rawPos);
+            sqlite3_bind_int64(up, k + 1, version++);
+            sqlite3_step(up);
+            sqlite3_reset(up);
+            rawExec(r, "COMMIT");
+        });
 }
 
 void BM_JournalAppend(benchmark::State& state, const char* size)
@@ -308,27 +388,13 @@ void BM_JournalAppend(benchmark::State& state, const char* size)
     TableManager& u = s.ctx->table(TableId::UpDate);
     setFieldText(s.ctx->upDate().title, QStringLiteral("journal copy"));
     s.ctx->buffer(TableId::UpDate).setMemoText(QString(300, u'j'));
-    const auto oursStart = Clock::now();
-    for (auto _ : state)
-        u.primeRecord(true);
-    const auto oursEnd = Clock::now();
-    const QByteArray memo(300, 'j');
-    report(state, oursStart, oursEnd, [&] {
-        Raw& r = s.rawUpdate;
-        rawExec(r, "BEGIN IMMEDIATE");
-        sqlite3_stmt* mx = r.st("SELECT max(recordnumber) FROM \"UpDate\"");
-        sqlite3_step(mx);
-        const qint64 n = sqlite3_column_int64(mx, 0) + 1;
-        sqlite3_reset(mx);
-        sqlite3_stmt* ins = r.st(sql::insertRecord(TableId::UpDate));
-        sqlite3_bind_int64(ins, 1, n);
-        for (int i = 2; i <= sqlite3_bind_parameter_count(ins); ++i)
-            sqlite3_bind_text(ins, i, i == 9 ? memo.constData() : "journal copy", -1,
-                              SQLITE_STATIC);
-        sqlite3_step(ins);
-        sqlite3_reset(ins);
-        rawExec(r, "COMMIT");
-    });
+    Raw& r = s.rawUpdate;
+    sqlite3_stmt* mx = r.st("SELECT max(recordnumber) FROM \"UpDate\"");
+    sqlite3_stmt* ins = r.st(sql::insertRecord(TableId::UpDate));
+    RecordBuffer b(TableId::UpDate);
+    b.restore(s.ctx->buffer(TableId::UpDate).snapshot());
+    alternate(
+        state, [&] { u.primeRecord(true); }, [&] { rawNumber(r, b, mx, ins, 1); });
 }
 
 } // namespace
