@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -112,6 +113,7 @@ private slots:
     void tabChangeKeepsTheHighlightedEntry();
     void pagingHoldsOnlyAPage();
     void thumbDragPositionsTheList();
+    void resizingSpreadsTheControlsAndRefillsThePage();
     void addEditDeleteThroughTheForm();
     void cancelledFormsLeaveTheListWhereItWas();
     void entryGoneBeforeEditIsARetrievalError();
@@ -456,6 +458,38 @@ void TestBrowse::thumbDragPositionsTheList() {
     QVERIFY(fx.presenter.asked().isEmpty());
 }
 
+void TestBrowse::resizingSpreadsTheControlsAndRefillsThePage() {
+    BrowseFixture fx;
+    {
+        StoreWriter w;
+        QVERIFY(w.addEntries(
+            100, [](int i) { return Entry{QString("Entry %1").arg(i), "", 0, "", 0, 0, ""}; }));
+    }
+    BrowseTivetWindow* b = fx.open();
+    auto* sub = qobject_cast<QMdiSubWindow*>(b->parentWidget());
+    QVERIFY(sub);
+    const QSize design = b->size();
+    QCOMPARE(b->minimumSize(), design);
+    const int rows = b->list()->pageRows();
+    QCOMPARE(b->list()->model()->rowCount(), rows);
+    QTableView* list = listOf(b);
+    QPushButton* exit = buttonOf(b, "?BUTTON13");
+    const int listRightGap = design.width() - list->geometry().right();
+    const int exitBottomGap = design.height() - exit->geometry().bottom();
+
+    sub->resize(sub->size() + QSize(120, 200)); // as Tile does
+    QTRY_COMPARE(b->size(), design + QSize(120, 200));
+    QCOMPARE(b->width() - list->geometry().right(), listRightGap);
+    QCOMPARE(b->height() - exit->geometry().bottom(), exitBottomGap);
+    QTRY_VERIFY(b->list()->pageRows() > rows);
+    QTRY_COMPARE(b->list()->model()->rowCount(), b->list()->pageRows());
+    QCOMPARE(highlighted(b), 1);
+
+    sub->resize(QSize(10, 10)); // never below the design size
+    QTRY_COMPARE(b->size(), design);
+    QTRY_COMPARE(b->list()->model()->rowCount(), rows);
+}
+
 void TestBrowse::addEditDeleteThroughTheForm() {
     BrowseFixture fx;
     {
@@ -539,7 +573,14 @@ void TestBrowse::cancelledFormsLeaveTheListWhereItWas() {
     buttonOf(b, "?INSERT:2")->click();
     QCOMPARE(highlighted(b), 2);
     QCOMPARE(b->list()->model()->rowCount(), 3);
-    fx.scripts << [](TinyTivetForm& form) {
+    fx.scripts << [&fx, b](TinyTivetForm& form) {
+        // The browse takes no input while the form works in its buffers.
+        QTest::mouseClick(buttonOf(b, "?DELETE:2"), Qt::LeftButton);
+        QTest::keyClick(listOf(b), Qt::Key_Down);
+        sheetOf(b)->tabBar()->setFocus();
+        QTest::keyClick(sheetOf(b)->tabBar(), Qt::Key_Right);
+        QCOMPARE(sheetOf(b)->currentIndex(), 0);
+        QCOMPARE(fx.requests.size(), 2);
         form.title->setText("Changed");
         form.cancel->click(); // "Save Record" answered No
     };
