@@ -16,8 +16,7 @@ QList<Context*> g_live;
 
 } // namespace
 
-Context::Context()
-{
+Context::Context() {
     {
         const std::lock_guard lock(g_liveMutex);
         g_live.append(this);
@@ -32,8 +31,7 @@ Context::Context()
     }
 }
 
-Context::~Context()
-{
+Context::~Context() {
     {
         const std::lock_guard lock(g_liveMutex);
         g_live.removeOne(this);
@@ -46,38 +44,31 @@ Context::~Context()
     }
 }
 
-RecordBuffer& Context::buffer(TableId table)
-{
+RecordBuffer& Context::buffer(TableId table) {
     return *m_buffers[static_cast<size_t>(table)];
 }
 
-TableManager& Context::table(TableId table)
-{
+TableManager& Context::table(TableId table) {
     return *m_tables[static_cast<size_t>(table)];
 }
 
-RelationManager& Context::relation(TableId table)
-{
+RelationManager& Context::relation(TableId table) {
     return *m_relations[static_cast<size_t>(table)];
 }
 
-Engine& Context::engine(FileId file)
-{
+Engine& Context::engine(FileId file) {
     return *m_engines[static_cast<size_t>(file)];
 }
 
-int Context::fileUsers(FileId file) const
-{
+int Context::fileUsers(FileId file) const {
     return m_fileUsers[static_cast<size_t>(file)];
 }
 
-void Context::fileOpened(FileId file)
-{
+void Context::fileOpened(FileId file) {
     ++m_fileUsers[static_cast<size_t>(file)];
 }
 
-void Context::fileReleased(FileId file)
-{
+void Context::fileReleased(FileId file) {
     int& users = m_fileUsers[static_cast<size_t>(file)];
     if (users > 0 && --users == 0) {
         engine(file).rollback();
@@ -85,8 +76,7 @@ void Context::fileReleased(FileId file)
     }
 }
 
-void Context::closeFiles()
-{
+void Context::closeFiles() {
     for (auto& t : m_tables)
         t->fileClosed();
     for (auto& e : m_engines) {
@@ -96,8 +86,7 @@ void Context::closeFiles()
     m_fileUsers = {};
 }
 
-void closeAllFiles()
-{
+void closeAllFiles() {
     const std::lock_guard lock(g_liveMutex);
     for (Context* c : std::as_const(g_live))
         c->closeFiles();

@@ -48,19 +48,19 @@ struct EngineStatus {
 // One row of the entry list: Tivet joined with its Category and OpSys.
 struct BrowseRow {
     Position position = 0;
-    quint32 recordNumber = 0;     // TIVT:RECORDNUMBER
-    QString ctgrDescription;      // CTGR:DESCRIPTION (blank when missing)
-    qint32 dateOfRecord = 0;      // TIVT:DATEOFRECORD
-    QString opsName;              // OPS:NAME (blank when missing)
-    QString title;                // TIVT:TITLE
-    QString description;          // TIVT:DESCRIPTION, the whole memo
-    QString osName;               // TIVT:OSNAME
-    QString catName;              // TIVT:CATNAME
-    qint32 os = 0;                // TIVT:OS
-    qint32 category = 0;          // TIVT:CATEGORY
-    qint32 opsOs = 0;             // OPS:OS (0 when missing)
-    qint32 ctgrCategory = 0;      // CTGR:CATEGORY (0 when missing)
-    KeyTuple key;                 // in the order the row was read
+    quint32 recordNumber = 0; // TIVT:RECORDNUMBER
+    QString ctgrDescription;  // CTGR:DESCRIPTION (blank when missing)
+    qint32 dateOfRecord = 0;  // TIVT:DATEOFRECORD
+    QString opsName;          // OPS:NAME (blank when missing)
+    QString title;            // TIVT:TITLE
+    QString description;      // TIVT:DESCRIPTION, the whole memo
+    QString osName;           // TIVT:OSNAME
+    QString catName;          // TIVT:CATNAME
+    qint32 os = 0;            // TIVT:OS
+    qint32 category = 0;      // TIVT:CATEGORY
+    qint32 opsOs = 0;         // OPS:OS (0 when missing)
+    qint32 ctgrCategory = 0;  // CTGR:CATEGORY (0 when missing)
+    KeyTuple key;             // in the order the row was read
 };
 
 using RecordVisitor = std::function<bool(const RecordBuffer&, Position, qint64 version)>;

@@ -4,8 +4,7 @@ namespace notivar::store {
 
 const char* const kFoldVersion = "qt-casefold-1";
 
-QByteArray cutUtf8(const QByteArray& utf8, int maxBytes)
-{
+QByteArray cutUtf8(const QByteArray& utf8, int maxBytes) {
     if (utf8.size() <= maxBytes)
         return utf8;
     int cut = maxBytes;
@@ -16,28 +15,24 @@ QByteArray cutUtf8(const QByteArray& utf8, int maxBytes)
     return utf8.left(cut);
 }
 
-QString readFixed(const char* field, int size)
-{
+QString readFixed(const char* field, int size) {
     int n = size;
     while (n > 0 && (field[n - 1] == ' ' || field[n - 1] == '\0'))
         --n;
     return QString::fromUtf8(field, n);
 }
 
-void writeFixedUtf8(char* field, int size, const QByteArray& utf8)
-{
+void writeFixedUtf8(char* field, int size, const QByteArray& utf8) {
     const QByteArray cut = cutUtf8(utf8, size);
     std::memcpy(field, cut.constData(), cut.size());
     std::memset(field + cut.size(), ' ', size - cut.size());
 }
 
-void writeFixed(char* field, int size, const QString& text)
-{
+void writeFixed(char* field, int size, const QString& text) {
     writeFixedUtf8(field, size, text.toUtf8());
 }
 
-QString foldKey(const QString& text)
-{
+QString foldKey(const QString& text) {
     return text.toCaseFolded();
 }
 

@@ -17,13 +17,11 @@ QString readFixed(const char* field, int size);
 void writeFixed(char* field, int size, const QString& text);
 void writeFixedUtf8(char* field, int size, const QByteArray& utf8);
 
-template <int N> QString fieldText(const char (&field)[N])
-{
+template <int N> QString fieldText(const char (&field)[N]) {
     return readFixed(field, N);
 }
 
-template <int N> void setFieldText(char (&field)[N], const QString& text)
-{
+template <int N> void setFieldText(char (&field)[N], const QString& text) {
     writeFixed(field, N, text);
 }
 

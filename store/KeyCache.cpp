@@ -15,19 +15,16 @@ constexpr int kKeyBytes = 32;
 constexpr int kSaltBytes = 16;
 } // namespace
 
-KeyCache& KeyCache::instance()
-{
+KeyCache& KeyCache::instance() {
     static KeyCache cache;
     return cache;
 }
 
-KeyCache::~KeyCache()
-{
+KeyCache::~KeyCache() {
     clear();
 }
 
-QByteArray KeyCache::rawKey(const QByteArray& password, const QByteArray& salt)
-{
+QByteArray KeyCache::rawKey(const QByteArray& password, const QByteArray& salt) {
     const QByteArray id =
         QCryptographicHash::hash(password + '\0' + salt, QCryptographicHash::Sha256) + salt;
     const auto i = m_ids.indexOf(id);
@@ -43,20 +40,17 @@ QByteArray KeyCache::rawKey(const QByteArray& password, const QByteArray& salt)
     return key;
 }
 
-QByteArray KeyCache::newSalt()
-{
+QByteArray KeyCache::newSalt() {
     QByteArray salt(kSaltBytes, '\0');
     RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes);
     return salt;
 }
 
-QByteArray KeyCache::keySpec(const QByteArray& rawKey, const QByteArray& salt)
-{
+QByteArray KeyCache::keySpec(const QByteArray& rawKey, const QByteArray& salt) {
     return "x'" + rawKey.toHex() + salt.toHex() + "'";
 }
 
-void KeyCache::clear()
-{
+void KeyCache::clear() {
     for (QByteArray& k : m_keys)
         k.fill('\0');
     for (QByteArray& k : m_ids)

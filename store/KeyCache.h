@@ -25,7 +25,7 @@ public:
 private:
     KeyCache() = default;
     ~KeyCache();
-    QList<QByteArray> m_ids;  // password digest + salt
+    QList<QByteArray> m_ids; // password digest + salt
     QList<QByteArray> m_keys;
     int m_derivations = 0;
 };

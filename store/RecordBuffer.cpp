@@ -8,8 +8,7 @@ namespace notivar::store {
 
 namespace {
 
-qint64 readInt(const char* p, FieldType type)
-{
+qint64 readInt(const char* p, FieldType type) {
     switch (type) {
     case FieldType::Long: {
         int32_t v;
@@ -28,8 +27,7 @@ qint64 readInt(const char* p, FieldType type)
     }
 }
 
-void writeInt(char* p, FieldType type, qint64 value)
-{
+void writeInt(char* p, FieldType type, qint64 value) {
     switch (type) {
     case FieldType::Long: {
         const auto v = static_cast<int32_t>(value);
@@ -49,8 +47,7 @@ void writeInt(char* p, FieldType type, qint64 value)
     }
 }
 
-const FieldDescriptor* field(TableId table, int number)
-{
+const FieldDescriptor* field(TableId table, int number) {
     const auto fields = tableInfo(table).fields;
     if (number < 1 || number > static_cast<int>(fields.size()))
         return nullptr;
@@ -59,25 +56,21 @@ const FieldDescriptor* field(TableId table, int number)
 
 } // namespace
 
-RecordBuffer::RecordBuffer(TableId table) : m_table(table)
-{
+RecordBuffer::RecordBuffer(TableId table) : m_table(table) {
     clear();
 }
 
-void RecordBuffer::setMemo(const QByteArray& utf8)
-{
+void RecordBuffer::setMemo(const QByteArray& utf8) {
     if (!info().hasMemo)
         return;
     m_memo = cutUtf8(utf8, kMemoCapacity);
 }
 
-void RecordBuffer::setMemoText(const QString& text)
-{
+void RecordBuffer::setMemoText(const QString& text) {
     setMemo(text.toUtf8());
 }
 
-void RecordBuffer::clear()
-{
+void RecordBuffer::clear() {
     std::memset(m_image, 0, sizeof m_image);
     for (const FieldDescriptor& f : info().fields)
         if (f.type == FieldType::String)
@@ -85,27 +78,23 @@ void RecordBuffer::clear()
     m_memo.clear();
 }
 
-RecordSnapshot RecordBuffer::snapshot() const
-{
+RecordSnapshot RecordBuffer::snapshot() const {
     return {QByteArray(m_image, imageSize()), m_memo};
 }
 
-bool RecordBuffer::differsFrom(const RecordSnapshot& snapshot) const
-{
+bool RecordBuffer::differsFrom(const RecordSnapshot& snapshot) const {
     return snapshot.image.size() != imageSize() ||
            std::memcmp(snapshot.image.constData(), m_image, imageSize()) != 0 ||
            snapshot.memo != m_memo;
 }
 
-void RecordBuffer::restore(const RecordSnapshot& snapshot)
-{
+void RecordBuffer::restore(const RecordSnapshot& snapshot) {
     if (snapshot.image.size() == imageSize())
         std::memcpy(m_image, snapshot.image.constData(), imageSize());
     m_memo = snapshot.memo;
 }
 
-void RecordBuffer::restoreField(int fieldNumber, const RecordSnapshot& from)
-{
+void RecordBuffer::restoreField(int fieldNumber, const RecordSnapshot& from) {
     const FieldDescriptor* f = field(m_table, fieldNumber);
     if (!f)
         return;
@@ -117,8 +106,7 @@ void RecordBuffer::restoreField(int fieldNumber, const RecordSnapshot& from)
         std::memcpy(m_image + f->offset, from.image.constData() + f->offset, f->size);
 }
 
-QVariant RecordBuffer::fieldValue(int fieldNumber) const
-{
+QVariant RecordBuffer::fieldValue(int fieldNumber) const {
     const FieldDescriptor* f = field(m_table, fieldNumber);
     if (!f)
         return {};
@@ -132,8 +120,7 @@ QVariant RecordBuffer::fieldValue(int fieldNumber) const
     }
 }
 
-void RecordBuffer::setFieldValue(int fieldNumber, const QVariant& value)
-{
+void RecordBuffer::setFieldValue(int fieldNumber, const QVariant& value) {
     const FieldDescriptor* f = field(m_table, fieldNumber);
     if (!f)
         return;

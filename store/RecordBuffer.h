@@ -32,8 +32,7 @@ public:
     const char* image() const { return m_image; }
 
     template <class R> R& as() { return *std::launder(reinterpret_cast<R*>(m_image)); }
-    template <class R> const R& as() const
-    {
+    template <class R> const R& as() const {
         return *std::launder(reinterpret_cast<const R*>(m_image));
     }
 

@@ -8,17 +8,13 @@
 namespace notivar::store {
 
 RelationManager::RelationManager(Context& context, TableId table)
-    : m_context(context), m_table(table)
-{
-}
+    : m_context(context), m_table(table) {}
 
-TableManager& RelationManager::me()
-{
+TableManager& RelationManager::me() {
     return m_context.table(m_table);
 }
 
-QList<TableId> RelationManager::related() const
-{
+QList<TableId> RelationManager::related() const {
     switch (m_table) {
     case TableId::Tivet:
         return {TableId::OpSys, TableId::Category}; // its parents, many to one
@@ -31,8 +27,7 @@ QList<TableId> RelationManager::related() const
     return {};
 }
 
-void RelationManager::touch(int pass, int delta)
-{
+void RelationManager::touch(int pass, int delta) {
     if (m_lastTouched == pass)
         return;
     m_lastTouched = pass;
@@ -44,18 +39,15 @@ void RelationManager::touch(int pass, int delta)
         m_context.relation(t).touch(pass, delta);
 }
 
-void RelationManager::open()
-{
+void RelationManager::open() {
     touch(m_context.nextPass(), +1);
 }
 
-void RelationManager::close()
-{
+void RelationManager::close() {
     touch(m_context.nextPass(), -1);
 }
 
-UpdateResult RelationManager::update(bool fromFormWithRecallKey)
-{
+UpdateResult RelationManager::update(bool fromFormWithRecallKey) {
     ErrorManager& errors = ErrorManager::instance();
     TableManager& table = me();
     open();
@@ -98,8 +90,7 @@ UpdateResult RelationManager::update(bool fromFormWithRecallKey)
     return UpdateResult::Failed;
 }
 
-DeleteResult RelationManager::deleteRecord()
-{
+DeleteResult RelationManager::deleteRecord() {
     ErrorManager& errors = ErrorManager::instance();
     TableManager& table = me();
     const Position position = table.position();

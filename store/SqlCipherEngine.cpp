@@ -18,16 +18,14 @@ namespace {
 
 constexpr int kSaltBytes = 16;
 
-void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
+void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const QByteArray folded =
         foldKey(QString::fromUtf8(text ? text : "", sqlite3_value_bytes(argv[0]))).toUtf8();
     sqlite3_result_text(ctx, folded.constData(), folded.size(), SQLITE_TRANSIENT);
 }
 
-void bindValue(sqlite3_stmt* st, int i, const QVariant& v)
-{
+void bindValue(sqlite3_stmt* st, int i, const QVariant& v) {
     if (v.typeId() == QMetaType::QByteArray) {
         const QByteArray b = v.toByteArray();
         sqlite3_bind_blob(st, i, b.constData(), b.size(), SQLITE_TRANSIENT);
@@ -41,8 +39,7 @@ void bindValue(sqlite3_stmt* st, int i, const QVariant& v)
 
 } // namespace
 
-StatementUse::~StatementUse()
-{
+StatementUse::~StatementUse() {
     if (st) {
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
@@ -51,13 +48,11 @@ StatementUse::~StatementUse()
 
 SqlCipherEngine::SqlCipherEngine(FileId file) : m_file(file) {}
 
-SqlCipherEngine::~SqlCipherEngine()
-{
+SqlCipherEngine::~SqlCipherEngine() {
     close();
 }
 
-EngineStatus SqlCipherEngine::fail(int rc, std::optional<TableId> table)
-{
+EngineStatus SqlCipherEngine::fail(int rc, std::optional<TableId> table) {
     EngineStatus st;
     const int primary = rc & 0xff;
     if (!m_db && primary == SQLITE_MISUSE) {
@@ -66,7 +61,8 @@ EngineStatus SqlCipherEngine::fail(int rc, std::optional<TableId> table)
         st.error = {QStringLiteral("File Not Open"), 37};
         return st;
     }
-    st.error = {m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc)),
+    st.error = {m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                     : QString::fromUtf8(sqlite3_errstr(rc)),
                 primary};
     switch (primary) {
     case SQLITE_BUSY:
@@ -107,8 +103,7 @@ EngineStatus SqlCipherEngine::fail(int rc, std::optional<TableId> table)
     return st;
 }
 
-sqlite3_stmt* SqlCipherEngine::statement(const QByteArray& sql, int& rc)
-{
+sqlite3_stmt* SqlCipherEngine::statement(const QByteArray& sql, int& rc) {
     if (!m_db) {
         rc = SQLITE_MISUSE;
         return nullptr;
@@ -124,24 +119,21 @@ sqlite3_stmt* SqlCipherEngine::statement(const QByteArray& sql, int& rc)
     return st;
 }
 
-void SqlCipherEngine::finalizeAll()
-{
+void SqlCipherEngine::finalizeAll() {
     for (sqlite3_stmt* st : std::as_const(m_statements))
         sqlite3_finalize(st);
     m_statements.clear();
     m_slots.clear();
 }
 
-EngineStatus SqlCipherEngine::exec(const char* sqlText)
-{
+EngineStatus SqlCipherEngine::exec(const char* sqlText) {
     if (!m_db)
         return fail(SQLITE_MISUSE);
     const int rc = sqlite3_exec(m_db, sqlText, nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? EngineStatus{} : fail(rc);
 }
 
-EngineStatus SqlCipherEngine::open(const QString& path, const OpenOptions& options)
-{
+EngineStatus SqlCipherEngine::open(const QString& path, const OpenOptions& options) {
     close();
     m_path = path;
     m_options = options;
@@ -156,8 +148,7 @@ EngineStatus SqlCipherEngine::open(const QString& path, const OpenOptions& optio
     return st;
 }
 
-EngineStatus SqlCipherEngine::openOnce(bool& freshSalt)
-{
+EngineStatus SqlCipherEngine::openOnce(bool& freshSalt) {
     const QFileInfo info(m_path);
     const bool exists = info.exists();
     if (!exists && !m_options.create)
@@ -230,8 +221,7 @@ EngineStatus SqlCipherEngine::openOnce(bool& freshSalt)
     return {};
 }
 
-void SqlCipherEngine::close()
-{
+void SqlCipherEngine::close() {
     finalizeAll();
     if (m_db) {
         sqlite3_close_v2(m_db);
@@ -240,9 +230,9 @@ void SqlCipherEngine::close()
     m_readOnly = false;
 }
 
-bool SqlCipherEngine::tableExists(TableId table, int& rc)
-{
-    sqlite3_stmt* st = statement("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", rc);
+bool SqlCipherEngine::tableExists(TableId table, int& rc) {
+    sqlite3_stmt* st =
+        statement("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", rc);
     if (!st)
         return false;
     StatementUse use{st};
@@ -255,8 +245,7 @@ bool SqlCipherEngine::tableExists(TableId table, int& rc)
     return found;
 }
 
-EngineStatus SqlCipherEngine::prepareTable(TableId table, bool create)
-{
+EngineStatus SqlCipherEngine::prepareTable(TableId table, bool create) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         int rc;
         const bool exists = tableExists(table, rc);
@@ -301,8 +290,7 @@ EngineStatus SqlCipherEngine::prepareTable(TableId table, bool create)
     return checkKeys(table);
 }
 
-EngineStatus SqlCipherEngine::checkKeys(TableId table)
-{
+EngineStatus SqlCipherEngine::checkKeys(TableId table) {
     int rc;
     QHash<QByteArray, QByteArray> present;
     {
@@ -323,7 +311,9 @@ EngineStatus SqlCipherEngine::checkKeys(TableId table)
         if (k.primary)
             continue;
         if (present.value(sql::indexName(k.key)) != sql::createIndex(k.key))
-            return {Fault::Corrupt, {QStringLiteral("Key %1 is missing or changed").arg(k.name), 0}, {}};
+            return {Fault::Corrupt,
+                    {QStringLiteral("Key %1 is missing or changed").arg(k.name), 0},
+                    {}};
     }
     sqlite3_stmt* st = statement("SELECT value FROM notivar_meta WHERE name = 'fold'", rc);
     if (!st)
@@ -332,14 +322,13 @@ EngineStatus SqlCipherEngine::checkKeys(TableId table)
     rc = sqlite3_step(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         return fail(rc);
-    if (rc == SQLITE_DONE || qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                                     kFoldVersion) != 0)
+    if (rc == SQLITE_DONE ||
+        qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), kFoldVersion) != 0)
         return {Fault::Corrupt, {QStringLiteral("Keys were folded by another version"), 0}, {}};
     return {};
 }
 
-EngineStatus SqlCipherEngine::rebuildKeys(TableId table)
-{
+EngineStatus SqlCipherEngine::rebuildKeys(TableId table) {
     if (!m_db || m_readOnly)
         return {Fault::ReadOnly, {QStringLiteral("Access Denied"), 5}, {}};
     finalizeAll(); // DROP INDEX needs no statement of ours pending
@@ -381,8 +370,7 @@ EngineStatus SqlCipherEngine::rebuildKeys(TableId table)
     return copyOut();
 }
 
-EngineStatus SqlCipherEngine::copyOut()
-{
+EngineStatus SqlCipherEngine::copyOut() {
     const QString fresh = m_path + QStringLiteral(".rebuild");
     QFile::remove(fresh);
     {
@@ -453,36 +441,32 @@ EngineStatus SqlCipherEngine::copyOut()
     close();
     QFile::remove(m_path + QStringLiteral("-journal"));
     if (!QFile::remove(m_path) || !QFile::rename(fresh, m_path))
-        return {Fault::Other, {QStringLiteral("The rebuilt file could not replace the old one"), 0},
+        return {Fault::Other,
+                {QStringLiteral("The rebuilt file could not replace the old one"), 0},
                 {}};
     bool freshSalt = false;
     return openOnce(freshSalt);
 }
 
-EngineStatus SqlCipherEngine::begin(bool immediate)
-{
+EngineStatus SqlCipherEngine::begin(bool immediate) {
     return exec(immediate ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
-EngineStatus SqlCipherEngine::commit()
-{
+EngineStatus SqlCipherEngine::commit() {
     return exec("COMMIT");
 }
 
-EngineStatus SqlCipherEngine::rollback()
-{
+EngineStatus SqlCipherEngine::rollback() {
     if (!m_db || sqlite3_get_autocommit(m_db))
         return {};
     return exec("ROLLBACK");
 }
 
-bool SqlCipherEngine::inTransaction() const
-{
+bool SqlCipherEngine::inTransaction() const {
     return m_db && !sqlite3_get_autocommit(m_db);
 }
 
-void SqlCipherEngine::bindRecord(sqlite3_stmt* st, const RecordBuffer& record)
-{
+void SqlCipherEngine::bindRecord(sqlite3_stmt* st, const RecordBuffer& record) {
     int i = 1;
     for (const FieldDescriptor& f : record.info().fields) {
         const QVariant v = record.fieldValue(f.number);
@@ -499,8 +483,7 @@ void SqlCipherEngine::bindRecord(sqlite3_stmt* st, const RecordBuffer& record)
             bindValue(st, i++, foldKey(record.fieldValue(f.number).toString()));
 }
 
-void SqlCipherEngine::readRecord(sqlite3_stmt* st, RecordBuffer& out, qint64& version)
-{
+void SqlCipherEngine::readRecord(sqlite3_stmt* st, RecordBuffer& out, qint64& version) {
     int i = 0;
     for (const FieldDescriptor& f : out.info().fields) {
         if (f.type == FieldType::Memo) {
@@ -518,8 +501,7 @@ void SqlCipherEngine::readRecord(sqlite3_stmt* st, RecordBuffer& out, qint64& ve
     version = sqlite3_column_int64(st, i);
 }
 
-EngineStatus SqlCipherEngine::highestNumber(TableId table, qint64& number)
-{
+EngineStatus SqlCipherEngine::highestNumber(TableId table, qint64& number) {
     int rc;
     sqlite3_stmt* st = statement(Slot::Highest, int(table), 0, rc, [&] {
         return "SELECT max(" + sql::primaryColumn(table) + ") FROM " + sql::tableName(table);
@@ -534,8 +516,7 @@ EngineStatus SqlCipherEngine::highestNumber(TableId table, qint64& number)
     return {};
 }
 
-EngineStatus SqlCipherEngine::insertRecord(const RecordBuffer& record, qint64& version)
-{
+EngineStatus SqlCipherEngine::insertRecord(const RecordBuffer& record, qint64& version) {
     int rc;
     sqlite3_stmt* st = statement(Slot::Insert, int(record.table()), 0, rc,
                                  [&] { return sql::insertRecord(record.table()); });
@@ -556,8 +537,7 @@ EngineStatus SqlCipherEngine::insertRecord(const RecordBuffer& record, qint64& v
 }
 
 EngineStatus SqlCipherEngine::updateRecord(const RecordBuffer& record, Position position,
-                                           const qint64* expectedVersion, qint64& version)
-{
+                                           const qint64* expectedVersion, qint64& version) {
     const TableId table = record.table();
     int rc;
     const bool watched = expectedVersion != nullptr;
@@ -601,14 +581,12 @@ EngineStatus SqlCipherEngine::updateRecord(const RecordBuffer& record, Position 
 }
 
 EngineStatus SqlCipherEngine::deleteRecord(TableId table, Position position,
-                                           const qint64* expectedVersion)
-{
+                                           const qint64* expectedVersion) {
     int rc;
-    sqlite3_stmt* st = statement(
-        expectedVersion ? Slot::DeleteWatched : Slot::Delete, int(table), 0, rc, [&] {
-            return "DELETE FROM " + sql::tableName(table) + " WHERE " +
-                   sql::primaryColumn(table) + " = ?" +
-                   (expectedVersion ? " AND rowversion = ?" : "");
+    sqlite3_stmt* st =
+        statement(expectedVersion ? Slot::DeleteWatched : Slot::Delete, int(table), 0, rc, [&] {
+            return "DELETE FROM " + sql::tableName(table) + " WHERE " + sql::primaryColumn(table) +
+                   " = ?" + (expectedVersion ? " AND rowversion = ?" : "");
         });
     if (!st)
         return fail(rc, table);
@@ -624,8 +602,7 @@ EngineStatus SqlCipherEngine::deleteRecord(TableId table, Position position,
     return {};
 }
 
-EngineStatus SqlCipherEngine::fetchPosition(Position position, RecordBuffer& out, qint64& version)
-{
+EngineStatus SqlCipherEngine::fetchPosition(Position position, RecordBuffer& out, qint64& version) {
     int rc;
     sqlite3_stmt* st = statement(Slot::ByPosition, int(out.table()), 0, rc,
                                  [&] { return sql::selectByPosition(out.table()); });
@@ -643,8 +620,7 @@ EngineStatus SqlCipherEngine::fetchPosition(Position position, RecordBuffer& out
 }
 
 EngineStatus SqlCipherEngine::fetchKey(Key key, const RecordBuffer& values, RecordBuffer& out,
-                                       Position& position, qint64& version)
-{
+                                       Position& position, qint64& version) {
     const KeyDef& def = keyDef(key);
     const KeyTuple t = keyTupleOf(key, values, 0);
     if (def.primary) {

@@ -67,12 +67,22 @@ private:
     // their SQL text is built once per connection: building it costs about a
     // sixth of a page read.
     enum class Slot : quint32 {
-        Insert, Update, UpdateWatched, Version, Delete, DeleteWatched,
-        ByPosition, ByKey, Ordered, Browse, BrowseByPosition, Highest, Lowest,
+        Insert,
+        Update,
+        UpdateWatched,
+        Version,
+        Delete,
+        DeleteWatched,
+        ByPosition,
+        ByKey,
+        Ordered,
+        Browse,
+        BrowseByPosition,
+        Highest,
+        Lowest,
     };
     template <class Build>
-    sqlite3_stmt* statement(Slot slot, int a, int b, int& rc, Build&& build)
-    {
+    sqlite3_stmt* statement(Slot slot, int a, int b, int& rc, Build&& build) {
         const quint32 id = static_cast<quint32>(slot) << 16 | quint32(a) << 8 | quint32(b);
         if (sqlite3_stmt* st = m_slots.value(id)) {
             rc = 0;

@@ -10,8 +10,7 @@ namespace notivar::store {
 
 namespace {
 
-void bindTuple(sqlite3_stmt* st, const KeyTuple& t, int first)
-{
+void bindTuple(sqlite3_stmt* st, const KeyTuple& t, int first) {
     for (int i = 0; i < t.count; ++i) {
         const QVariant& v = t.parts[i];
         if (v.typeId() == QMetaType::QByteArray) {
@@ -27,14 +26,12 @@ void bindTuple(sqlite3_stmt* st, const KeyTuple& t, int first)
     }
 }
 
-QString text(sqlite3_stmt* st, int i)
-{
+QString text(sqlite3_stmt* st, int i) {
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
     return t ? QString::fromUtf8(t, sqlite3_column_bytes(st, i)) : QString();
 }
 
-void readBrowseRow(sqlite3_stmt* st, int keyCount, BrowseRow& row)
-{
+void readBrowseRow(sqlite3_stmt* st, int keyCount, BrowseRow& row) {
     row.recordNumber = static_cast<quint32>(sqlite3_column_int64(st, 0));
     row.position = row.recordNumber;
     row.ctgrDescription = text(st, 1);
@@ -59,8 +56,7 @@ void readBrowseRow(sqlite3_stmt* st, int keyCount, BrowseRow& row)
     }
 }
 
-KeyTuple seekTuple(Key key, Seek seek, const KeyTuple& from)
-{
+KeyTuple seekTuple(Key key, Seek seek, const KeyTuple& from) {
     if (seek == Seek::First || seek == Seek::Last) {
         KeyTuple t;
         sql::boundTuple(key, seek == Seek::Last, t);
@@ -72,8 +68,7 @@ KeyTuple seekTuple(Key key, Seek seek, const KeyTuple& from)
 } // namespace
 
 EngineStatus SqlCipherEngine::readOrdered(Key key, Seek seek, const KeyTuple& from, int limit,
-                                          RecordBuffer& scratch, const RecordVisitor& visit)
-{
+                                          RecordBuffer& scratch, const RecordVisitor& visit) {
     int rc;
     sqlite3_stmt* st = statement(Slot::Ordered, int(key), int(seek), rc,
                                  [&] { return sql::selectOrdered(key, seek); });
@@ -93,8 +88,7 @@ EngineStatus SqlCipherEngine::readOrdered(Key key, Seek seek, const KeyTuple& fr
 }
 
 EngineStatus SqlCipherEngine::browse(Key order, Seek seek, const KeyTuple& from, int limit,
-                                     QList<BrowseRow>& rows)
-{
+                                     QList<BrowseRow>& rows) {
     int rc;
     sqlite3_stmt* st = statement(Slot::Browse, int(order), int(seek), rc,
                                  [&] { return sql::browse(order, seek); });
@@ -113,8 +107,7 @@ EngineStatus SqlCipherEngine::browse(Key order, Seek seek, const KeyTuple& from,
     return rc == SQLITE_DONE ? EngineStatus{} : fail(rc);
 }
 
-EngineStatus SqlCipherEngine::browseRow(Key order, Position position, BrowseRow& row)
-{
+EngineStatus SqlCipherEngine::browseRow(Key order, Position position, BrowseRow& row) {
     int rc;
     sqlite3_stmt* st = statement(Slot::BrowseByPosition, int(order), 0, rc,
                                  [&] { return sql::browseByPosition(order); });
@@ -131,8 +124,7 @@ EngineStatus SqlCipherEngine::browseRow(Key order, Position position, BrowseRow&
     return {};
 }
 
-EngineStatus SqlCipherEngine::numberRange(TableId table, qint64& lowest, qint64& highest)
-{
+EngineStatus SqlCipherEngine::numberRange(TableId table, qint64& lowest, qint64& highest) {
     // Two statements: SQLite answers a lone min() or max() from the b-tree's
     // edge, but not both in one.
     qint64* out[2] = {&lowest, &highest};
@@ -154,8 +146,7 @@ EngineStatus SqlCipherEngine::numberRange(TableId table, qint64& lowest, qint64&
     return {};
 }
 
-QStringList SqlCipherEngine::queryPlan(const QByteArray& sqlText)
-{
+QStringList SqlCipherEngine::queryPlan(const QByteArray& sqlText) {
     QStringList plan;
     sqlite3_stmt* st = nullptr;
     const QByteArray q = "EXPLAIN QUERY PLAN " + sqlText;
@@ -166,13 +157,11 @@ QStringList SqlCipherEngine::queryPlan(const QByteArray& sqlText)
     return plan;
 }
 
-std::unique_ptr<Engine> createEngine(FileId file)
-{
+std::unique_ptr<Engine> createEngine(FileId file) {
     return std::make_unique<SqlCipherEngine>(file);
 }
 
-KeyTuple keyTupleOf(Key key, const RecordBuffer& record, Position position)
-{
+KeyTuple keyTupleOf(Key key, const RecordBuffer& record, Position position) {
     const KeyDef& def = keyDef(key);
     KeyTuple t;
     if (def.primary) {

@@ -6,13 +6,11 @@ namespace notivar::store::sql {
 
 namespace {
 
-const FieldDescriptor& fieldOf(TableId table, int number)
-{
+const FieldDescriptor& fieldOf(TableId table, int number) {
     return tableInfo(table).fields[number - 1];
 }
 
-QByteArray join(const QList<QByteArray>& parts, const char* sep = ", ")
-{
+QByteArray join(const QList<QByteArray>& parts, const char* sep = ", ") {
     QByteArray out;
     for (const QByteArray& p : parts) {
         if (!out.isEmpty())
@@ -22,19 +20,16 @@ QByteArray join(const QList<QByteArray>& parts, const char* sep = ", ")
     return out;
 }
 
-QByteArray componentColumn(const KeyDef& def, int i, const char* alias)
-{
+QByteArray componentColumn(const KeyDef& def, int i, const char* alias) {
     const FieldDescriptor& f = fieldOf(def.table, def.components[i]);
     return QByteArray(alias) + (f.type == FieldType::String ? foldColumn(f) : column(f));
 }
 
-bool ascending(Seek seek)
-{
+bool ascending(Seek seek) {
     return seek == Seek::First || seek == Seek::After || seek == Seek::AtOrAfter;
 }
 
-const char* comparison(Seek seek)
-{
+const char* comparison(Seek seek) {
     switch (seek) {
     case Seek::After:
         return ">";
@@ -53,8 +48,7 @@ const char* comparison(Seek seek)
 // WHERE clause of an ordered read: the key's optional condition (the very
 // text of the partial index's WHERE, so that index serves the read) and a
 // row value from the bound tuple.
-QByteArray orderedWhere(Key key, Seek seek, const char* alias)
-{
+QByteArray orderedWhere(Key key, Seek seek, const char* alias) {
     const QList<QByteArray> cols = keyColumns(key, alias);
     QByteArray where = " WHERE ";
     const QByteArray cond = optionalCondition(key, alias);
@@ -75,40 +69,33 @@ QByteArray orderedWhere(Key key, Seek seek, const char* alias)
 
 } // namespace
 
-QByteArray tableName(TableId table)
-{
+QByteArray tableName(TableId table) {
     // Quoted: "UpDate" is a keyword to SQL.
     return '"' + QByteArray(tableInfo(table).label) + '"';
 }
 
-QByteArray rawTableName(TableId table)
-{
+QByteArray rawTableName(TableId table) {
     return tableInfo(table).label;
 }
 
-QByteArray column(const FieldDescriptor& field)
-{
+QByteArray column(const FieldDescriptor& field) {
     const QByteArray name(field.name);
     return name.mid(name.indexOf(':') + 1).toLower();
 }
 
-QByteArray foldColumn(const FieldDescriptor& field)
-{
+QByteArray foldColumn(const FieldDescriptor& field) {
     return column(field) + "_f";
 }
 
-QByteArray primaryColumn(TableId table)
-{
+QByteArray primaryColumn(TableId table) {
     return column(tableInfo(table).fields[0]);
 }
 
-QByteArray indexName(Key key)
-{
+QByteArray indexName(Key key) {
     return QByteArray(keyDef(key).name).replace(':', '_');
 }
 
-QByteArray createTable(TableId table)
-{
+QByteArray createTable(TableId table) {
     QList<QByteArray> cols;
     for (const FieldDescriptor& f : tableInfo(table).fields) {
         if (f.number == 1)
@@ -125,8 +112,7 @@ QByteArray createTable(TableId table)
     return "CREATE TABLE " + tableName(table) + " (" + join(cols) + ')';
 }
 
-QByteArray createIndex(Key key)
-{
+QByteArray createIndex(Key key) {
     const KeyDef& def = keyDef(key);
     if (def.primary)
         return {};
@@ -140,8 +126,7 @@ QByteArray createIndex(Key key)
     return out;
 }
 
-QByteArray optionalCondition(Key key, const char* alias)
-{
+QByteArray optionalCondition(Key key, const char* alias) {
     const KeyDef& def = keyDef(key);
     if (def.primary || !def.optional)
         return {};
@@ -154,8 +139,7 @@ QByteArray optionalCondition(Key key, const char* alias)
     return '(' + join(terms, " OR ") + ')';
 }
 
-QList<QByteArray> keyColumns(Key key, const char* alias)
-{
+QList<QByteArray> keyColumns(Key key, const char* alias) {
     const KeyDef& def = keyDef(key);
     const QByteArray pk = QByteArray(alias) + primaryColumn(def.table);
     if (def.primary)
@@ -167,8 +151,7 @@ QList<QByteArray> keyColumns(Key key, const char* alias)
     return cols;
 }
 
-QByteArray recordColumns(TableId table, const char* alias)
-{
+QByteArray recordColumns(TableId table, const char* alias) {
     QList<QByteArray> cols;
     for (const FieldDescriptor& f : tableInfo(table).fields)
         cols.append(alias + column(f));
@@ -176,8 +159,7 @@ QByteArray recordColumns(TableId table, const char* alias)
     return join(cols);
 }
 
-QByteArray insertRecord(TableId table)
-{
+QByteArray insertRecord(TableId table) {
     QList<QByteArray> cols;
     QList<QByteArray> marks;
     for (const FieldDescriptor& f : tableInfo(table).fields) {
@@ -191,12 +173,10 @@ QByteArray insertRecord(TableId table)
         }
     cols.append("rowversion");
     marks.append("?");
-    return "INSERT INTO " + tableName(table) + " (" + join(cols) + ") VALUES (" + join(marks) +
-           ')';
+    return "INSERT INTO " + tableName(table) + " (" + join(cols) + ") VALUES (" + join(marks) + ')';
 }
 
-QByteArray updateRecord(TableId table, bool watched)
-{
+QByteArray updateRecord(TableId table, bool watched) {
     // Parameters in the order of insertRecord, then the position (and the
     // watched version).
     QList<QByteArray> sets;
@@ -213,14 +193,12 @@ QByteArray updateRecord(TableId table, bool watched)
     return out;
 }
 
-QByteArray selectByPosition(TableId table)
-{
+QByteArray selectByPosition(TableId table) {
     return "SELECT " + recordColumns(table) + " FROM " + tableName(table) + " WHERE " +
            primaryColumn(table) + " = ?";
 }
 
-QByteArray selectByKey(Key key)
-{
+QByteArray selectByKey(Key key) {
     const KeyDef& def = keyDef(key);
     if (def.primary)
         return selectByPosition(def.table);
@@ -234,16 +212,14 @@ QByteArray selectByKey(Key key)
            join(terms, " AND ") + " ORDER BY " + join(keyColumns(key)) + " LIMIT 1";
 }
 
-QByteArray selectOrdered(Key key, Seek seek)
-{
+QByteArray selectOrdered(Key key, Seek seek) {
     const TableId table = keyDef(key).table;
     return "SELECT " + recordColumns(table) + " FROM " + tableName(table) +
            orderedWhere(key, seek, "");
 }
 
 namespace {
-QByteArray browseSelect(Key order)
-{
+QByteArray browseSelect(Key order) {
     QByteArray out = "SELECT t.recordnumber, c.description, t.dateofrecord, o.name, t.title, "
                      "t.description, t.osname, t.catname, t.os, t.category, o.os, c.category";
     for (const QByteArray& k : keyColumns(order, "t."))
@@ -253,18 +229,15 @@ QByteArray browseSelect(Key order)
 }
 } // namespace
 
-QByteArray browse(Key order, Seek seek)
-{
+QByteArray browse(Key order, Seek seek) {
     return browseSelect(order) + orderedWhere(order, seek, "t.");
 }
 
-QByteArray browseByPosition(Key order)
-{
+QByteArray browseByPosition(Key order) {
     return browseSelect(order) + " WHERE t.recordnumber = ?";
 }
 
-void boundTuple(Key key, bool highest, KeyTuple& tuple)
-{
+void boundTuple(Key key, bool highest, KeyTuple& tuple) {
     const KeyDef& def = keyDef(key);
     const qint64 lowInt = std::numeric_limits<qint64>::min();
     const qint64 highInt = std::numeric_limits<qint64>::max();
@@ -280,7 +253,8 @@ void boundTuple(Key key, bool highest, KeyTuple& tuple)
     }
     for (int i = 0; i < def.componentCount; ++i) {
         const bool text = fieldOf(def.table, def.components[i]).type == FieldType::String;
-        tuple.parts[i] = text ? (highest ? highText : lowText) : QVariant(highest ? highInt : lowInt);
+        tuple.parts[i] =
+            text ? (highest ? highText : lowText) : QVariant(highest ? highInt : lowInt);
     }
     tuple.parts[def.componentCount] = highest ? highInt : lowInt;
     tuple.count = def.componentCount + 1;

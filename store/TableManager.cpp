@@ -13,8 +13,7 @@ namespace notivar::store {
 namespace {
 
 // LOCKRECOVER: how long a locked file is waited for. Tests shorten it.
-int lockRecoverMs()
-{
+int lockRecoverMs() {
     bool ok = false;
     const int ms = qEnvironmentVariableIntValue("NOTIVAR_LOCK_RECOVER_MS", &ok);
     return ok && ms >= 0 ? ms : 10000;
@@ -28,28 +27,23 @@ TableManager::TableManager(Context& context, TableId table) : m_context(context)
 
 TableManager::~TableManager() = default;
 
-QString TableManager::name() const
-{
+QString TableManager::name() const {
     return QString::fromLatin1(info().label);
 }
 
-RecordBuffer& TableManager::buffer()
-{
+RecordBuffer& TableManager::buffer() {
     return m_context.buffer(m_table);
 }
 
-Engine* TableManager::engine()
-{
+Engine* TableManager::engine() {
     return &m_context.engine(info().file);
 }
 
-void TableManager::open()
-{
+void TableManager::open() {
     ++m_uses;
 }
 
-void TableManager::close()
-{
+void TableManager::close() {
     if (m_uses == 0)
         return;
     if (--m_uses == 0 && m_fileOpen) {
@@ -61,8 +55,7 @@ void TableManager::close()
     }
 }
 
-bool TableManager::ensureOpen()
-{
+bool TableManager::ensureOpen() {
     if (m_uses == 0) {
         ErrorManager::instance().show(Msg::FileUsageError, name());
         return false;
@@ -72,8 +65,7 @@ bool TableManager::ensureOpen()
     return openProcedure();
 }
 
-bool TableManager::openProcedure()
-{
+bool TableManager::openProcedure() {
     ErrorManager& errors = ErrorManager::instance();
     Engine& e = *engine();
     const FileId file = info().file;
@@ -146,8 +138,7 @@ bool TableManager::openProcedure()
     return false;
 }
 
-bool TableManager::repairKeys(const ErrorInfo&)
-{
+bool TableManager::repairKeys(const ErrorInfo&) {
     ErrorManager& errors = ErrorManager::instance();
     errors.show(Msg::InvalidKey, name());
     const EngineStatus st = engine()->rebuildKeys(m_table);
@@ -158,8 +149,7 @@ bool TableManager::repairKeys(const ErrorInfo&)
     return true;
 }
 
-void TableManager::loaded(Position position, qint64 version)
-{
+void TableManager::loaded(Position position, qint64 version) {
     m_position = position;
     m_version = version;
     if (m_watchNext)
@@ -169,13 +159,11 @@ void TableManager::loaded(Position position, qint64 version)
     m_watchNext = false;
 }
 
-void TableManager::clearBuffer()
-{
+void TableManager::clearBuffer() {
     buffer().clear();
 }
 
-bool TableManager::numberOnce(ErrorInfo& error, bool& retrievalFailed)
-{
+bool TableManager::numberOnce(ErrorInfo& error, bool& retrievalFailed) {
     Engine& e = *engine();
     // The write lock is held from reading the highest number until the
     // record that holds the new one is stored.
@@ -208,8 +196,7 @@ bool TableManager::numberOnce(ErrorInfo& error, bool& retrievalFailed)
     return true;
 }
 
-bool TableManager::primeRecord(bool suppressClear)
-{
+bool TableManager::primeRecord(bool suppressClear) {
     if (!ensureOpen())
         return false;
     if (!suppressClear)
@@ -233,8 +220,7 @@ bool TableManager::primeRecord(bool suppressClear)
     }
 }
 
-bool TableManager::insert()
-{
+bool TableManager::insert() {
     if (!ensureOpen())
         return false;
     if (!m_held) {
@@ -266,8 +252,7 @@ bool TableManager::insert()
     return true;
 }
 
-EngineStatus TableManager::storeAgain(qint64& version)
-{
+EngineStatus TableManager::storeAgain(qint64& version) {
     Engine& e = *engine();
     EngineStatus st = e.begin(true);
     if (!st.ok())
@@ -298,8 +283,7 @@ EngineStatus TableManager::storeAgain(qint64& version)
     return st;
 }
 
-Outcome TableManager::fetch(Key key)
-{
+Outcome TableManager::fetch(Key key) {
     if (!ensureOpen())
         return Outcome::failure({QStringLiteral("File Not Open"), 37});
     Position pos = 0;
@@ -315,16 +299,14 @@ Outcome TableManager::fetch(Key key)
     return Outcome::success();
 }
 
-Outcome TableManager::fetch(const QString& keyName)
-{
+Outcome TableManager::fetch(const QString& keyName) {
     const auto key = keyByName(keyName);
     if (!key || keyDef(*key).table != m_table)
         return Outcome::failure({QStringLiteral("Invalid Key Name"), 0});
     return fetch(*key);
 }
 
-Outcome TableManager::fetchByPosition(Position position)
-{
+Outcome TableManager::fetchByPosition(Position position) {
     if (!ensureOpen())
         return Outcome::failure({QStringLiteral("File Not Open"), 37});
     qint64 version = 0;
@@ -337,14 +319,12 @@ Outcome TableManager::fetchByPosition(Position position)
     return Outcome::success();
 }
 
-void TableManager::setOrder(Key key)
-{
+void TableManager::setOrder(Key key) {
     m_order = key;
     m_cursorSet = false;
 }
 
-void TableManager::setOrderFrom(Key key)
-{
+void TableManager::setOrderFrom(Key key) {
     m_order = key;
     m_cursor = keyTupleOf(key, buffer(), 0);
     if (keyDef(key).primary)
@@ -355,8 +335,7 @@ void TableManager::setOrderFrom(Key key)
     m_cursorInclusive = true;
 }
 
-Outcome TableManager::readOne(Seek seek)
-{
+Outcome TableManager::readOne(Seek seek) {
     if (!m_order)
         return Outcome::failure({QStringLiteral("No Order Set"), 0});
     if (!ensureOpen())
@@ -386,34 +365,29 @@ Outcome TableManager::readOne(Seek seek)
     return Outcome::success();
 }
 
-Outcome TableManager::next()
-{
+Outcome TableManager::next() {
     if (!m_cursorSet)
         return readOne(Seek::First);
     return readOne(m_cursorInclusive ? Seek::AtOrAfter : Seek::After);
 }
 
-Outcome TableManager::previous()
-{
+Outcome TableManager::previous() {
     if (!m_cursorSet)
         return readOne(Seek::Last);
     return readOne(Seek::Before);
 }
 
-Outcome TableManager::first(Key key)
-{
+Outcome TableManager::first(Key key) {
     setOrder(key);
     return next();
 }
 
-Outcome TableManager::last(Key key)
-{
+Outcome TableManager::last(Key key) {
     setOrder(key);
     return previous();
 }
 
-Outcome TableManager::readAll(Key key, const std::function<bool(const RecordBuffer&)>& visit)
-{
+Outcome TableManager::readAll(Key key, const std::function<bool(const RecordBuffer&)>& visit) {
     if (!ensureOpen())
         return Outcome::failure({QStringLiteral("File Not Open"), 37});
     constexpr int kBatch = 256;

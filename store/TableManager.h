@@ -84,8 +84,7 @@ public:
     void forgetHeld() { m_held = false; }
     // Used by the context when it closes its files under the table: the
     // uses and a held number stay, the next real access opens the file again.
-    void fileClosed()
-    {
+    void fileClosed() {
         m_fileOpen = false;
         m_readOnly = false;
     }

@@ -46,6 +46,8 @@ constexpr FieldDescriptor kOpSysFields[] = {
 
 // Field numbers of the components. Every key is ascending, case-insensitive
 // and optional; only the auto-numbered primary keys are unique.
+// One key per line reads as a table.
+// clang-format off
 constexpr KeyDef kKeys[kKeyCount] = {
     {Key::TivetRecordNumber, TableId::Tivet, "tivt:keyRecordNumber", {1}, 1, true, true, true, true, true},
     {Key::TivetCatOsTitle, TableId::Tivet, "tivt:keyCatOsTitle", {3, 4, 7}, 3, false, true, true, false, false},
@@ -64,16 +66,17 @@ constexpr KeyDef kKeys[kKeyCount] = {
     {Key::OpSysOS, TableId::OpSys, "ops:keyOS", {1}, 1, true, true, true, true, true},
     {Key::OpSysOSName, TableId::OpSys, "ops:keyOSNAme", {2}, 1, false, true, true, false, false},
 };
+// clang-format on
 
 const std::array<TableInfo, kTableCount> kTables{{
-    {TableId::Tivet, "Tivet", "TIVT", "Notivar\\!Tivet", FileId::Notivar, sizeof(TivetRecord),
-     true, kTivetFields, std::span(kKeys + 0, 6)},
+    {TableId::Tivet, "Tivet", "TIVT", "Notivar\\!Tivet", FileId::Notivar, sizeof(TivetRecord), true,
+     kTivetFields, std::span(kKeys + 0, 6)},
     {TableId::UpDate, "UpDate", "UPDT", "UpDate", FileId::UpDate, sizeof(UpDateRecord), true,
      kUpDateFields, std::span(kKeys + 6, 6)},
     {TableId::Category, "Category", "CTGR", "Notivar\\!Category", FileId::Notivar,
      sizeof(CategoryRecord), false, kCategoryFields, std::span(kKeys + 12, 2)},
-    {TableId::OpSys, "OpSys", "OPS", "Notivar\\!OpSys", FileId::Notivar, sizeof(OpSysRecord),
-     false, kOpSysFields, std::span(kKeys + 14, 2)},
+    {TableId::OpSys, "OpSys", "OPS", "Notivar\\!OpSys", FileId::Notivar, sizeof(OpSysRecord), false,
+     kOpSysFields, std::span(kKeys + 14, 2)},
 }};
 
 constexpr TableId kNotivarTables[] = {TableId::Tivet, TableId::Category, TableId::OpSys};
@@ -81,39 +84,33 @@ constexpr TableId kUpDateTables[] = {TableId::UpDate};
 
 } // namespace
 
-const TableInfo& tableInfo(TableId table)
-{
+const TableInfo& tableInfo(TableId table) {
     return kTables[static_cast<size_t>(table)];
 }
 
-const KeyDef& keyDef(Key key)
-{
+const KeyDef& keyDef(Key key) {
     return kKeys[static_cast<size_t>(key)];
 }
 
-std::optional<Key> keyByName(const QString& name)
-{
+std::optional<Key> keyByName(const QString& name) {
     for (const KeyDef& def : kKeys)
         if (name.compare(QLatin1String(def.name), Qt::CaseInsensitive) == 0)
             return def.key;
     return std::nullopt;
 }
 
-const FieldDescriptor* fieldByName(TableId table, const QString& name)
-{
+const FieldDescriptor* fieldByName(TableId table, const QString& name) {
     for (const FieldDescriptor& f : tableInfo(table).fields)
         if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0)
             return &f;
     return nullptr;
 }
 
-const char* fileName(FileId file)
-{
+const char* fileName(FileId file) {
     return file == FileId::Notivar ? "Notivar.TPS" : "UpDate.TPS";
 }
 
-std::span<const TableId> tablesOf(FileId file)
-{
+std::span<const TableId> tablesOf(FileId file) {
     if (file == FileId::Notivar)
         return kNotivarTables;
     return kUpDateTables;

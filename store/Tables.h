@@ -23,8 +23,8 @@ struct FieldDescriptor {
     int number;
     const char* name; // "TIVT:TITLE"
     FieldType type;
-    int offset;       // in the record image; -1 for the memo
-    int size;         // bytes; the memo's capacity for the memo
+    int offset; // in the record image; -1 for the memo
+    int size;   // bytes; the memo's capacity for the memo
 };
 
 // Every key of every table, in the order the table managers are given them.
@@ -51,12 +51,12 @@ inline constexpr int kKeyCount = 16;
 struct KeyDef {
     Key key;
     TableId table;
-    const char* name;   // "tivt:keyCatOsTitle": what messages show
-    int components[3];  // field numbers, 0 past the last
+    const char* name;  // "tivt:keyCatOsTitle": what messages show
+    int components[3]; // field numbers, 0 past the last
     int componentCount;
     bool unique;
     bool caseInsensitive;
-    bool optional;      // records whose components are all blank or zero are left out
+    bool optional; // records whose components are all blank or zero are left out
     bool primary;
     bool autoNumber;
 };

@@ -17,8 +17,7 @@ constexpr qint64 kLowest = std::numeric_limits<qint64>::min();
 constexpr int kLetterSteps = 27;
 constexpr int kLetterSpan = kLetterSteps * kLetterSteps - 1;
 
-int letterValue(QChar c)
-{
+int letterValue(QChar c) {
     if (c.isNull() || c.unicode() < 'a')
         return 0;
     if (c.unicode() > 'z')
@@ -26,24 +25,21 @@ int letterValue(QChar c)
     return c.unicode() - 'a' + 1;
 }
 
-Outcome fromStatus(const EngineStatus& st)
-{
+Outcome fromStatus(const EngineStatus& st) {
     if (st.fault == Fault::NoRow)
         return Outcome::missing();
     return st.ok() ? Outcome::success() : Outcome::failure(st.error);
 }
 
 // The tuple that sorts before every row whose first component is `first`.
-KeyTuple leadingTuple(Key order, const QVariant& first)
-{
+KeyTuple leadingTuple(Key order, const QVariant& first) {
     KeyTuple t;
     sql::boundTuple(order, false, t);
     t.parts[0] = first;
     return t;
 }
 
-bool leftOut(Key order, const BrowseRow& row)
-{
+bool leftOut(Key order, const BrowseRow& row) {
     // The optional keys leave out rows whose components are all blank or zero.
     switch (order) {
     case Key::TivetOsCatTitle:
@@ -62,8 +58,7 @@ bool leftOut(Key order, const BrowseRow& row)
 TivetBrowseView::TivetBrowseView(Context& context) : m_context(context) {}
 
 EngineStatus TivetBrowseView::read(Seek seek, const KeyTuple& from, int limit,
-                                   QList<BrowseRow>& rows)
-{
+                                   QList<BrowseRow>& rows) {
     Engine& e = m_context.engine(FileId::Notivar);
     const int kept = static_cast<int>(rows.size());
     EngineStatus st = e.browse(m_order, seek, from, limit, rows);
@@ -74,20 +69,17 @@ EngineStatus TivetBrowseView::read(Seek seek, const KeyTuple& from, int limit,
     return st;
 }
 
-bool TivetBrowseView::isBrowseOrder(Key key)
-{
+bool TivetBrowseView::isBrowseOrder(Key key) {
     return key == Key::TivetRecordNumber || key == Key::TivetOsCatTitle ||
            key == Key::TivetCatOsTitle || key == Key::TivetTitle;
 }
 
-void TivetBrowseView::setOrder(Key order)
-{
+void TivetBrowseView::setOrder(Key order) {
     if (isBrowseOrder(order))
         m_order = order;
 }
 
-bool TivetBrowseView::ready(Outcome& outcome)
-{
+bool TivetBrowseView::ready(Outcome& outcome) {
     // The join reads all three tables of the file: each is a real use.
     for (TableId t : {TableId::Tivet, TableId::OpSys, TableId::Category}) {
         if (!m_context.table(t).ensureOpen()) {
@@ -98,8 +90,7 @@ bool TivetBrowseView::ready(Outcome& outcome)
     return true;
 }
 
-Outcome TivetBrowseView::firstPage(int count, QList<BrowseRow>& rows)
-{
+Outcome TivetBrowseView::firstPage(int count, QList<BrowseRow>& rows) {
     rows.clear();
     Outcome out;
     if (!ready(out))
@@ -107,8 +98,7 @@ Outcome TivetBrowseView::firstPage(int count, QList<BrowseRow>& rows)
     return fromStatus(read(Seek::First, {}, count, rows));
 }
 
-Outcome TivetBrowseView::lastPage(int count, QList<BrowseRow>& rows)
-{
+Outcome TivetBrowseView::lastPage(int count, QList<BrowseRow>& rows) {
     rows.clear();
     Outcome out;
     if (!ready(out))
@@ -118,31 +108,26 @@ Outcome TivetBrowseView::lastPage(int count, QList<BrowseRow>& rows)
     return out;
 }
 
-Outcome TivetBrowseView::pageAfter(const BrowseRow& row, int count, QList<BrowseRow>& rows)
-{
+Outcome TivetBrowseView::pageAfter(const BrowseRow& row, int count, QList<BrowseRow>& rows) {
     rows.clear();
     Outcome out;
     if (!ready(out))
         return out;
-    return fromStatus(
-        read(Seek::After, row.key, count, rows));
+    return fromStatus(read(Seek::After, row.key, count, rows));
 }
 
-Outcome TivetBrowseView::pageBefore(const BrowseRow& row, int count, QList<BrowseRow>& rows)
-{
+Outcome TivetBrowseView::pageBefore(const BrowseRow& row, int count, QList<BrowseRow>& rows) {
     rows.clear();
     Outcome out;
     if (!ready(out))
         return out;
-    out = fromStatus(
-        read(Seek::Before, row.key, count, rows));
+    out = fromStatus(read(Seek::Before, row.key, count, rows));
     std::reverse(rows.begin(), rows.end());
     return out;
 }
 
 Outcome TivetBrowseView::fillFrom(const KeyTuple& from, int before, int after,
-                                  QList<BrowseRow>& rows, int& current)
-{
+                                  QList<BrowseRow>& rows, int& current) {
     rows.clear();
     current = -1;
     QList<BrowseRow> ahead;
@@ -163,8 +148,7 @@ Outcome TivetBrowseView::fillFrom(const KeyTuple& from, int before, int after,
 }
 
 Outcome TivetBrowseView::fillAround(Position position, int before, int after,
-                                    QList<BrowseRow>& rows, int& current)
-{
+                                    QList<BrowseRow>& rows, int& current) {
     rows.clear();
     current = -1;
     Outcome out;
@@ -182,8 +166,7 @@ Outcome TivetBrowseView::fillAround(Position position, int before, int after,
 }
 
 Outcome TivetBrowseView::fillFromLocator(const QString& locator, int before, int after,
-                                         QList<BrowseRow>& rows, int& current)
-{
+                                         QList<BrowseRow>& rows, int& current) {
     rows.clear();
     current = -1;
     Outcome out;
@@ -199,8 +182,7 @@ Outcome TivetBrowseView::fillFromLocator(const QString& locator, int before, int
     return fillFrom(from, before, after, rows, current);
 }
 
-int TivetBrowseView::thumbEstimate(const BrowseRow& row)
-{
+int TivetBrowseView::thumbEstimate(const BrowseRow& row) {
     if (m_order == Key::TivetRecordNumber) {
         qint64 low = 0;
         qint64 high = 0;
@@ -217,8 +199,7 @@ int TivetBrowseView::thumbEstimate(const BrowseRow& row)
 }
 
 Outcome TivetBrowseView::fillAtStep(int step, int before, int after, QList<BrowseRow>& rows,
-                                    int& current)
-{
+                                    int& current) {
     rows.clear();
     current = -1;
     Outcome out;
@@ -249,8 +230,7 @@ Outcome TivetBrowseView::fillAtStep(int step, int before, int after, QList<Brows
     return out;
 }
 
-Outcome TivetBrowseView::reread(Position position, BrowseRow& row)
-{
+Outcome TivetBrowseView::reread(Position position, BrowseRow& row) {
     Outcome out;
     if (!ready(out))
         return out;

@@ -38,8 +38,8 @@ public:
                        int& current);
     // Rows at or after `locator` in the first key component (case-insensitive;
     // a number on the record-number order), with up to `before` rows ahead.
-    Outcome fillFromLocator(const QString& locator, int before, int after,
-                            QList<BrowseRow>& rows, int& current);
+    Outcome fillFromLocator(const QString& locator, int before, int after, QList<BrowseRow>& rows,
+                            int& current);
 
     // Scroll-thumb estimate 0..100 for a row, and the rows at step `step` of 100.
     int thumbEstimate(const BrowseRow& row);

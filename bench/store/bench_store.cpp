@@ -33,15 +33,13 @@ using namespace notivar::store;
 
 namespace {
 
-QString dataDir(const char* size)
-{
+QString dataDir(const char* size) {
     return qEnvironmentVariable("NOTIVAR_BENCH_DIR", "/tmp/nb") + '/' + size;
 }
 
 // A raw connection keyed like ours (the derived key from the same cache, so
 // neither side pays the derivation inside the timing).
-sqlite3* rawOpen(const char* file)
-{
+sqlite3* rawOpen(const char* file) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr);
     const QByteArray& pw = globals::ownerPassword();
@@ -59,8 +57,7 @@ sqlite3* rawOpen(const char* file)
 struct Raw {
     sqlite3* db = nullptr;
     QHash<QByteArray, sqlite3_stmt*> cache;
-    sqlite3_stmt* st(const QByteArray& sql)
-    {
+    sqlite3_stmt* st(const QByteArray& sql) {
         if (auto* s = cache.value(sql))
             return s;
         sqlite3_stmt* s = nullptr;
@@ -69,8 +66,7 @@ struct Raw {
         cache.insert(sql, s);
         return s;
     }
-    ~Raw()
-    {
+    ~Raw() {
         for (auto* s : std::as_const(cache))
             sqlite3_finalize(s);
         sqlite3_close(db);
@@ -85,8 +81,7 @@ struct Store {
     Raw rawUpdate;
 };
 
-Store& store(const char* size)
-{
+Store& store(const char* size) {
     static QHash<QString, Store*> stores;
     Store*& s = stores[QString::fromLatin1(size)];
     if (!s) {
@@ -106,8 +101,7 @@ Store& store(const char* size)
     return *s;
 }
 
-void bindTuple(sqlite3_stmt* st, const KeyTuple& t)
-{
+void bindTuple(sqlite3_stmt* st, const KeyTuple& t) {
     for (int i = 0; i < t.count; ++i) {
         const QVariant& v = t.parts[i];
         if (v.typeId() == QMetaType::QString) {
@@ -125,17 +119,16 @@ void bindTuple(sqlite3_stmt* st, const KeyTuple& t)
 // The raw side of a page: the same joined statement, prepared once before the
 // timing, stepped and every column of each row copied out, as our row reader
 // does.
-void rawPage(sqlite3_stmt* st, const KeyTuple& from, int limit = 20)
-{
+void rawPage(sqlite3_stmt* st, const KeyTuple& from, int limit = 20) {
     bindTuple(st, from);
     sqlite3_bind_int(st, from.count + 1, limit);
     int n = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(st); ++c) {
             if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                benchmark::DoNotOptimize(QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                    sqlite3_column_bytes(st, c)));
+                benchmark::DoNotOptimize(
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                      sqlite3_column_bytes(st, c)));
             else
                 benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
         }
@@ -147,8 +140,7 @@ void rawPage(sqlite3_stmt* st, const KeyTuple& from, int limit = 20)
 
 // Binds a record as the engine does: every field by its type, then the
 // folded text of each STRING field. Returns the next parameter number.
-int bindRecord(sqlite3_stmt* st, const RecordBuffer& r)
-{
+int bindRecord(sqlite3_stmt* st, const RecordBuffer& r) {
     int i = 1;
     for (const FieldDescriptor& f : r.info().fields) {
         if (f.type == FieldType::Memo) {
@@ -170,8 +162,7 @@ int bindRecord(sqlite3_stmt* st, const RecordBuffer& r)
 
 using Clock = std::chrono::steady_clock;
 
-void setCounters(benchmark::State& state, double oursUs, double rawUs)
-{
+void setCounters(benchmark::State& state, double oursUs, double rawUs) {
     state.counters["ours_us"] = oursUs;
     state.counters["raw_us"] = rawUs;
     state.counters["ours_over_raw"] = oursUs / rawUs;
@@ -180,8 +171,7 @@ void setCounters(benchmark::State& state, double oursUs, double rawUs)
 // Reads: times the raw statements for as many iterations as ours ran, and
 // reports both per-iteration means and their ratio.
 void report(benchmark::State& state, Clock::time_point oursStart, Clock::time_point oursEnd,
-            const std::function<void()>& raw)
-{
+            const std::function<void()>& raw) {
     const auto iterations = state.iterations();
     const double oursUs =
         std::chrono::duration<double, std::micro>(oursEnd - oursStart).count() / iterations;
@@ -193,8 +183,7 @@ void report(benchmark::State& state, Clock::time_point oursStart, Clock::time_po
     setCounters(state, oursUs, rawUs);
 }
 
-double median(std::vector<double>& v)
-{
+double median(std::vector<double>& v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
@@ -203,8 +192,7 @@ double median(std::vector<double>& v)
 // the disk in the same state; a commit's cost is the file system's sync and
 // varies a lot from one to the next, so the counters are per-call medians.
 void alternate(benchmark::State& state, const std::function<void()>& ours,
-               const std::function<void()>& raw)
-{
+               const std::function<void()>& raw) {
     std::vector<double> oursUs;
     std::vector<double> rawUs;
     for (auto _ : state) {
@@ -226,8 +214,7 @@ const Key kOrders[] = {Key::TivetRecordNumber, Key::TivetOsCatTitle, Key::TivetC
                        Key::TivetTitle};
 
 // A page of 20 after the row at `where` (0 start, 1 middle, 2 end).
-void BM_Page(benchmark::State& state, const char* size)
-{
+void BM_Page(benchmark::State& state, const char* size) {
     Store& s = store(size);
     const Key order = kOrders[state.range(0)];
     s.view->setOrder(order);
@@ -258,8 +245,7 @@ void BM_Page(benchmark::State& state, const char* size)
     report(state, oursStart, oursEnd, [&] { rawPage(st, anchor.key); });
 }
 
-void BM_Locate(benchmark::State& state, const char* size)
-{
+void BM_Locate(benchmark::State& state, const char* size) {
     Store& s = store(size);
     const Key order = kOrders[state.range(0)];
     s.view->setOrder(order);
@@ -288,15 +274,13 @@ void BM_Locate(benchmark::State& state, const char* size)
     });
 }
 
-void rawExec(Raw& r, const char* sql)
-{
+void rawExec(Raw& r, const char* sql) {
     sqlite3_exec(r.db, sql, nullptr, nullptr, nullptr);
 }
 
 // Raw numbering: BEGIN IMMEDIATE, highest number, store the record under the
 // next one with a starting version, COMMIT. Returns the number.
-qint64 rawNumber(Raw& r, RecordBuffer& b, sqlite3_stmt* mx, sqlite3_stmt* ins, qint64 version)
-{
+qint64 rawNumber(Raw& r, RecordBuffer& b, sqlite3_stmt* mx, sqlite3_stmt* ins, qint64 version) {
     rawExec(r, "BEGIN IMMEDIATE");
     sqlite3_step(mx);
     const qint64 n = sqlite3_column_int64(mx, 0) + 1;
@@ -309,8 +293,7 @@ qint64 rawNumber(Raw& r, RecordBuffer& b, sqlite3_stmt* mx, sqlite3_stmt* ins, q
     return n;
 }
 
-void BM_PrimeInsert(benchmark::State& state, const char* size)
-{
+void BM_PrimeInsert(benchmark::State& state, const char* size) {
     Store& s = store(size);
     TableManager& t = s.ctx->table(TableId::Tivet);
     Raw& r = s.raw;
@@ -339,8 +322,7 @@ void BM_PrimeInsert(benchmark::State& state, const char* size)
         });
 }
 
-void BM_Change(benchmark::State& state, const char* size)
-{
+void BM_Change(benchmark::State& state, const char* size) {
     Store& s = store(size);
     TableManager& t = s.ctx->table(TableId::Tivet);
     RelationManager& rel = s.ctx->relation(TableId::Tivet);
@@ -382,8 +364,7 @@ void BM_Change(benchmark::State& state, const char* size)
         });
 }
 
-void BM_JournalAppend(benchmark::State& state, const char* size)
-{
+void BM_JournalAppend(benchmark::State& state, const char* size) {
     Store& s = store(size);
     TableManager& u = s.ctx->table(TableId::UpDate);
     setFieldText(s.ctx->upDate().title, QStringLiteral("journal copy"));
@@ -399,14 +380,14 @@ void BM_JournalAppend(benchmark::State& state, const char* size)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ErrorManager::instance().setFatalHandler([](Msg) { std::exit(1); });
     if (!loadOwnerPasswordSetting())
         return 1;
     for (const char* size : {"1k", "1m"}) {
         if (!QFile::exists(dataDir(size) + "/Notivar.TPS")) {
-            std::fprintf(stderr, "no store in %s (see bench/README.md)\n", qPrintable(dataDir(size)));
+            std::fprintf(stderr, "no store in %s (see bench/README.md)\n",
+                         qPrintable(dataDir(size)));
             continue;
         }
         const std::string s(size);

@@ -19,15 +19,13 @@ namespace notivar::store::test {
 class StoreFixture {
 public:
     explicit StoreFixture(const QByteArray& password = {})
-        : m_dir(std::make_unique<QTemporaryDir>()), m_previous(QDir::currentPath())
-    {
+        : m_dir(std::make_unique<QTemporaryDir>()), m_previous(QDir::currentPath()) {
         QDir::setCurrent(m_dir->path());
         globals::setOwnerPassword(password);
         ErrorManager::instance().setPresenter(&presenter);
         ErrorManager::instance().setFatalHandler([this](Msg m) { fatals.append(m); });
     }
-    ~StoreFixture()
-    {
+    ~StoreFixture() {
         if (qEnvironmentVariableIsSet("NOTIVAR_TEST_SHOW_MESSAGES"))
             for (const MessageRequest& m : presenter.asked())
                 qDebug("%s: %s", qPrintable(m.title), qPrintable(m.text));

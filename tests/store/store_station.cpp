@@ -21,8 +21,7 @@
 using namespace notivar;
 using namespace notivar::store;
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3)

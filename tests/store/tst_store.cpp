@@ -17,8 +17,7 @@ namespace {
 
 // Adds one entry through prime + insert and returns its number.
 quint32 addEntry(Context& ctx, const QString& title, const QString& cat = {}, int os = 0,
-                 int category = 0, const QString& osName = {})
-{
+                 int category = 0, const QString& osName = {}) {
     TableManager& t = ctx.table(TableId::Tivet);
     if (!t.primeRecord())
         return 0;
@@ -31,8 +30,7 @@ quint32 addEntry(Context& ctx, const QString& title, const QString& cat = {}, in
     return t.insert() ? r.recordNumber : 0;
 }
 
-QStringList titlesInOrder(Context& ctx, Key key)
-{
+QStringList titlesInOrder(Context& ctx, Key key) {
     QStringList titles;
     ctx.table(TableId::Tivet).readAll(key, [&](const RecordBuffer& b) {
         titles.append(fieldText(b.as<TivetRecord>().title));
@@ -72,8 +70,7 @@ private slots:
     void browseLocatorAndThumb();
 };
 
-void TestStore::cutAtCharacterBoundary_data()
-{
+void TestStore::cutAtCharacterBoundary_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("max");
     QTest::addColumn<QByteArray>("expected");
@@ -81,22 +78,22 @@ void TestStore::cutAtCharacterBoundary_data()
     QTest::newRow("fits") << QByteArray("abc") << 3 << QByteArray("abc");
     QTest::newRow("two-byte split") << QByteArray("a\xc3\xa9") << 2 << QByteArray("a");
     QTest::newRow("two-byte whole") << QByteArray("a\xc3\xa9") << 3 << QByteArray("a\xc3\xa9");
-    QTest::newRow("three-byte split") << QByteArray("\xe2\x82\xac" "x") << 2 << QByteArray();
+    QTest::newRow("three-byte split") << QByteArray("\xe2\x82\xac"
+                                                    "x")
+                                      << 2 << QByteArray();
     QTest::newRow("four-byte split") << QByteArray("a\xf0\x9f\x98\x80") << 4 << QByteArray("a");
-    QTest::newRow("after four-byte") << QByteArray("\xf0\x9f\x98\x80z") << 4
-                                     << QByteArray("\xf0\x9f\x98\x80");
+    QTest::newRow("after four-byte")
+        << QByteArray("\xf0\x9f\x98\x80z") << 4 << QByteArray("\xf0\x9f\x98\x80");
 }
 
-void TestStore::cutAtCharacterBoundary()
-{
+void TestStore::cutAtCharacterBoundary() {
     QFETCH(QByteArray, text);
     QFETCH(int, max);
     QFETCH(QByteArray, expected);
     QCOMPARE(cutUtf8(text, max), expected);
 }
 
-void TestStore::fixedStringsPadAndCut()
-{
+void TestStore::fixedStringsPadAndCut() {
     TivetRecord r;
     setFieldText(r.title, QString(80, u'x'));
     QCOMPARE(fieldText(r.title), QString(75, u'x'));
@@ -112,8 +109,7 @@ void TestStore::fixedStringsPadAndCut()
     QCOMPARE(QByteArray(r.title, 75), QByteArray("ab") + QByteArray(73, ' '));
 }
 
-void TestStore::snapshotAndHistoryField()
-{
+void TestStore::snapshotAndHistoryField() {
     RecordBuffer b(TableId::Tivet);
     QCOMPARE(b.fieldValue(7).toString(), QString());
     b.setFieldValue(7, QStringLiteral("Title"));
@@ -136,8 +132,7 @@ void TestStore::snapshotAndHistoryField()
     QCOMPARE(tableInfo(TableId::Tivet).fields[7].name, "TIVT:DESCRIPTION");
 }
 
-void TestStore::numbering()
-{
+void TestStore::numbering() {
     StoreFixture f;
     Context ctx;
     ctx.relation(TableId::Tivet).open();
@@ -149,14 +144,12 @@ void TestStore::numbering()
     ctx.tivet().recordNumber = 7;
     QVERIFY(t.insert());
     QCOMPARE(addEntry(ctx, "eight"), 8u);
-    QCOMPARE(titlesInOrder(ctx, Key::TivetRecordNumber),
-             QStringList({"one", "two", "", "eight"}));
+    QCOMPARE(titlesInOrder(ctx, Key::TivetRecordNumber), QStringList({"one", "two", "", "eight"}));
     QVERIFY(f.presenter.asked().isEmpty());
     ctx.relation(TableId::Tivet).close();
 }
 
-void TestStore::releasedHighestNumberGivenAgain()
-{
+void TestStore::releasedHighestNumberGivenAgain() {
     StoreFixture f;
     Context ctx;
     RelationManager& rel = ctx.relation(TableId::Tivet);
@@ -172,8 +165,7 @@ void TestStore::releasedHighestNumberGivenAgain()
     rel.close();
 }
 
-void TestStore::journalAppendNumbersWithoutClearing()
-{
+void TestStore::journalAppendNumbersWithoutClearing() {
     StoreFixture f;
     Context ctx;
     TableManager& u = ctx.table(TableId::UpDate);
@@ -191,8 +183,7 @@ void TestStore::journalAppendNumbersWithoutClearing()
     u.close();
 }
 
-void TestStore::duplicateKeyNamesTheKey()
-{
+void TestStore::duplicateKeyNamesTheKey() {
     StoreFixture f;
     Context ctx;
     ctx.relation(TableId::Tivet).open();
@@ -208,8 +199,7 @@ void TestStore::duplicateKeyNamesTheKey()
     ctx.relation(TableId::Tivet).close();
 }
 
-void TestStore::fileUsageBeforeOpenIsFatal()
-{
+void TestStore::fileUsageBeforeOpenIsFatal() {
     StoreFixture f;
     Context ctx;
     QVERIFY(!ctx.table(TableId::Category).primeRecord());
@@ -219,8 +209,7 @@ void TestStore::fileUsageBeforeOpenIsFatal()
     QVERIFY(!QFile::exists("Notivar.TPS"));
 }
 
-void TestStore::orderedReading_data()
-{
+void TestStore::orderedReading_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QStringList>("expected");
     // Entries: (title, catName, os, category, osName)
@@ -236,8 +225,7 @@ void TestStore::orderedReading_data()
         << int(Key::TivetOS) << QStringList{"t-c", "t-b", "t-a", "t-d"};
 }
 
-void TestStore::orderedReading()
-{
+void TestStore::orderedReading() {
     QFETCH(int, key);
     QFETCH(QStringList, expected);
     StoreFixture f;
@@ -252,8 +240,7 @@ void TestStore::orderedReading()
     ctx.relation(TableId::Tivet).close();
 }
 
-void TestStore::caseFoldedKeysCompareEqual()
-{
+void TestStore::caseFoldedKeysCompareEqual() {
     StoreFixture f;
     Context ctx;
     TableManager& c = ctx.table(TableId::Category);
@@ -274,8 +261,7 @@ void TestStore::caseFoldedKeysCompareEqual()
     c.close();
 }
 
-void TestStore::nextPreviousAndSetFrom()
-{
+void TestStore::nextPreviousAndSetFrom() {
     StoreFixture f;
     Context ctx;
     ctx.relation(TableId::Tivet).open();
@@ -299,8 +285,7 @@ void TestStore::nextPreviousAndSetFrom()
     ctx.relation(TableId::Tivet).close();
 }
 
-void TestStore::fetchByKeyValue()
-{
+void TestStore::fetchByKeyValue() {
     StoreFixture f;
     Context ctx;
     TableManager& o = ctx.table(TableId::OpSys);
@@ -322,8 +307,7 @@ void TestStore::fetchByKeyValue()
     o.close();
 }
 
-void TestStore::watchedChangeRefusedAfterOtherChange()
-{
+void TestStore::watchedChangeRefusedAfterOtherChange() {
     StoreFixture f;
     Context mine;
     Context other;
@@ -356,8 +340,7 @@ void TestStore::watchedChangeRefusedAfterOtherChange()
     other.relation(TableId::Tivet).close();
 }
 
-void TestStore::deleteRemovesRecord()
-{
+void TestStore::deleteRemovesRecord() {
     StoreFixture f;
     Context ctx;
     ctx.relation(TableId::Tivet).open();
@@ -376,8 +359,7 @@ void TestStore::deleteRemovesRecord()
     ctx.relation(TableId::Tivet).close();
 }
 
-void TestStore::relationCountsUsesOncePerPass()
-{
+void TestStore::relationCountsUsesOncePerPass() {
     StoreFixture f;
     Context ctx;
     ctx.relation(TableId::Category).open(); // Category -> Tivet -> OpSys
@@ -393,13 +375,13 @@ void TestStore::relationCountsUsesOncePerPass()
         QCOMPARE(ctx.table(t).useCount(), 0);
 }
 
-void TestStore::browsePagesAndPositions()
-{
+void TestStore::browsePagesAndPositions() {
     StoreFixture f;
     Context ctx;
     ctx.relation(TableId::Tivet).open();
     for (int i = 0; i < 50; ++i)
-        addEntry(ctx, QStringLiteral("title %1").arg(i, 2, 10, QLatin1Char('0')), "Cat", 1, 1, "OS");
+        addEntry(ctx, QStringLiteral("title %1").arg(i, 2, 10, QLatin1Char('0')), "Cat", 1, 1,
+                 "OS");
     TivetBrowseView view(ctx);
     view.setOrder(Key::TivetTitle);
     QList<BrowseRow> rows;
@@ -427,8 +409,7 @@ void TestStore::browsePagesAndPositions()
     ctx.relation(TableId::Tivet).close();
 }
 
-void TestStore::browseJoinsBlankNamesForMissingParents()
-{
+void TestStore::browseJoinsBlankNamesForMissingParents() {
     StoreFixture f;
     Context ctx;
     ctx.relation(TableId::Tivet).open();
@@ -465,8 +446,7 @@ void TestStore::browseJoinsBlankNamesForMissingParents()
     ctx.relation(TableId::Tivet).close();
 }
 
-void TestStore::browseLocatorAndThumb()
-{
+void TestStore::browseLocatorAndThumb() {
     StoreFixture f;
     Context ctx;
     ctx.relation(TableId::Tivet).open();
@@ -480,7 +460,8 @@ void TestStore::browseLocatorAndThumb()
     QCOMPARE(rows[current].title, QStringLiteral("Mango"));
     QCOMPARE(rows[current - 1].title, QStringLiteral("cherry"));
     QVERIFY(view.fillFromLocator(QStringLiteral("Ä"), 0, 0, rows, current).ok());
-    QCOMPARE(rows[current].title, QStringLiteral("Ärmel")); // past "z": folded non-ASCII sorts after
+    QCOMPARE(rows[current].title,
+             QStringLiteral("Ärmel")); // past "z": folded non-ASCII sorts after
 
     QVERIFY(view.firstPage(10, rows).ok());
     QCOMPARE(view.thumbEstimate(rows.first()), 5); // "ap": (1 * 27 + 16) of 728

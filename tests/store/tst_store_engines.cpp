@@ -18,13 +18,13 @@ using namespace notivar::store;
 using notivar::store::test::StoreFixture;
 
 namespace {
-QStringList rows(sqlite3* db, const char* sql)
-{
+QStringList rows(sqlite3* db, const char* sql) {
     QStringList out;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK)
         while (sqlite3_step(st) == SQLITE_ROW)
-            out.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+            out.append(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
     sqlite3_finalize(st);
     return out;
 }
@@ -37,8 +37,7 @@ private slots:
     void noSqliteSymbolExported();
 };
 
-void TestStoreEngines::twoEnginesCoexist()
-{
+void TestStoreEngines::twoEnginesCoexist() {
     StoreFixture f("pw");
     Context ctx;
     ctx.table(TableId::OpSys).open();
@@ -72,8 +71,7 @@ void TestStoreEngines::twoEnginesCoexist()
     ctx.table(TableId::OpSys).close();
 }
 
-void TestStoreEngines::noSqliteSymbolExported()
-{
+void TestStoreEngines::noSqliteSymbolExported() {
     QProcess nm;
     nm.start("nm", {"-D", "--defined-only", QCoreApplication::applicationFilePath()});
     if (!nm.waitForFinished(30000) || nm.exitStatus() != QProcess::NormalExit)

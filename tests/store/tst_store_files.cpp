@@ -23,8 +23,7 @@ using notivar::store::test::StoreFixture;
 
 namespace {
 
-quint32 addEntry(Context& ctx, const QString& title)
-{
+quint32 addEntry(Context& ctx, const QString& title) {
     TableManager& t = ctx.table(TableId::Tivet);
     if (!t.primeRecord())
         return 0;
@@ -33,24 +32,22 @@ quint32 addEntry(Context& ctx, const QString& title)
     return t.insert() ? ctx.tivet().recordNumber : 0;
 }
 
-SqlCipherEngine& sqlEngine(Context& ctx, FileId file = FileId::Notivar)
-{
+SqlCipherEngine& sqlEngine(Context& ctx, FileId file = FileId::Notivar) {
     return static_cast<SqlCipherEngine&>(ctx.engine(file));
 }
 
-QByteArray firstBytes(const QString& path, int n)
-{
+QByteArray firstBytes(const QString& path, int n) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.read(n);
 }
 
 // Makes a file unwritable even for root (where permission bits do not bind).
-bool makeReadOnly(const QString& path, bool on)
-{
+bool makeReadOnly(const QString& path, bool on) {
     if (geteuid() == 0)
         return QProcess::execute("chattr", {on ? "+i" : "-i", path}) == 0;
-    return QFile::setPermissions(path, on ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
+    return QFile::setPermissions(path,
+                                 on ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace
@@ -68,8 +65,7 @@ private slots:
     void everyOrderedReadSeeksAnIndex();
 };
 
-void TestStoreFiles::filesCreatedAtFirstRealUse()
-{
+void TestStoreFiles::filesCreatedAtFirstRealUse() {
     StoreFixture f;
     Context ctx;
     ctx.relation(TableId::Tivet).open();
@@ -93,9 +89,9 @@ void TestStoreFiles::filesCreatedAtFirstRealUse()
     };
     QCOMPARE(count("Tivet"), 1);
     QCOMPARE(count("Category"), 0);
-    QVERIFY(ctx.table(TableId::Category).readAll(Key::CategoryDescription, [](auto&) {
-        return true;
-    }).ok());
+    QVERIFY(ctx.table(TableId::Category)
+                .readAll(Key::CategoryDescription, [](auto&) { return true; })
+                .ok());
     QCOMPARE(count("Category"), 1);
     QVERIFY(ctx.table(TableId::UpDate).primeRecord(true));
     QVERIFY(QFile::exists(f.path("UpDate.TPS")));
@@ -105,8 +101,7 @@ void TestStoreFiles::filesCreatedAtFirstRealUse()
     QVERIFY(!sqlEngine(ctx).isOpen()); // the last use closes the file
 }
 
-void TestStoreFiles::cipheredFileNeedsItsPassword_data()
-{
+void TestStoreFiles::cipheredFileNeedsItsPassword_data() {
     QTest::addColumn<QByteArray>("written");
     QTest::addColumn<QByteArray>("opened");
     QTest::addColumn<bool>("readable");
@@ -117,8 +112,7 @@ void TestStoreFiles::cipheredFileNeedsItsPassword_data()
     QTest::newRow("plain file") << QByteArray() << QByteArray() << true;
 }
 
-void TestStoreFiles::cipheredFileNeedsItsPassword()
-{
+void TestStoreFiles::cipheredFileNeedsItsPassword() {
     QFETCH(QByteArray, written);
     QFETCH(QByteArray, opened);
     QFETCH(bool, readable);
@@ -150,8 +144,7 @@ void TestStoreFiles::cipheredFileNeedsItsPassword()
     ctx.relation(TableId::Tivet).close();
 }
 
-void TestStoreFiles::keyDerivedOncePerFile()
-{
+void TestStoreFiles::keyDerivedOncePerFile() {
     StoreFixture f("pw");
     KeyCache::instance().clear();
     const int before = KeyCache::instance().derivations();
@@ -164,8 +157,7 @@ void TestStoreFiles::keyDerivedOncePerFile()
     QCOMPARE(KeyCache::instance().derivations() - before, 1);
 }
 
-void TestStoreFiles::readOnlyFileFallsBack()
-{
+void TestStoreFiles::readOnlyFileFallsBack() {
     StoreFixture f;
     {
         Context ctx;
@@ -191,37 +183,39 @@ void TestStoreFiles::readOnlyFileFallsBack()
     makeReadOnly(f.path("Notivar.TPS"), false);
 }
 
-void TestStoreFiles::missingKeyRebuilt()
-{
+void TestStoreFiles::missingKeyRebuilt() {
     StoreFixture f("pw");
     {
         Context ctx;
         ctx.relation(TableId::Tivet).open();
         for (const char* t : {"b", "c", "a"})
             addEntry(ctx, t);
-        QCOMPARE(sqlite3_exec(sqlEngine(ctx).handle(), "DROP INDEX tivt_keyTitle", nullptr,
-                              nullptr, nullptr),
+        QCOMPARE(sqlite3_exec(sqlEngine(ctx).handle(), "DROP INDEX tivt_keyTitle", nullptr, nullptr,
+                              nullptr),
                  SQLITE_OK);
         ctx.relation(TableId::Tivet).close();
     }
     Context ctx;
     ctx.relation(TableId::Tivet).open();
     QStringList titles;
-    QVERIFY(ctx.table(TableId::Tivet).readAll(Key::TivetTitle, [&](const RecordBuffer& b) {
-        titles.append(fieldText(b.as<TivetRecord>().title));
-        return true;
-    }).ok());
+    QVERIFY(ctx.table(TableId::Tivet)
+                .readAll(Key::TivetTitle,
+                         [&](const RecordBuffer& b) {
+                             titles.append(fieldText(b.as<TivetRecord>().title));
+                             return true;
+                         })
+                .ok());
     QCOMPARE(titles, QStringList({"a", "b", "c"}));
     QCOMPARE(f.presenter.titles(), QStringList{"Invalid Key"});
     QCOMPARE(f.presenter.asked().first().text,
              QStringLiteral("Tivet key file is invalid. Key must be rebuilt."));
-    const QStringList plan = sqlEngine(ctx).queryPlan(sql::selectOrdered(Key::TivetTitle, Seek::After));
+    const QStringList plan =
+        sqlEngine(ctx).queryPlan(sql::selectOrdered(Key::TivetTitle, Seek::After));
     QVERIFY2(plan.join(' ').contains("USING INDEX tivt_keyTitle"), qPrintable(plan.join(' ')));
     ctx.relation(TableId::Tivet).close();
 }
 
-void TestStoreFiles::damagedIndexPageRecoveredByCopy()
-{
+void TestStoreFiles::damagedIndexPageRecoveredByCopy() {
     StoreFixture f; // plain, so the test can find the index's page
     int root = 0;
     int pageSize = 0;
@@ -255,11 +249,14 @@ void TestStoreFiles::damagedIndexPageRecoveredByCopy()
     ctx.relation(TableId::Tivet).open();
     int n = 0;
     QString firstTitle;
-    QVERIFY(ctx.table(TableId::Tivet).readAll(Key::TivetTitle, [&](const RecordBuffer& b) {
-        if (n++ == 0)
-            firstTitle = fieldText(b.as<TivetRecord>().title);
-        return true;
-    }).ok());
+    QVERIFY(ctx.table(TableId::Tivet)
+                .readAll(Key::TivetTitle,
+                         [&](const RecordBuffer& b) {
+                             if (n++ == 0)
+                                 firstTitle = fieldText(b.as<TivetRecord>().title);
+                             return true;
+                         })
+                .ok());
     QCOMPARE(n, 200);
     QCOMPARE(firstTitle, QStringLiteral("entry 000"));
     QCOMPARE(f.presenter.titles(), QStringList{"Invalid Key"});
@@ -267,8 +264,7 @@ void TestStoreFiles::damagedIndexPageRecoveredByCopy()
     ctx.relation(TableId::Tivet).close();
 }
 
-void TestStoreFiles::everyOrderedReadSeeksAnIndex()
-{
+void TestStoreFiles::everyOrderedReadSeeksAnIndex() {
     StoreFixture f("pw");
     Context ctx;
     ctx.relation(TableId::Tivet).open();
@@ -278,8 +274,8 @@ void TestStoreFiles::everyOrderedReadSeeksAnIndex()
     QList<BrowseRow> rows;
     QVERIFY(TivetBrowseView(ctx).firstPage(1, rows).ok()); // makes Category and OpSys
 
-    const Seek seeks[] = {Seek::First, Seek::Last, Seek::After, Seek::Before, Seek::AtOrAfter,
-                          Seek::AtOrBefore};
+    const Seek seeks[] = {Seek::First,  Seek::Last,      Seek::After,
+                          Seek::Before, Seek::AtOrAfter, Seek::AtOrBefore};
     for (int k = 0; k < kKeyCount; ++k) {
         const Key key = static_cast<Key>(k);
         const KeyDef& def = keyDef(key);

@@ -15,8 +15,7 @@ using notivar::store::test::StoreFixture;
 
 namespace {
 
-quint32 addEntry(Context& ctx, const QString& title)
-{
+quint32 addEntry(Context& ctx, const QString& title) {
     TableManager& t = ctx.table(TableId::Tivet);
     if (!t.primeRecord())
         return 0;
@@ -25,8 +24,7 @@ quint32 addEntry(Context& ctx, const QString& title)
 }
 
 // Every stored entry as "number title", read by a context of its own.
-QStringList storedEntries()
-{
+QStringList storedEntries() {
     Context reader;
     reader.relation(TableId::Tivet).open();
     QStringList entries;
@@ -50,13 +48,11 @@ private slots:
     void closeAllFilesEndsTransactionsAndLocks();
 };
 
-void TestStoreShared::heldRecordRemovedByOther_data()
-{
+void TestStoreShared::heldRecordRemovedByOther_data() {
     QTest::addColumn<bool>("numberTaken");
     QTest::addColumn<bool>("release");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("insert, number still free")
-        << false << false << QStringList{"1 one", "2 mine"};
+    QTest::newRow("insert, number still free") << false << false << QStringList{"1 one", "2 mine"};
     QTest::newRow("insert, number taken meanwhile")
         << true << false << QStringList{"1 one", "2 theirs", "3 mine"};
     QTest::newRow("release, number still free") << false << true << QStringList{"1 one"};
@@ -64,8 +60,7 @@ void TestStoreShared::heldRecordRemovedByOther_data()
         << true << true << QStringList{"1 one", "2 theirs"};
 }
 
-void TestStoreShared::heldRecordRemovedByOther()
-{
+void TestStoreShared::heldRecordRemovedByOther() {
     QFETCH(bool, numberTaken);
     QFETCH(bool, release);
     QFETCH(QStringList, expected);
@@ -106,8 +101,7 @@ void TestStoreShared::heldRecordRemovedByOther()
     other.relation(TableId::Tivet).close();
 }
 
-void TestStoreShared::plainDeleteOfRemovedRecordFails()
-{
+void TestStoreShared::plainDeleteOfRemovedRecordFails() {
     StoreFixture f;
     Context mine;
     Context other;
@@ -124,8 +118,7 @@ void TestStoreShared::plainDeleteOfRemovedRecordFails()
     other.relation(TableId::Tivet).close();
 }
 
-void TestStoreShared::closeAllFilesEndsTransactionsAndLocks()
-{
+void TestStoreShared::closeAllFilesEndsTransactionsAndLocks() {
     StoreFixture f;
     // As the program's fatal end does: close every file, then end.
     ErrorManager::instance().setFatalHandler([&f](Msg m) {

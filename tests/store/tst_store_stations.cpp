@@ -19,8 +19,7 @@ namespace {
 
 const QByteArray kPassword = "station pw";
 
-std::unique_ptr<QProcess> station(const QStringList& args)
-{
+std::unique_ptr<QProcess> station(const QStringList& args) {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("NOTIVAR_TEST_PASSWORD", QString::fromLatin1(kPassword));
@@ -41,8 +40,7 @@ private slots:
     void lockedFileWaitedFor();
 };
 
-void TestStoreStations::concurrentInsertsGetDistinctNumbers()
-{
+void TestStoreStations::concurrentInsertsGetDistinctNumbers() {
     StoreFixture f(kPassword);
     constexpr int kEach = 150;
     // Both start on missing files, so they also race to create them.
@@ -62,16 +60,18 @@ void TestStoreStations::concurrentInsertsGetDistinctNumbers()
     Context ctx;
     ctx.relation(TableId::Tivet).open();
     int stored = 0;
-    QVERIFY(ctx.table(TableId::Tivet).readAll(Key::TivetRecordNumber, [&](const RecordBuffer&) {
-        ++stored;
-        return true;
-    }).ok());
+    QVERIFY(ctx.table(TableId::Tivet)
+                .readAll(Key::TivetRecordNumber,
+                         [&](const RecordBuffer&) {
+                             ++stored;
+                             return true;
+                         })
+                .ok());
     QCOMPARE(stored, 2 * kEach);
     ctx.relation(TableId::Tivet).close();
 }
 
-void TestStoreStations::changeByOtherStationRefused()
-{
+void TestStoreStations::changeByOtherStationRefused() {
     StoreFixture f(kPassword);
     Context ctx;
     ctx.relation(TableId::Tivet).open();
@@ -93,8 +93,7 @@ void TestStoreStations::changeByOtherStationRefused()
     ctx.relation(TableId::Tivet).close();
 }
 
-void TestStoreStations::lockedFileWaitedFor_data()
-{
+void TestStoreStations::lockedFileWaitedFor_data() {
     QTest::addColumn<int>("holdMs");
     QTest::addColumn<int>("recoverMs");
     QTest::addColumn<QStringList>("messages");
@@ -103,8 +102,7 @@ void TestStoreStations::lockedFileWaitedFor_data()
         << 6000 << 800 << QStringList{"Access Denied", "File Access Error"};
 }
 
-void TestStoreStations::lockedFileWaitedFor()
-{
+void TestStoreStations::lockedFileWaitedFor() {
     QFETCH(int, holdMs);
     QFETCH(int, recoverMs);
     QFETCH(QStringList, messages);
