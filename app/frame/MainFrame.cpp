@@ -116,16 +116,7 @@ MainFrame* MainFrame::current() {
 
 void MainFrame::applyFrame() {
     const WindowLayout& layout = m_controls->layout();
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
-    if (layout.caption)
-        flags |= Qt::WindowTitleHint;
-    if (layout.systemMenu)
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (layout.minimizeBox)
-        flags |= Qt::WindowMinimizeButtonHint;
-    if (layout.maximizeBox)
-        flags |= Qt::WindowMaximizeButtonHint;
-    setWindowFlags(flags);
+    setWindowFlags(layout.windowFlags());
     if (!layout.icon.isEmpty())
         setWindowIcon(QIcon(QStringLiteral(":/icons/") + layout.icon));
 

@@ -393,19 +393,8 @@ void BrowseTivetWindow::view() {
 }
 
 void BrowseTivetWindow::help() {
-    // The contents page, whatever has the focus: the help requester is asked
-    // with no control focused, so it gets the window's keyword, here set to
-    // the contents topic for the one request.
-    QWidget* focus = QApplication::focusWidget();
-    const bool inWindow = focus && isAncestorOf(focus);
-    if (inWindow)
-        focus->clearFocus();
-    const QString own = m_behaviour->helpKeyword();
-    m_behaviour->setHelpKeyword(kContents);
-    m_behaviour->requestHelp();
-    m_behaviour->setHelpKeyword(own);
-    if (inWindow)
-        focus->setFocus();
+    // The contents page, whatever has the focus.
+    m_behaviour->requestHelp(kContents);
 }
 
 void BrowseTivetWindow::exitProgram() {

@@ -43,14 +43,6 @@ forms::WindowSettings viewSettings() {
             {TableId::Category, TableId::Tivet, TableId::OpSys}};
 }
 
-WindowLayout loadLayout() {
-    QString error;
-    std::optional<WindowLayout> layout = WindowLayout::load(QStringLiteral("ViewTivet"), &error);
-    // The layouts are built into the program; a missing one is a broken build.
-    if (!layout)
-        qFatal("window layout ViewTivet: %s", qPrintable(error));
-    return *layout;
-}
 
 } // namespace
 
@@ -59,7 +51,7 @@ ViewTivetWindow::ViewTivetWindow()
       m_procedure(*m_context, viewSettings(), *this) {
     setObjectName(QStringLiteral("ViewTivet"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_controls = WindowControls::build(loadLayout(), this);
+    m_controls = WindowControls::build(WindowLayout::require(QStringLiteral("ViewTivet")), this);
     WindowBehaviour* behaviour = WindowBehaviour::install(m_controls);
     // Esc and Close close the document window around this one, not just this.
     behaviour->setCloseCommand([this] { closeWindow(); });

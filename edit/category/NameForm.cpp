@@ -14,36 +14,10 @@
 
 namespace notivar::edit {
 
-namespace {
-
-WindowLayout loadLayout(const QString& name) {
-    QString error;
-    std::optional<WindowLayout> layout = WindowLayout::load(name, &error);
-    // The layouts are built into the program; a missing one is a broken build.
-    if (!layout)
-        qFatal("window layout %s: %s", qPrintable(name), qPrintable(error));
-    return *layout;
-}
-
-Qt::WindowFlags flagsFor(const WindowLayout& layout) {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
-    if (layout.caption)
-        flags |= Qt::WindowTitleHint;
-    if (layout.systemMenu)
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (layout.minimizeBox)
-        flags |= Qt::WindowMinimizeButtonHint;
-    if (layout.maximizeBox)
-        flags |= Qt::WindowMaximizeButtonHint;
-    return flags;
-}
-
-} // namespace
-
 NameForm::NameForm(store::Context& context, const NameFormSpec& spec, QWidget* parent)
     : FormWindow(context, spec.settings, parent) {
-    const WindowLayout layout = loadLayout(spec.layout);
-    setWindowFlags(flagsFor(layout));
+    const WindowLayout layout = WindowLayout::require(spec.layout);
+    setWindowFlags(layout.windowFlags());
     if (parent)
         setWindowModality(Qt::WindowModal); // the caller waits for us
     setObjectName(spec.layout);
@@ -75,16 +49,8 @@ void NameForm::takeFields() {
 }
 
 void NameForm::showHelpContents() {
-    // Help asked with the window's keyword swapped for the contents; no
-    // control of these forms has a keyword of its own but this button, whose
-    // keyword is the contents too.
-    WindowBehaviour* behaviour = WindowBehaviour::of(this);
-    if (!behaviour)
-        return;
-    const QString own = behaviour->helpKeyword();
-    behaviour->setHelpKeyword(QStringLiteral("~Contents"));
-    behaviour->requestHelp();
-    behaviour->setHelpKeyword(own);
+    if (WindowBehaviour* behaviour = WindowBehaviour::of(this))
+        behaviour->requestHelp(QStringLiteral("~Contents"));
 }
 
 void runNameForm(store::Context& context, const NameFormSpec& spec) {

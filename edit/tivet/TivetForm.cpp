@@ -48,27 +48,7 @@ const QString kCancel = QStringLiteral("?CANCEL");
 
 constexpr int kDateField = 6;
 
-WindowLayout loadLayout() {
-    QString error;
-    std::optional<WindowLayout> layout = WindowLayout::load(kLayout, &error);
-    // The layout is built into the program; a missing one is a broken build.
-    if (!layout)
-        qFatal("window layout %s: %s", qPrintable(kLayout), qPrintable(error));
-    return *layout;
-}
 
-Qt::WindowFlags flagsFor(const WindowLayout& layout) {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
-    if (layout.caption)
-        flags |= Qt::WindowTitleHint;
-    if (layout.systemMenu)
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (layout.minimizeBox)
-        flags |= Qt::WindowMinimizeButtonHint;
-    if (layout.maximizeBox)
-        flags |= Qt::WindowMaximizeButtonHint;
-    return flags;
-}
 
 QString procedureFor(int number) {
     switch (number) {
@@ -101,8 +81,8 @@ forms::FormSettings TivetForm::formSettings() {
 
 TivetForm::TivetForm(store::Context& context, QWidget* parent)
     : FormWindow(context, formSettings(), parent), m_dispatch(context, behaviour().state()) {
-    const WindowLayout layout = loadLayout();
-    setWindowFlags(flagsFor(layout));
+    const WindowLayout layout = WindowLayout::require(kLayout);
+    setWindowFlags(layout.windowFlags());
     setObjectName(kLayout);
     m_controls = WindowControls::build(layout, this);
     WindowBehaviour::install(m_controls);
@@ -292,11 +272,8 @@ void TivetForm::spellCheck() {
 }
 
 void TivetForm::showHelpContents() {
-    // The button's own help keyword is the contents; asking with it focused
-    // also serves a press that did not move the focus.
-    m_controls->control(kHelp)->setFocus(Qt::OtherFocusReason);
     if (WindowBehaviour* behaviour = WindowBehaviour::of(this))
-        behaviour->requestHelp();
+        behaviour->requestHelp(QStringLiteral("~Contents"));
 }
 
 } // namespace notivar::edit

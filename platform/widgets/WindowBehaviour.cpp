@@ -36,7 +36,7 @@ WindowBehaviour::WindowBehaviour(QWidget* window, const QString& helpKeyword)
     });
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
     f1->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f1, &QShortcut::activated, this, &WindowBehaviour::requestHelp);
+    connect(f1, &QShortcut::activated, this, qOverload<>(&WindowBehaviour::requestHelp));
     window->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &WindowBehaviour::focusChanged);
 }
@@ -102,7 +102,10 @@ QString WindowBehaviour::helpKeywordFor(const QWidget* focus) const {
 }
 
 void WindowBehaviour::requestHelp() {
-    const QString keyword = helpKeywordFor(QApplication::focusWidget());
+    requestHelp(helpKeywordFor(QApplication::focusWidget()));
+}
+
+void WindowBehaviour::requestHelp(const QString& keyword) {
     if (m_help)
         m_help(keyword);
     else if (defaultHelp())

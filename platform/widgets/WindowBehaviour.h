@@ -58,6 +58,9 @@ public:
     // nearest ancestor's inside the window), else the window's.
     QString helpKeywordFor(const QWidget* focus) const;
     void requestHelp();
+    // Help with a given keyword, whatever has the focus (a Help button
+    // asking for the contents).
+    void requestHelp(const QString& keyword);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

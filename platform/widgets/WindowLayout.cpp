@@ -410,4 +410,25 @@ QStringList WindowLayout::embedded() {
     return names;
 }
 
+WindowLayout WindowLayout::require(const QString& name) {
+    QString error;
+    std::optional<WindowLayout> layout = load(name, &error);
+    if (!layout)
+        qFatal("window layout %s: %s", qPrintable(name), qPrintable(error));
+    return *layout;
+}
+
+Qt::WindowFlags WindowLayout::windowFlags() const {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+    if (caption)
+        flags |= Qt::WindowTitleHint;
+    if (systemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (minimizeBox)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (maximizeBox)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
 } // namespace notivar

@@ -107,6 +107,11 @@ struct WindowLayout {
     static std::optional<WindowLayout> fromJson(const QByteArray& json, QString* error = nullptr);
     // Reads ":/layouts/<name>.json" (or a file path ending in ".json").
     static std::optional<WindowLayout> load(const QString& name, QString* error = nullptr);
+    // A layout built into the program: a missing or broken one is a broken
+    // build, so this stops the program with the reason.
+    static WindowLayout require(const QString& name);
+    // Top-level window flags for the title bar and its parts.
+    Qt::WindowFlags windowFlags() const;
     // Names of the layouts embedded in the program.
     static QStringList embedded();
 };
