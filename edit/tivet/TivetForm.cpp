@@ -133,7 +133,16 @@ uint8_t TivetForm::RunForm(int number, uint8_t request) {
             context().relation(table).deleteRecord();
         return forms::RESP_CANCELLED;
     }
-    return m_dispatch.RunForm(number, request);
+    const uint8_t response = m_dispatch.RunForm(number, request);
+    // A mouse press on a button that moved the focus out of a picker opened
+    // that form; the press reaches the button only now, and its release went
+    // to the form: the press is spent, no button of ours stays pressed.
+    QTimer::singleShot(0, this, [this] {
+        for (QPushButton* button : findChildren<QPushButton*>())
+            if (button->isDown())
+                button->setDown(false);
+    });
+    return response;
 }
 
 void TivetForm::openWindow() {

@@ -288,6 +288,33 @@ private slots:
                  ok ? finalName : QStringLiteral("Network"));
     }
 
+    void pressOnOkThatLeavesAPickerDoesNotStayDown() {
+        // The press that moves the focus out of the picker opens the called
+        // form, which takes the release: the button must not stay pressed.
+        TivetFormFixture fx;
+        fx.add(TableId::Category, QStringLiteral("Network"));
+        fx.primeInsert();
+        bool called = false;
+        fx.run(REQ_INSERT, [&](FormWindow* form) {
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            auto* picker = ctl<Picker>(form, QStringLiteral("?CTGR:DESCRIPTION"));
+            picker->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(picker->lineEdit(), QStringLiteral("Foo"));
+            TivetFormFixture::onForm(2, [&](FormWindow* other) {
+                called = true;
+                click(other, "?CANCEL");
+            });
+            QPushButton* ok = ctl<QPushButton>(form, QStringLiteral("?OK"));
+            QTest::mousePress(ok, Qt::LeftButton);
+            const bool stuck = !QTest::qWaitFor([&] { return !ok->isDown(); }, 2000);
+            // A late release is no click of OK.
+            QTest::mouseRelease(ok, Qt::LeftButton);
+            click(form, "?CANCEL");
+            QVERIFY(called);
+            QVERIFY(!stuck);
+        });
+    }
+
     void changeSelectsTheEntrysRowsAndAnUnchangedOkWritesNothing() {
         TivetFormFixture fx;
         fx.add(TableId::Category, QStringLiteral("Network"));
