@@ -7,6 +7,7 @@ PACKAGES=(
   libsqlcipher-dev libssl-dev
   libhunspell-dev hunspell-en-us
   libbenchmark-dev
+  fonts-liberation2
   xvfb xauth
 )
 missing=()

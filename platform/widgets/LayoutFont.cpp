@@ -14,9 +14,20 @@ QString resolveFontFamily(const QString& name) {
     if (auto it = cache.constFind(name); it != cache.constEnd())
         return *it;
 
+    // The layouts name the fonts of the platform they were designed on. Where
+    // fontconfig knows no alias for one, a font of close metrics stands in
+    // when it is installed, so text keeps its proportion to the dialog units.
+    static const QHash<QString, QString> standIns = {
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("Arial Black"), QStringLiteral("Liberation Sans")},
+    };
+    QString wanted = name;
+    if (const auto standIn = standIns.constFind(name); standIn != standIns.constEnd())
+        wanted = *standIn;
+
     QString family = name;
     if (FcInit()) {
-        const QByteArray utf8 = name.toUtf8();
+        const QByteArray utf8 = wanted.toUtf8();
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
         FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
