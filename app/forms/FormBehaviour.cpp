@@ -237,8 +237,10 @@ bool FormBehaviour::closeCheck() {
             return false;
         }
     }
-    // 3. Give back the number the caller reserved.
-    if (m_state.originalRequest == REQ_INSERT && m_state.response == RESP_CANCELLED) {
+    // 3. Give back the number the caller reserved. Only a held record is
+    // removed: one the caller did not reserve is somebody's stored record.
+    if (m_state.originalRequest == REQ_INSERT && m_state.response == RESP_CANCELLED &&
+        table().isHeld()) {
         if (!deleteLoop()) {
             focusFirstField();
             return false;
@@ -255,7 +257,8 @@ void FormBehaviour::abandon() {
     m_closeApproved = true;
     if (m_state.originalRequest == REQ_INSERT && m_state.response != RESP_COMPLETED) {
         m_state.response = RESP_CANCELLED;
-        m_state.primary->deleteRecord();
+        if (table().isHeld())
+            m_state.primary->deleteRecord();
     }
 }
 

@@ -367,6 +367,28 @@ private slots:
         QCOMPARE(dispatch.RunForm(1, REQ_INSERT), RESP_CANCELLED);
     }
 
+    void cancelledInsertRemovesOnlyAHeldRecord() {
+        // A caller that reserved nothing leaves a stored record in the
+        // buffer: cancelling must not take it for the reserved one.
+        test::FormFixture fx;
+        store::Context ctx;
+        WindowState caller;
+        ctx.relation(TableId::Category).open();
+        const int number = test::addCategory(ctx, "Kept");
+        QVERIFY(ctx.table(TableId::Category).fetchByPosition(number).ok());
+
+        FormDispatch dispatch(ctx, caller);
+        CategoryForm form;
+        form.user = [&](FormBehaviour& f, RecordingHost& host) {
+            f.buttonPressed("?CANCEL");
+            QVERIFY(host.closed);
+        };
+        dispatch.add(1, form.procedure());
+        QCOMPARE(dispatch.RunForm(1, REQ_INSERT), RESP_CANCELLED);
+        QVERIFY(fx.presenter.asked().isEmpty());
+        QVERIFY(ctx.table(TableId::Category).fetchByPosition(number).ok());
+    }
+
     void failedReleaseKeepsTheWindowOpen() {
         // Another station holds the write lock longer than we wait for it.
         qputenv("NOTIVAR_LOCK_RECOVER_MS", "100");
