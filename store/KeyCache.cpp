@@ -46,7 +46,7 @@ QByteArray KeyCache::newSalt() {
     return salt;
 }
 
-QByteArray KeyCache::keySpec(const QByteArray& rawKey, const QByteArray& salt) {
+QByteArray KeyCache::keyBlob(const QByteArray& rawKey, const QByteArray& salt) {
     return "x'" + rawKey.toHex() + salt.toHex() + "'";
 }
 

@@ -17,7 +17,7 @@ public:
     // A fresh random salt for a new file.
     static QByteArray newSalt();
     // Key text for sqlite3_key(): x'<key hex>' or, for a new file, with the salt.
-    static QByteArray keySpec(const QByteArray& rawKey, const QByteArray& salt = {});
+    static QByteArray keyBlob(const QByteArray& rawKey, const QByteArray& salt = {});
 
     int derivations() const { return m_derivations; }
     void clear(); // wipes every cached key

@@ -178,9 +178,9 @@ EngineStatus SqlCipherEngine::openOnce(bool& freshSalt) {
         if (freshSalt)
             salt = KeyCache::newSalt();
         const QByteArray raw = KeyCache::instance().rawKey(password, salt);
-        QByteArray spec = KeyCache::keySpec(raw, freshSalt ? salt : QByteArray());
-        sqlite3_key(m_db, spec.constData(), spec.size());
-        spec.fill('\0');
+        QByteArray def = KeyCache::keyBlob(raw, freshSalt ? salt : QByteArray());
+        sqlite3_key(m_db, def.constData(), def.size());
+        def.fill('\0');
     }
     sqlite3_busy_timeout(m_db, m_options.lockRecoverMs);
 
@@ -378,11 +378,11 @@ EngineStatus SqlCipherEngine::copyOut() {
         QFile empty(fresh);
         empty.open(QIODevice::WriteOnly);
     }
-    QByteArray spec;
+    QByteArray def;
     const QByteArray& password = globals::ownerPassword();
     if (!password.isEmpty()) {
         const QByteArray salt = KeyCache::newSalt();
-        spec = KeyCache::keySpec(KeyCache::instance().rawKey(password, salt), salt);
+        def = KeyCache::keyBlob(KeyCache::instance().rawKey(password, salt), salt);
     }
     int rc;
     EngineStatus st;
@@ -392,14 +392,14 @@ EngineStatus SqlCipherEngine::copyOut() {
         if (rc == SQLITE_OK) {
             const QByteArray path = QFile::encodeName(fresh);
             sqlite3_bind_text(attach, 1, path.constData(), path.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_text(attach, 2, spec.isEmpty() ? "" : spec.constData(), spec.size(),
+            sqlite3_bind_text(attach, 2, def.isEmpty() ? "" : def.constData(), def.size(),
                               SQLITE_TRANSIENT);
             rc = sqlite3_step(attach);
             if (rc == SQLITE_DONE)
                 rc = SQLITE_OK;
         }
         sqlite3_finalize(attach);
-        spec.fill('\0');
+        def.fill('\0');
     }
     if (rc != SQLITE_OK)
         return fail(rc);

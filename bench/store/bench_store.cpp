@@ -46,8 +46,8 @@ sqlite3* rawOpen(const char* file) {
     if (!pw.isEmpty()) {
         QFile f(QString::fromLatin1(file));
         f.open(QIODevice::ReadOnly);
-        const QByteArray spec = KeyCache::keySpec(KeyCache::instance().rawKey(pw, f.read(16)));
-        sqlite3_key(db, spec.constData(), spec.size());
+        const QByteArray def = KeyCache::keyBlob(KeyCache::instance().rawKey(pw, f.read(16)));
+        sqlite3_key(db, def.constData(), def.size());
     }
     sqlite3_busy_timeout(db, 10000);
     sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);

@@ -4,22 +4,22 @@
 
 namespace notivar::edit {
 
-NameFormSpec categoryFormSpec() {
-    NameFormSpec spec;
-    spec.layout = QStringLiteral("UpdateCategory");
-    spec.numberControl = QStringLiteral("?CTGR:CATEGORY");
-    spec.nameControl = QStringLiteral("?CTGR:DESCRIPTION");
-    forms::FormSettings& s = spec.settings;
+NameFormDef categoryFormDef() {
+    NameFormDef def;
+    def.layout = QStringLiteral("UpdateCategory");
+    def.numberControl = QStringLiteral("?CTGR:CATEGORY");
+    def.nameControl = QStringLiteral("?CTGR:DESCRIPTION");
+    forms::FormSettings& s = def.settings;
     s.procedureName = QStringLiteral("UpdateCategory");
     s.table = store::TableId::Category;
     s.firstField = QStringLiteral("?CTGR:CATEGORY:PROMPT");
     s.relations = {store::TableId::Category};
-    s.historyFields = {{spec.numberControl, 1}, {spec.nameControl, 2}};
-    return spec;
+    s.historyFields = {{def.numberControl, 1}, {def.nameControl, 2}};
+    return def;
 }
 
 void UpdateCategory(store::Context& context) {
-    runNameForm(context, categoryFormSpec());
+    runNameForm(context, categoryFormDef());
 }
 
 void registerUpdateCategory() {

@@ -9,7 +9,7 @@ class Context;
 namespace notivar::edit {
 
 // The Category form's layout and settings.
-NameFormSpec categoryFormSpec();
+NameFormDef categoryFormDef();
 
 // The Category form procedure: serves PASSEDREQUEST on the context's Category
 // buffer (for REQ_INSERT the picker has primed it with the reserved number

@@ -11,7 +11,7 @@ namespace notivar::edit {
 // What tells the Category form and the operating-system form apart: the
 // layout, the protocol settings and the record's two entries (number is
 // field 1, name field 2).
-struct NameFormSpec {
+struct NameFormDef {
     QString layout;               // "UpdateCategory"
     forms::FormSettings settings; // procedure, table, FIRSTFIELD, history fields
     QString numberControl;        // "?CTGR:CATEGORY"
@@ -27,7 +27,7 @@ class NameForm : public forms::FormWindow {
     Q_OBJECT
 
 public:
-    NameForm(store::Context& context, const NameFormSpec& spec, QWidget* parent = nullptr);
+    NameForm(store::Context& context, const NameFormDef& def, QWidget* parent = nullptr);
 
     WindowControls* controls() const { return m_controls; }
 
@@ -43,6 +43,6 @@ private:
 
 // Runs the form for the request in the context's PASSEDREQUEST, over the
 // active window; returns when it has closed, the answer in PASSEDRESPONSE.
-void runNameForm(store::Context& context, const NameFormSpec& spec);
+void runNameForm(store::Context& context, const NameFormDef& def);
 
 } // namespace notivar::edit

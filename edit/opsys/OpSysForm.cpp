@@ -4,22 +4,22 @@
 
 namespace notivar::edit {
 
-NameFormSpec opSysFormSpec() {
-    NameFormSpec spec;
-    spec.layout = QStringLiteral("UpdateOpSys");
-    spec.numberControl = QStringLiteral("?OPS:OS");
-    spec.nameControl = QStringLiteral("?OPS:NAME");
-    forms::FormSettings& s = spec.settings;
+NameFormDef opSysFormDef() {
+    NameFormDef def;
+    def.layout = QStringLiteral("UpdateOpSys");
+    def.numberControl = QStringLiteral("?OPS:OS");
+    def.nameControl = QStringLiteral("?OPS:NAME");
+    forms::FormSettings& s = def.settings;
     s.procedureName = QStringLiteral("UpdateOpSys");
     s.table = store::TableId::OpSys;
     s.firstField = QStringLiteral("?OPS:OS:PROMPT");
     s.relations = {store::TableId::OpSys};
-    s.historyFields = {{spec.numberControl, 1}, {spec.nameControl, 2}};
-    return spec;
+    s.historyFields = {{def.numberControl, 1}, {def.nameControl, 2}};
+    return def;
 }
 
 void UpdateOpSys(store::Context& context) {
-    runNameForm(context, opSysFormSpec());
+    runNameForm(context, opSysFormDef());
 }
 
 void registerUpdateOpSys() {

@@ -9,7 +9,7 @@ class Context;
 namespace notivar::edit {
 
 // The operating-system form's layout and settings.
-NameFormSpec opSysFormSpec();
+NameFormDef opSysFormDef();
 
 // The operating-system form procedure: serves PASSEDREQUEST on the context's
 // OpSys buffer (for REQ_INSERT the picker has primed it with the reserved

@@ -26,19 +26,19 @@ namespace {
 
 // One of the two forms as the tests see it.
 struct Kind {
-    NameFormSpec spec;
+    NameFormDef def;
     FormProcedure procedure;
     int limit;     // bytes the name takes
     QString title; // "Adding a ... Record"
 
-    TableId table() const { return spec.settings.table; }
-    QString name() const { return spec.layout; }
+    TableId table() const { return def.settings.table; }
+    QString name() const { return def.layout; }
 };
 
 Kind kind(const QString& name) {
     if (name == "UpdateCategory")
-        return {categoryFormSpec(), UpdateCategory, 100, "Category"};
-    return {opSysFormSpec(), UpdateOpSys, 40, "OpSys"};
+        return {categoryFormDef(), UpdateCategory, 100, "Category"};
+    return {opSysFormDef(), UpdateOpSys, 40, "OpSys"};
 }
 
 NameForm* openForm(const QString& name) {
@@ -173,8 +173,8 @@ private slots:
         fx.presenter.answer("Save Record", MessageButton(saveAnswer));
         whenOpen(form, [&](NameForm* f) {
             QCOMPARE(f->windowTitle(), "Adding a " + k.title + " Record");
-            QLineEdit* name = entry(f, k.spec.nameControl);
-            QLineEdit* shown = entry(f, k.spec.numberControl);
+            QLineEdit* name = entry(f, k.def.nameControl);
+            QLineEdit* shown = entry(f, k.def.numberControl);
             QCOMPARE(name->text(), passed);
             QCOMPARE(shown->text().trimmed(), QString::number(number));
             QVERIFY(!shown->isEnabled());
@@ -220,7 +220,7 @@ private slots:
         ctx.passedRequest() = REQ_INSERT;
         const QString full = QString(k.limit - 2, 'a') + QString::fromUtf8("é");
         whenOpen(form, [&](NameForm* f) {
-            QLineEdit* name = entry(f, k.spec.nameControl);
+            QLineEdit* name = entry(f, k.def.nameControl);
             QTRY_COMPARE(QApplication::focusWidget(), name);
             QTest::keyClicks(name, QString(k.limit - 1, 'a'));
             // Two bytes do not fit in the last one.
@@ -266,12 +266,12 @@ private slots:
             ctx.passedRequest() = REQ_VIEW;
             whenOpen(form, [&](NameForm* f) {
                 QCOMPARE(f->windowTitle(), QString("View Record"));
-                QLineEdit* numberEntry = entry(f, k.spec.numberControl);
+                QLineEdit* numberEntry = entry(f, k.def.numberControl);
                 QCOMPARE(numberEntry->text(), shown);
                 QVERIFY(numberEntry->alignment() & Qt::AlignRight);
                 QVERIFY(!numberEntry->isEnabled());
                 QVERIFY(!(numberEntry->focusPolicy() & Qt::TabFocus));
-                QLineEdit* name = entry(f, k.spec.nameControl);
+                QLineEdit* name = entry(f, k.def.nameControl);
                 QTRY_COMPARE(QApplication::focusWidget(), name);
                 QTest::keyClicks(name, " typed");
                 QTest::mouseClick(button(f, press), Qt::LeftButton);
@@ -298,7 +298,7 @@ private slots:
         primeWithName(ctx, k.table(), "Typed");
         ctx.passedRequest() = REQ_INSERT;
         whenOpen(form, [&](NameForm* f) {
-            QLineEdit* name = entry(f, k.spec.nameControl);
+            QLineEdit* name = entry(f, k.def.nameControl);
             QTRY_COMPARE(QApplication::focusWidget(), name);
             // Nothing saved yet in this run: blank.
             QTest::keyClick(name, Qt::Key_Apostrophe, Qt::ControlModifier);
@@ -313,7 +313,7 @@ private slots:
         ctx.passedRequest() = REQ_INSERT;
         fx.presenter.answer("Save Record", No);
         whenOpen(form, [&](NameForm* f) {
-            QLineEdit* name = entry(f, k.spec.nameControl);
+            QLineEdit* name = entry(f, k.def.nameControl);
             QTRY_COMPARE(QApplication::focusWidget(), name);
             QTest::keyClick(name, Qt::Key_Apostrophe, Qt::ControlModifier);
             QCOMPARE(name->text(), QString("Databases"));
@@ -340,7 +340,7 @@ private slots:
         ctx.passedRequest() = REQ_CHANGE;
         whenOpen(form, [&](NameForm* f) {
             QCOMPARE(f->windowTitle(), "Changing a " + k.title + " Record");
-            QLineEdit* name = entry(f, k.spec.nameControl);
+            QLineEdit* name = entry(f, k.def.nameControl);
             QCOMPARE(name->text(), QString("Old"));
             name->selectAll();
             QTest::keyClicks(name, "New");
