@@ -261,8 +261,11 @@ bool TivetForm::eventFilter(QObject* watched, QEvent* event) {
         const bool toAField = reason != Qt::ActiveWindowFocusReason &&
                               reason != Qt::PopupFocusReason && now && now->window() == this &&
                               now->objectName() != kCancel && now->objectName() != kHelp;
-        if (toAField)
-            dateIsValid(true);
+        // An accepted date shows in its picture at once, as it will be stored.
+        if (toAField && dateIsValid(true)) {
+            takeFields();
+            redisplay(kDate);
+        }
     }
     return FormWindow::eventFilter(watched, event);
 }

@@ -503,6 +503,8 @@ private slots:
             QTest::keyClick(date, Qt::Key_Tab);
             if (valid) {
                 QCOMPARE(fx.presenter.count(invalid), 0);
+                // Once accepted the date shows in its picture.
+                QCOMPARE(date->text(), stored ? QStringLiteral(" 1/05/2006") : QString());
             } else {
                 QCOMPARE(fx.presenter.count(invalid), 1);
                 QTRY_VERIFY(focusIn(date));
