@@ -21,6 +21,13 @@ int lockRecoverMs() {
 
 constexpr int kNumberingAttempts = 3;
 
+// The highest number the table's number field holds.
+qint64 highestStorable(TableId table) {
+    return tableInfo(table).fields[0].type == FieldType::ULong
+               ? qint64(std::numeric_limits<quint32>::max())
+               : qint64(std::numeric_limits<qint32>::max());
+}
+
 } // namespace
 
 TableManager::TableManager(Context& context, TableId table) : m_context(context), m_table(table) {}
@@ -180,6 +187,12 @@ bool TableManager::numberOnce(ErrorInfo& error, bool& retrievalFailed) {
         retrievalFailed = true;
         return false;
     }
+    if (highest >= highestStorable(m_table)) {
+        // The next number would wrap round in the field: store nothing.
+        e.rollback();
+        error = {QStringLiteral("No Record Number Left"), 0};
+        return false;
+    }
     buffer().setFieldValue(1, highest + 1);
     qint64 version = 0;
     st = e.insertRecord(buffer(), version);
@@ -267,6 +280,8 @@ EngineStatus TableManager::storeAgain(qint64& version) {
         // stays and is reported as a duplicate below.
         qint64 highest = 0;
         st = e.highestNumber(m_table, highest);
+        if (st.ok() && highest >= highestStorable(m_table))
+            st = {Fault::Other, {QStringLiteral("No Record Number Left"), 0}, {}};
         if (st.ok())
             buffer().setFieldValue(1, highest + 1);
     } else if (st.fault == Fault::NoRow) {

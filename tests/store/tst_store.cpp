@@ -51,6 +51,8 @@ private slots:
 
     void numbering();
     void releasedHighestNumberGivenAgain();
+    void numberingStopsAtTheFieldsLimit_data();
+    void numberingStopsAtTheFieldsLimit();
     void journalAppendNumbersWithoutClearing();
     void duplicateKeyNamesTheKey();
     void fileUsageBeforeOpenIsFatal();
@@ -163,6 +165,39 @@ void TestStore::releasedHighestNumberGivenAgain() {
     QVERIFY(t.primeRecord());
     QCOMPARE(ctx.tivet().recordNumber, 2u);
     rel.close();
+}
+
+void TestStore::numberingStopsAtTheFieldsLimit_data() {
+    QTest::addColumn<int>("table");
+    QTest::addColumn<qint64>("highest");
+    QTest::newRow("signed number") << int(TableId::Category) << qint64(2147483647);
+    QTest::newRow("unsigned number") << int(TableId::Tivet) << qint64(4294967295);
+}
+
+void TestStore::numberingStopsAtTheFieldsLimit() {
+    // The next number past the field's range must not wrap round into a
+    // stored row under a number nobody holds.
+    QFETCH(int, table);
+    QFETCH(qint64, highest);
+    const auto id = TableId(table);
+    StoreFixture f;
+    Context ctx;
+    ctx.relation(id).open();
+    TableManager& t = ctx.table(id);
+    QVERIFY(t.primeRecord());
+    ctx.buffer(id).setFieldValue(1, highest);
+    QVERIFY(t.insert());
+    f.presenter.answer("Auto Increment Error", No);
+    QVERIFY(!t.primeRecord());
+    QCOMPARE(f.presenter.count("Auto Increment Error"), 1);
+    QVERIFY(!t.isHeld());
+    QList<qint64> numbers;
+    t.readAll(tableInfo(id).keys[0].key, [&](const RecordBuffer& r) {
+        numbers.append(r.fieldValue(1).toLongLong());
+        return true;
+    });
+    QCOMPARE(numbers, QList<qint64>{highest});
+    ctx.relation(id).close();
 }
 
 void TestStore::journalAppendNumbersWithoutClearing() {
