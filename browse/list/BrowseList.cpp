@@ -185,7 +185,9 @@ bool BrowseList::fillLast() {
     QList<BrowseRow> rows;
     if (failed(m_browse.lastPage(pageRows(), rows), Failure::Retrieval))
         return false;
-    return present(generation, std::move(rows), static_cast<int>(rows.size()) - 1);
+    // Counted before the call: the order of its arguments is unspecified.
+    const int last = static_cast<int>(rows.size()) - 1;
+    return present(generation, std::move(rows), last);
 }
 
 bool BrowseList::fillAround(store::Position position, bool* gone) {
