@@ -419,6 +419,14 @@ EngineStatus SqlCipherEngine::copyOut() {
             st = exec(("INSERT INTO fresh." + sql::tableName(t) + " SELECT * FROM main." +
                        sql::tableName(t) + " NOT INDEXED")
                           .constData());
+        // The folded values may be another version's: fold them afresh.
+        QList<QByteArray> folds;
+        for (const FieldDescriptor& f : tableInfo(t).fields)
+            if (f.type == FieldType::String)
+                folds.append(sql::foldColumn(f) + " = nv_fold(" + sql::column(f) + ')');
+        if (st.ok() && !folds.isEmpty())
+            st = exec(
+                ("UPDATE fresh." + sql::tableName(t) + " SET " + folds.join(", ")).constData());
         for (const KeyDef& k : tableInfo(t).keys)
             if (st.ok() && !k.primary)
                 st = exec(sql::createIndex(k.key).replace("INDEX ", "INDEX fresh.").constData());

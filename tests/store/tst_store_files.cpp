@@ -62,6 +62,7 @@ private slots:
     void readOnlyFileFallsBack();
     void missingKeyRebuilt();
     void damagedIndexPageRecoveredByCopy();
+    void copyRefoldsKeysOfAnotherVersion();
     void everyOrderedReadSeeksAnIndex();
 };
 
@@ -261,6 +262,57 @@ void TestStoreFiles::damagedIndexPageRecoveredByCopy() {
     QCOMPARE(firstTitle, QStringLiteral("entry 000"));
     QCOMPARE(f.presenter.titles(), QStringList{"Invalid Key"});
     QVERIFY(f.fatals.isEmpty());
+    ctx.relation(TableId::Tivet).close();
+}
+
+void TestStoreFiles::copyRefoldsKeysOfAnotherVersion() {
+    // Keys folded by another version, and an index page too damaged to
+    // refold in place: the copy must not carry the old folded values over.
+    StoreFixture f;
+    int root = 0;
+    int pageSize = 0;
+    {
+        Context ctx;
+        ctx.relation(TableId::Tivet).open();
+        for (const char* t : {"b", "c", "a"})
+            addEntry(ctx, t);
+        sqlite3* db = sqlEngine(ctx).handle();
+        QCOMPARE(sqlite3_exec(db,
+                              "UPDATE Tivet SET title_f = 'zzz' WHERE title = 'a'; "
+                              "UPDATE notivar_meta SET value = 'older' WHERE name = 'fold'",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'tivt_keyTitle'",
+                           -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            root = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            pageSize = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        ctx.relation(TableId::Tivet).close();
+    }
+    QVERIFY(root > 1 && pageSize > 0);
+    {
+        QFile file(f.path("Notivar.TPS"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(qint64(root - 1) * pageSize);
+        file.write(QByteArray(pageSize, '\x5a'));
+    }
+    Context ctx;
+    ctx.relation(TableId::Tivet).open();
+    QStringList titles;
+    QVERIFY(ctx.table(TableId::Tivet)
+                .readAll(Key::TivetTitle,
+                         [&](const RecordBuffer& b) {
+                             titles.append(fieldText(b.as<TivetRecord>().title));
+                             return true;
+                         })
+                .ok());
+    QCOMPARE(titles, QStringList({"a", "b", "c"}));
+    QCOMPARE(f.presenter.titles(), QStringList{"Invalid Key"});
     ctx.relation(TableId::Tivet).close();
 }
 
