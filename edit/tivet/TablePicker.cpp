@@ -128,6 +128,16 @@ bool TablePicker::lookUp(const QString& text) {
     QScopedValueRollback<bool> busy(m_lookingUp, true);
     m_pending = false;
 
+    // A name wiped out means no category (or operating system) at all, not a
+    // new one without a name: the entry's copied fields are cleared, as when
+    // no row is chosen.
+    if (text.trimmed().isEmpty()) {
+        m_picker->selectRow(-1);
+        take(-1);
+        m_context.buffer(m_binding.table).clear();
+        return true;
+    }
+
     const int row = m_picker->findName(text, Qt::CaseInsensitive);
     if (row >= 0) {
         m_picker->selectRow(row);

@@ -288,6 +288,31 @@ private slots:
                  ok ? finalName : QStringLiteral("Network"));
     }
 
+    void wipedOutNameLeavesTheEntryWithoutOne() {
+        TivetFormFixture fx;
+        const int network = fx.add(TableId::Category, QStringLiteral("Network"));
+        const int n = fx.addEntry(QStringLiteral("Entry"), network, QStringLiteral("Network"));
+        fx.readForChange(n);
+        bool formOpened = false;
+        const uint8_t answer = fx.run(REQ_CHANGE, [&](FormWindow* form) {
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            auto* picker = ctl<Picker>(form, QStringLiteral("?CTGR:DESCRIPTION"));
+            picker->setFocus(Qt::TabFocusReason);
+            picker->lineEdit()->selectAll();
+            QTest::keyClick(picker->lineEdit(), Qt::Key_Backspace);
+            QTest::keyClick(picker->lineEdit(), Qt::Key_Tab);
+            formOpened = FormWindow::runningForms().size() > 1;
+            click(form, "?OK");
+        });
+        QVERIFY(!formOpened);
+        QCOMPARE(answer, RESP_COMPLETED);
+        // Nothing was reserved for a nameless category.
+        QCOMPARE(fx.count(TableId::Category, Key::CategoryCategory), 1);
+        QVERIFY(fx.context.table(TableId::Tivet).fetchByPosition(n).ok());
+        QCOMPARE(fx.context.tivet().category, 0);
+        QCOMPARE(fixed(fx.context.tivet().catName, 100), QString());
+    }
+
     void pressOnOkThatLeavesAPickerDoesNotStayDown() {
         // The press that moves the focus out of the picker opens the called
         // form, which takes the release: the button must not stay pressed.
