@@ -7,6 +7,22 @@
 
 namespace notivar::store {
 
+namespace {
+
+// The uses a change or delete counts on the relation for its own length.
+class UsesDuringCall {
+public:
+    explicit UsesDuringCall(RelationManager& relation) : m_relation(relation) { relation.open(); }
+    ~UsesDuringCall() { m_relation.close(); }
+    UsesDuringCall(const UsesDuringCall&) = delete;
+    UsesDuringCall& operator=(const UsesDuringCall&) = delete;
+
+private:
+    RelationManager& m_relation;
+};
+
+} // namespace
+
 RelationManager::RelationManager(Context& context, TableId table)
     : m_context(context), m_table(table) {}
 
@@ -47,26 +63,35 @@ void RelationManager::close() {
     touch(m_context.nextPass(), -1);
 }
 
+RelationManager::Frame RelationManager::frameTransaction() {
+    TableManager& table = me();
+    if (!table.ensureOpen())
+        return Frame::NotOpen;
+    const EngineStatus st = table.engine()->begin(true);
+    if (!st.ok()) {
+        ErrorManager::instance().show(Msg::TransactionCancelled, table.name(), st.error);
+        return Frame::Refused;
+    }
+    return Frame::Framed;
+}
+
 UpdateResult RelationManager::update(bool fromFormWithRecallKey) {
     ErrorManager& errors = ErrorManager::instance();
     TableManager& table = me();
-    open();
-    struct Release {
-        RelationManager* r;
-        ~Release() { r->close(); }
-    } release{this};
-    if (!table.ensureOpen())
+    UsesDuringCall uses(*this);
+    switch (frameTransaction()) {
+    case Frame::NotOpen:
         return UpdateResult::Failed;
-    Engine& e = *table.engine();
-    EngineStatus st = e.begin(true);
-    if (!st.ok()) {
-        errors.show(Msg::TransactionCancelled, table.name(), st.error);
+    case Frame::Refused:
         return UpdateResult::TransactionFailed;
+    case Frame::Framed:
+        break;
     }
+    Engine& e = *table.engine();
     const Position position = table.position();
     const std::optional<qint64> watched = table.watchedVersion();
     qint64 version = 0;
-    st = e.updateRecord(table.buffer(), position, watched ? &*watched : nullptr, version);
+    EngineStatus st = e.updateRecord(table.buffer(), position, watched ? &*watched : nullptr, version);
     if (st.ok())
         st = e.commit();
     if (st.ok()) {
@@ -94,19 +119,17 @@ DeleteResult RelationManager::deleteRecord() {
     ErrorManager& errors = ErrorManager::instance();
     TableManager& table = me();
     const Position position = table.position();
-    open();
-    struct Release {
-        RelationManager* r;
-        ~Release() { r->close(); }
-    } release{this};
-    if (!table.ensureOpen())
+    UsesDuringCall uses(*this);
+    switch (frameTransaction()) {
+    case Frame::NotOpen:
         return DeleteResult::Failed;
-    Engine& e = *table.engine();
-    EngineStatus st = e.begin(true);
-    if (!st.ok()) {
-        errors.show(Msg::TransactionCancelled, table.name(), st.error);
+    case Frame::Refused:
         return DeleteResult::TransactionFailed;
+    case Frame::Framed:
+        break;
     }
+    Engine& e = *table.engine();
+    EngineStatus st;
     if (table.isHeld()) {
         // Releasing a held number: remove the row only while it is ours. If
         // another station removed it (and perhaps stored its own record under

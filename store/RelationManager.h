@@ -38,6 +38,10 @@ public:
     DeleteResult deleteRecord();
 
 private:
+    enum class Frame { Framed, NotOpen, Refused };
+    // Makes sure the table is open and begins the write transaction;
+    // "Transaction cancelled" is shown when it cannot be begun.
+    Frame frameTransaction();
     void touch(int pass, int delta);
 
     Context& m_context;
