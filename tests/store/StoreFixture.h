@@ -3,7 +3,10 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
 #include "platform/core/ScriptedPresenter.h"
+#include "store/Context.h"
+#include "store/FieldText.h"
 #include "store/KeyCache.h"
+#include "store/TableManager.h"
 
 #include <QDebug>
 #include <QDir>
@@ -43,5 +46,20 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previous;
 };
+
+// Adds one entry through prime + insert and returns its number (0 on failure).
+inline quint32 addEntry(Context& ctx, const QString& title, const QString& cat = {}, int os = 0,
+                        int category = 0, const QString& osName = {}) {
+    TableManager& t = ctx.table(TableId::Tivet);
+    if (!t.primeRecord())
+        return 0;
+    TivetRecord& r = ctx.tivet();
+    setFieldText(r.title, title);
+    setFieldText(r.catName, cat);
+    setFieldText(r.osName, osName);
+    r.os = os;
+    r.category = category;
+    return t.insert() ? r.recordNumber : 0;
+}
 
 } // namespace notivar::store::test

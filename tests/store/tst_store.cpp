@@ -12,23 +12,9 @@
 using namespace notivar;
 using namespace notivar::store;
 using notivar::store::test::StoreFixture;
+using notivar::store::test::addEntry;
 
 namespace {
-
-// Adds one entry through prime + insert and returns its number.
-quint32 addEntry(Context& ctx, const QString& title, const QString& cat = {}, int os = 0,
-                 int category = 0, const QString& osName = {}) {
-    TableManager& t = ctx.table(TableId::Tivet);
-    if (!t.primeRecord())
-        return 0;
-    TivetRecord& r = ctx.tivet();
-    setFieldText(r.title, title);
-    setFieldText(r.catName, cat);
-    setFieldText(r.osName, osName);
-    r.os = os;
-    r.category = category;
-    return t.insert() ? r.recordNumber : 0;
-}
 
 QStringList titlesInOrder(Context& ctx, Key key) {
     QStringList titles;

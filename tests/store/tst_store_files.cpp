@@ -23,13 +23,9 @@ using notivar::store::test::StoreFixture;
 
 namespace {
 
+// Entries of these tests have an operating system, so every key holds them.
 quint32 addEntry(Context& ctx, const QString& title) {
-    TableManager& t = ctx.table(TableId::Tivet);
-    if (!t.primeRecord())
-        return 0;
-    setFieldText(ctx.tivet().title, title);
-    ctx.tivet().os = 1;
-    return t.insert() ? ctx.tivet().recordNumber : 0;
+    return test::addEntry(ctx, title, {}, 1);
 }
 
 SqlCipherEngine& sqlEngine(Context& ctx, FileId file = FileId::Notivar) {

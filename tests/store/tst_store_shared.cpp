@@ -12,16 +12,9 @@
 using namespace notivar;
 using namespace notivar::store;
 using notivar::store::test::StoreFixture;
+using notivar::store::test::addEntry;
 
 namespace {
-
-quint32 addEntry(Context& ctx, const QString& title) {
-    TableManager& t = ctx.table(TableId::Tivet);
-    if (!t.primeRecord())
-        return 0;
-    setFieldText(ctx.tivet().title, title);
-    return t.insert() ? ctx.tivet().recordNumber : 0;
-}
 
 // Every stored entry as "number title", read by a context of its own.
 QStringList storedEntries() {
