@@ -55,6 +55,8 @@ int main(int argc, char* argv[]) {
     options.noSpellCheck = parser.isSet(noSpellCheck);
     notivar::startup::ProgramEntry entry(options);
     // Step 8: the frame window, until it has closed.
-    entry.setFrame([](notivar::startup::ProgramEntry&) { return notivar::frame::Main(); });
+    entry.setFrame([](notivar::startup::ProgramEntry& e) {
+        return notivar::frame::Main({}, &e.mainContext());
+    });
     return entry.run();
 }

@@ -2,8 +2,8 @@
 
 namespace notivar::frame {
 
-int Main(const FrameOptions& options) {
-    MainFrame frame(options);
+int Main(const FrameOptions& options, store::Context* context) {
+    MainFrame frame(options, context);
     return frame.run();
 }
 
