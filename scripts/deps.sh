@@ -2,7 +2,7 @@
 # Installs the Debian packages Notivar needs, if any is missing.
 set -euo pipefail
 PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config binutils e2fsprogs
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libqt6sql6-sqlite libgl-dev libfontconfig-dev
   libsqlcipher-dev libssl-dev
   libhunspell-dev hunspell-en-us
