@@ -8,6 +8,7 @@
 #include "edit/tivet/UpdateTivet.h"
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
+#include "platform/core/ProcessHardening.h"
 #include "platform/core/Procedures.h"
 #include "platform/spell/WordApplication.h"
 #include "store/Context.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 
 int main(int argc, char* argv[]) {
+    notivar::hardenProcess(); // before anything can hold the owner password
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Notivar"));
     QApplication::setApplicationVersion(QStringLiteral("1.000"));

@@ -10,6 +10,7 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
 #include "platform/core/OwnerPasswordSetting.h"
+#include "platform/core/ProcessHardening.h"
 #include "store/Context.h"
 #include "store/Engine.h"
 #include "store/FieldText.h"
@@ -150,6 +151,7 @@ bool bulkAppend(Context& ctx, int entries, const Names& names, QRandomGenerator&
 
 int main(int argc, char** argv)
 {
+    hardenProcess(); // before anything can hold the owner password
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription("Appends quick-reference entries to Notivar.TPS here.");
