@@ -265,11 +265,7 @@ EngineStatus SqlCipherEngine::prepareTable(TableId table, bool create) {
                 if (st.ok() && !k.primary)
                     st = exec(sql::createIndex(k.key).constData());
             if (st.ok())
-                st = exec("CREATE TABLE IF NOT EXISTS notivar_meta "
-                          "(name TEXT PRIMARY KEY, value TEXT NOT NULL)");
-            if (st.ok())
-                st = exec(QByteArray("INSERT OR IGNORE INTO notivar_meta VALUES ('fold', '") +
-                          kFoldVersion + "')");
+                st = recordFold("", true);
         } else if (st.ok() && rc != SQLITE_OK) {
             st = fail(rc);
         }
@@ -315,7 +311,7 @@ EngineStatus SqlCipherEngine::checkKeys(TableId table) {
                     {QStringLiteral("Key %1 is missing or changed").arg(k.name), 0},
                     {}};
     }
-    sqlite3_stmt* st = statement("SELECT value FROM notivar_meta WHERE name = 'fold'", rc);
+    sqlite3_stmt* st = statement(sql::selectFold(), rc);
     if (!st)
         return fail(rc);
     StatementUse use{st};
@@ -333,16 +329,9 @@ EngineStatus SqlCipherEngine::rebuildKeys(TableId table) {
         return {Fault::ReadOnly, {QStringLiteral("Access Denied"), 5}, {}};
     finalizeAll(); // DROP INDEX needs no statement of ours pending
     EngineStatus st = exec("BEGIN IMMEDIATE");
-    QList<QByteArray> folds;
-    for (const FieldDescriptor& f : tableInfo(table).fields)
-        if (f.type == FieldType::String)
-            folds.append(sql::foldColumn(f) + " = nv_fold(" + sql::column(f) + ')');
-    if (st.ok() && !folds.isEmpty()) {
-        QByteArray update = "UPDATE " + sql::tableName(table) + " SET ";
-        for (int i = 0; i < folds.size(); ++i)
-            update += (i ? ", " : "") + folds[i];
-        st = exec(update.constData());
-    }
+    const QByteArray refold = sql::refoldColumns(table);
+    if (st.ok() && !refold.isEmpty())
+        st = exec(refold.constData());
     for (const KeyDef& k : tableInfo(table).keys) {
         if (k.primary || !st.ok())
             continue;
@@ -353,11 +342,7 @@ EngineStatus SqlCipherEngine::rebuildKeys(TableId table) {
     if (st.ok())
         st = exec(("REINDEX " + sql::tableName(table)).constData());
     if (st.ok())
-        st = exec("CREATE TABLE IF NOT EXISTS notivar_meta "
-                  "(name TEXT PRIMARY KEY, value TEXT NOT NULL)");
-    if (st.ok())
-        st = exec(QByteArray("INSERT OR REPLACE INTO notivar_meta VALUES ('fold', '") +
-                  kFoldVersion + "')");
+        st = recordFold("", false);
     if (st.ok())
         st = exec("COMMIT");
     if (st.ok())
@@ -420,22 +405,15 @@ EngineStatus SqlCipherEngine::copyOut() {
                        sql::tableName(t) + " NOT INDEXED")
                           .constData());
         // The folded values may be another version's: fold them afresh.
-        QList<QByteArray> folds;
-        for (const FieldDescriptor& f : tableInfo(t).fields)
-            if (f.type == FieldType::String)
-                folds.append(sql::foldColumn(f) + " = nv_fold(" + sql::column(f) + ')');
-        if (st.ok() && !folds.isEmpty())
-            st = exec(
-                ("UPDATE fresh." + sql::tableName(t) + " SET " + folds.join(", ")).constData());
+        const QByteArray refold = sql::refoldColumns(t, "fresh.");
+        if (st.ok() && !refold.isEmpty())
+            st = exec(refold.constData());
         for (const KeyDef& k : tableInfo(t).keys)
             if (st.ok() && !k.primary)
                 st = exec(sql::createIndex(k.key).replace("INDEX ", "INDEX fresh.").constData());
     }
     if (st.ok())
-        st = exec("CREATE TABLE fresh.notivar_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)");
-    if (st.ok())
-        st = exec(QByteArray("INSERT INTO fresh.notivar_meta VALUES ('fold', '") + kFoldVersion +
-                  "')");
+        st = recordFold("fresh.", false);
     if (st.ok())
         st = exec("COMMIT");
     else
@@ -454,6 +432,20 @@ EngineStatus SqlCipherEngine::copyOut() {
                 {}};
     bool freshSalt = false;
     return openOnce(freshSalt);
+}
+
+EngineStatus SqlCipherEngine::recordFold(const char* schema, bool keepRecorded) {
+    EngineStatus st = exec(sql::createMeta(schema).constData());
+    if (!st.ok())
+        return st;
+    int rc;
+    sqlite3_stmt* insert = statement(sql::recordFold(schema, keepRecorded), rc);
+    if (!insert)
+        return fail(rc);
+    StatementUse use{insert};
+    sqlite3_bind_text(insert, 1, kFoldVersion, -1, SQLITE_STATIC);
+    rc = sqlite3_step(insert);
+    return rc == SQLITE_DONE ? EngineStatus{} : fail(rc);
 }
 
 EngineStatus SqlCipherEngine::begin(bool immediate) {

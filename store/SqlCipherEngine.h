@@ -97,6 +97,8 @@ private:
     bool tableExists(TableId table, int& rc);
     EngineStatus checkKeys(TableId table);
     EngineStatus copyOut();
+    // Creates the bookkeeping table if missing and records the folding.
+    EngineStatus recordFold(const char* schema, bool keepRecorded);
     void bindRecord(sqlite3_stmt* st, const RecordBuffer& record);
     void readRecord(sqlite3_stmt* st, RecordBuffer& out, qint64& version);
 

@@ -32,23 +32,24 @@ QString text(sqlite3_stmt* st, int i) {
 }
 
 void readBrowseRow(sqlite3_stmt* st, int keyCount, BrowseRow& row) {
-    row.recordNumber = static_cast<quint32>(sqlite3_column_int64(st, 0));
+    using namespace sql;
+    row.recordNumber = static_cast<quint32>(sqlite3_column_int64(st, RecordNumber));
     row.position = row.recordNumber;
-    row.ctgrDescription = text(st, 1);
-    row.dateOfRecord = sqlite3_column_int(st, 2);
-    row.opsName = text(st, 3);
-    row.title = text(st, 4);
-    row.description = text(st, 5);
-    row.osName = text(st, 6);
-    row.catName = text(st, 7);
-    row.os = sqlite3_column_int(st, 8);
-    row.category = sqlite3_column_int(st, 9);
-    row.opsOs = sqlite3_column_int(st, 10);
-    row.ctgrCategory = sqlite3_column_int(st, 11);
+    row.ctgrDescription = text(st, CtgrDescription);
+    row.dateOfRecord = sqlite3_column_int(st, DateOfRecord);
+    row.opsName = text(st, OpsName);
+    row.title = text(st, Title);
+    row.description = text(st, Description);
+    row.osName = text(st, OsName);
+    row.catName = text(st, CatName);
+    row.os = sqlite3_column_int(st, Os);
+    row.category = sqlite3_column_int(st, Category);
+    row.opsOs = sqlite3_column_int(st, OpsOs);
+    row.ctgrCategory = sqlite3_column_int(st, CtgrCategory);
     row.key = {};
     row.key.count = keyCount;
     for (int i = 0; i < keyCount; ++i) {
-        const int c = 12 + i;
+        const int c = FirstKey + i;
         if (sqlite3_column_type(st, c) == SQLITE_TEXT)
             row.key.parts[i] = text(st, c);
         else

@@ -1,5 +1,6 @@
 #include "SqlSchema.h"
 
+#include <iterator>
 #include <limits>
 
 namespace notivar::store::sql {
@@ -219,14 +220,24 @@ QByteArray selectOrdered(Key key, Seek seek) {
 }
 
 namespace {
+
+// The expression of each BrowseColumn, by index.
+constexpr const char* kBrowseColumns[] = {
+    "t.recordnumber", "c.description", "t.dateofrecord", "o.name",     "t.title", "t.description",
+    "t.osname",       "t.catname",     "t.os",           "t.category", "o.os",    "c.category",
+};
+static_assert(std::size(kBrowseColumns) == FirstKey);
+
 QByteArray browseSelect(Key order) {
-    QByteArray out = "SELECT t.recordnumber, c.description, t.dateofrecord, o.name, t.title, "
-                     "t.description, t.osname, t.catname, t.os, t.category, o.os, c.category";
-    for (const QByteArray& k : keyColumns(order, "t."))
-        out += ", " + k;
-    return out + " FROM Tivet AS t LEFT JOIN Category AS c ON c.category = t.category "
-                 "LEFT JOIN OpSys AS o ON o.os = t.os";
+    QList<QByteArray> cols;
+    for (const char* c : kBrowseColumns)
+        cols.append(c);
+    cols += keyColumns(order, "t.");
+    return "SELECT " + join(cols) +
+           " FROM Tivet AS t LEFT JOIN Category AS c ON c.category = t.category "
+           "LEFT JOIN OpSys AS o ON o.os = t.os";
 }
+
 } // namespace
 
 QByteArray browse(Key order, Seek seek) {
@@ -235,6 +246,30 @@ QByteArray browse(Key order, Seek seek) {
 
 QByteArray browseByPosition(Key order) {
     return browseSelect(order) + " WHERE t.recordnumber = ?";
+}
+
+QByteArray createMeta(const char* schema) {
+    return QByteArray("CREATE TABLE IF NOT EXISTS ") + schema +
+           "notivar_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)";
+}
+
+QByteArray selectFold() {
+    return "SELECT value FROM notivar_meta WHERE name = 'fold'";
+}
+
+QByteArray recordFold(const char* schema, bool keepRecorded) {
+    return QByteArray("INSERT OR ") + (keepRecorded ? "IGNORE" : "REPLACE") + " INTO " + schema +
+           "notivar_meta VALUES ('fold', ?)";
+}
+
+QByteArray refoldColumns(TableId table, const char* schema) {
+    QList<QByteArray> folds;
+    for (const FieldDescriptor& f : tableInfo(table).fields)
+        if (f.type == FieldType::String)
+            folds.append(foldColumn(f) + " = nv_fold(" + column(f) + ')');
+    if (folds.isEmpty())
+        return {};
+    return QByteArray("UPDATE ") + schema + tableName(table) + " SET " + join(folds);
 }
 
 void boundTuple(Key key, bool highest, KeyTuple& tuple) {

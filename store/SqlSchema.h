@@ -38,6 +38,36 @@ QByteArray selectOrdered(Key key, Seek seek);
 QByteArray browse(Key order, Seek seek);
 QByteArray browseByPosition(Key order);
 
+// The columns of a browse row, in the order browse() selects them; the key
+// columns of the order follow from FirstKey on.
+enum BrowseColumn : int {
+    RecordNumber,
+    CtgrDescription,
+    DateOfRecord,
+    OpsName,
+    Title,
+    Description,
+    OsName,
+    CatName,
+    Os,
+    Category,
+    OpsOs,
+    CtgrCategory,
+    FirstKey,
+};
+
+// The file's own bookkeeping: a name-value table holding, under "fold", the
+// identity of the folding that filled every folded column. `schema` is ""
+// or an attached database's name with its dot.
+QByteArray createMeta(const char* schema = "");
+QByteArray selectFold();
+// One parameter, the identity. A kept row survives a station that only
+// adds a missing table to the file.
+QByteArray recordFold(const char* schema, bool keepRecorded);
+// Refills a table's folded columns from their fields with nv_fold(); empty
+// for a table without STRING fields.
+QByteArray refoldColumns(TableId table, const char* schema = "");
+
 // Lowest and highest values a key component can take, for First and Last.
 void boundTuple(Key key, bool highest, KeyTuple& tuple);
 
