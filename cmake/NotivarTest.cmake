@@ -16,3 +16,19 @@ function(notivar_add_test)
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;NOTIVAR_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
+
+# The throwaway PostgreSQL cluster (a primary and a hot standby) that the
+# server runs of the store tests use; started and stopped by CTest fixtures.
+string(MD5 _notivar_pg_hash "${PROJECT_BINARY_DIR}")
+string(SUBSTRING "${_notivar_pg_hash}" 0 10 _notivar_pg_hash)
+set(NOTIVAR_TEST_PG_DIR "/tmp/notivar-pg-${_notivar_pg_hash}")
+set(NOTIVAR_TEST_SERVER "host=${NOTIVAR_TEST_PG_DIR}/sock port=5432 user=notivar dbname=notivar")
+set(NOTIVAR_TEST_STANDBY "host=${NOTIVAR_TEST_PG_DIR}/sock port=5433 user=notivar dbname=notivar")
+
+# notivar_add_server_run(<test>): runs the test program <test> a second time
+# with the store on the test cluster.
+function(notivar_add_server_run TEST)
+  add_test(NAME ${TEST}_server COMMAND ${TEST})
+  set_tests_properties(${TEST}_server PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED pgserver
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;NOTIVAR_BINARY_DIR=${PROJECT_BINARY_DIR};NOTIVAR_SERVER=${NOTIVAR_TEST_SERVER};NOTIVAR_TEST_STANDBY=${NOTIVAR_TEST_STANDBY};NOTIVAR_TEST_PG_DIR=${NOTIVAR_TEST_PG_DIR};NOTIVAR_TEST_PG_CLUSTER=${PROJECT_SOURCE_DIR}/tests/server/pg_cluster.sh")
+endfunction()

@@ -5,6 +5,7 @@ PACKAGES=(
   cmake g++ make pkg-config binutils e2fsprogs
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libqt6sql6-sqlite libgl-dev libfontconfig-dev
   libsqlcipher-dev libssl-dev
+  libpq-dev postgresql-15
   libhunspell-dev hunspell-en-us
   libbenchmark-dev
   fonts-liberation2

@@ -158,10 +158,6 @@ QStringList SqlCipherEngine::queryPlan(const QByteArray& sqlText) {
     return plan;
 }
 
-std::unique_ptr<Engine> createEngine(FileId file) {
-    return std::make_unique<SqlCipherEngine>(file);
-}
-
 KeyTuple keyTupleOf(Key key, const RecordBuffer& record, Position position) {
     const KeyDef& def = keyDef(key);
     KeyTuple t;

@@ -233,9 +233,9 @@ QByteArray browseSelect(Key order) {
     for (const char* c : kBrowseColumns)
         cols.append(c);
     cols += keyColumns(order, "t.");
-    return "SELECT " + join(cols) +
-           " FROM Tivet AS t LEFT JOIN Category AS c ON c.category = t.category "
-           "LEFT JOIN OpSys AS o ON o.os = t.os";
+    return "SELECT " + join(cols) + " FROM " + tableName(TableId::Tivet) + " AS t LEFT JOIN " +
+           tableName(TableId::Category) + " AS c ON c.category = t.category LEFT JOIN " +
+           tableName(TableId::OpSys) + " AS o ON o.os = t.os";
 }
 
 } // namespace

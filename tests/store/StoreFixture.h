@@ -6,8 +6,10 @@
 #include "store/Context.h"
 #include "store/FieldText.h"
 #include "store/KeyCache.h"
+#include "store/ServerSetting.h"
 #include "store/TableManager.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QList>
@@ -24,6 +26,13 @@ public:
     explicit StoreFixture(const QByteArray& password = {})
         : m_dir(std::make_unique<QTemporaryDir>()), m_previous(QDir::currentPath()) {
         QDir::setCurrent(m_dir->path());
+        // On a server, a schema of its own stands for the fresh folder; the
+        // station processes a test starts inherit it.
+        if (usesServer()) {
+            static int serial = 0;
+            qputenv("NOTIVAR_SCHEMA", "t" + QByteArray::number(QCoreApplication::applicationPid()) +
+                                          "_" + QByteArray::number(++serial));
+        }
         globals::setOwnerPassword(password);
         ErrorManager::instance().setPresenter(&presenter);
         ErrorManager::instance().setFatalHandler([this](Msg m) { fatals.append(m); });
@@ -46,6 +55,14 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previous;
 };
+
+// Tests of what only record files do (their folder, locks, damage, cipher)
+// say so; they are skipped when the suite runs against a server.
+#define NOTIVAR_FILES_ONLY()                                                                       \
+    do {                                                                                           \
+        if (::notivar::store::usesServer())                                                        \
+            QSKIP("record files only");                                                            \
+    } while (false)
 
 // Adds one entry through prime + insert and returns its number (0 on failure).
 inline quint32 addEntry(Context& ctx, const QString& title, const QString& cat = {}, int os = 0,

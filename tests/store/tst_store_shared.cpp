@@ -141,7 +141,7 @@ void TestStoreShared::closeAllFilesEndsTransactionsAndLocks() {
     qint64 version = 0;
     writer.tivet().recordNumber = 3;
     QVERIFY(e.insertRecord(writer.buffer(TableId::Tivet), version).ok());
-    QVERIFY(QFile::exists("Notivar.TPS-journal"));
+    QVERIFY(usesServer() || QFile::exists("Notivar.TPS-journal"));
 
     // A fatal message from an unopened table ends the program.
     QVERIFY(!reader.table(TableId::UpDate).primeRecord());

@@ -34,28 +34,39 @@ std::unique_ptr<QProcess> station(const QStringList& args) {
 class TestStoreStations : public QObject {
     Q_OBJECT
 private slots:
+    void concurrentInsertsGetDistinctNumbers_data();
     void concurrentInsertsGetDistinctNumbers();
     void changeByOtherStationRefused();
     void lockedFileWaitedFor_data();
     void lockedFileWaitedFor();
 };
 
+void TestStoreStations::concurrentInsertsGetDistinctNumbers_data() {
+    QTest::addColumn<int>("stations");
+    QTest::addColumn<int>("each");
+    QTest::newRow("2 x 150") << 2 << 150;
+    // A server has no file to fsync per commit, so it takes the heavier run.
+    if (usesServer())
+        QTest::newRow("8 x 500") << 8 << 500;
+}
+
 void TestStoreStations::concurrentInsertsGetDistinctNumbers() {
+    QFETCH(int, stations);
+    QFETCH(int, each);
     StoreFixture f(kPassword);
-    constexpr int kEach = 150;
-    // Both start on missing files, so they also race to create them.
-    auto a = station({"insert", QString::number(kEach), "a"});
-    auto b = station({"insert", QString::number(kEach), "b"});
-    QVERIFY(a->waitForFinished(120000));
-    QVERIFY(b->waitForFinished(120000));
-    QCOMPARE(a->exitCode(), 0);
-    QCOMPARE(b->exitCode(), 0);
+    // All start on missing files, so they also race to create them.
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (int i = 0; i < stations; ++i)
+        running.push_back(station({"insert", QString::number(each), QString(QChar('a' + i))}));
     QSet<int> numbers;
-    for (QProcess* p : {a.get(), b.get()})
+    for (const auto& p : running) {
+        QVERIFY(p->waitForFinished(120000));
+        QCOMPARE(p->exitCode(), 0);
         for (const QByteArray& line : p->readAllStandardOutput().split('\n'))
             if (!line.isEmpty())
                 numbers.insert(line.toInt());
-    QCOMPARE(numbers.size(), 2 * kEach);
+    }
+    QCOMPARE(numbers.size(), stations * each);
 
     Context ctx;
     ctx.relation(TableId::Tivet).open();
@@ -67,7 +78,7 @@ void TestStoreStations::concurrentInsertsGetDistinctNumbers() {
                              return true;
                          })
                 .ok());
-    QCOMPARE(stored, 2 * kEach);
+    QCOMPARE(stored, stations * each);
     ctx.relation(TableId::Tivet).close();
 }
 
@@ -106,6 +117,7 @@ void TestStoreStations::lockedFileWaitedFor() {
     QFETCH(int, holdMs);
     QFETCH(int, recoverMs);
     QFETCH(QStringList, messages);
+    NOTIVAR_FILES_ONLY(); // a server's readers never wait for its writers
     StoreFixture f(kPassword);
     {
         Context ctx;

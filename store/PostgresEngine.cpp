@@ -1,0 +1,749 @@
+#include "PostgresEngine.h"
+
+#include "store/FieldText.h"
+#include "store/ServerSetting.h"
+#include "store/SqlSchema.h"
+
+#include <libpq-fe.h>
+
+#include <QRandomGenerator>
+
+#include <limits>
+
+namespace notivar::store {
+
+namespace {
+
+// Advisory lock keys: one per record file for its write transactions, one
+// for creating the schema and tables.
+constexpr qint64 kLockBase = 0x4e6f746976610000LL; // "Notiva"
+constexpr qint64 kCreateLock = kLockBase + 0xff;
+
+// Type OIDs of the columns we read.
+constexpr Oid kByteaOid = 17;
+constexpr Oid kInt8Oid = 20;
+constexpr Oid kInt4Oid = 23;
+
+QByteArray quoteIdentifier(const QByteArray& name) {
+    QByteArray out = name;
+    out.replace('"', "\"\"");
+    return '"' + out + '"';
+}
+
+// Our statements are written with ? marks (none of them has a ? inside a
+// literal); the server numbers its parameters.
+QByteArray numbered(const QByteArray& sql) {
+    QByteArray out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    for (char c : sql) {
+        if (c == '?')
+            out += '$' + QByteArray::number(++n);
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Above every folded text under the binary ("C") collation.
+const QString& highestText() {
+    static const QString text = [] {
+        const char32_t top[] = {0x10FFFF, 0x10FFFF, 0x10FFFF, 0x10FFFF};
+        return QString::fromUcs4(top, 4);
+    }();
+    return text;
+}
+
+KeyTuple boundTupleFor(Key key, Seek seek, const KeyTuple& from) {
+    if (seek != Seek::First && seek != Seek::Last)
+        return from;
+    KeyTuple t;
+    sql::boundTuple(key, seek == Seek::Last, t);
+    for (int i = 0; i < t.count; ++i)
+        if (t.parts[i].typeId() == QMetaType::QByteArray)
+            t.parts[i] = highestText();
+    return t;
+}
+
+QVariantList tupleParams(const KeyTuple& t) {
+    QVariantList out;
+    for (int i = 0; i < t.count; ++i)
+        out.append(t.parts[i]);
+    return out;
+}
+
+QString text(const PGresult* r, int row, int col) {
+    return QString::fromUtf8(PQgetvalue(r, row, col), PQgetlength(r, row, col));
+}
+
+qint64 integer(const PGresult* r, int row, int col) {
+    return QByteArray::fromRawData(PQgetvalue(r, row, col), PQgetlength(r, row, col))
+        .toLongLong();
+}
+
+QString serverText(PGconn* conn, const PGresult* r) {
+    const char* msg = r ? PQresultErrorMessage(r) : nullptr;
+    if (!msg || !*msg)
+        msg = conn ? PQerrorMessage(conn) : "no connection";
+    return QString::fromUtf8(msg).trimmed();
+}
+
+} // namespace
+
+void PostgresEngine::ResultFree::operator()(PGresult* r) const {
+    PQclear(r);
+}
+
+PostgresEngine::PostgresEngine(FileId file) : m_file(file) {}
+
+PostgresEngine::~PostgresEngine() {
+    close();
+}
+
+EngineStatus PostgresEngine::fail(const PGresult* result, std::optional<TableId> table) {
+    EngineStatus st;
+    st.fault = Fault::Other;
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QByteArray code = state ? QByteArray(state) : QByteArray();
+    st.error = {serverText(m_conn, result), 0};
+    if (code == "23505") {
+        st.fault = Fault::Duplicate;
+        if (table)
+            st.duplicateKey = tableInfo(*table).keys[0].key;
+    } else if (code == "55P03" || code == "40P01" || code == "40001") {
+        st.fault = Fault::Busy;
+        st.error.code = 5;
+    } else if (code == "25006" || code == "42501") {
+        st.fault = Fault::ReadOnly;
+        st.error.code = 5;
+    } else if (code == "42P01" || code == "3F000") {
+        st.fault = Fault::Missing;
+        st.error.code = 2;
+    } else if (code.startsWith("XX")) {
+        st.fault = Fault::Corrupt;
+    }
+    return st;
+}
+
+EngineStatus PostgresEngine::lostConnection() {
+    EngineStatus st;
+    st.fault = Fault::Other;
+    st.error = {QStringLiteral("The connection to the server was lost: %1")
+                    .arg(serverText(m_conn, nullptr)),
+                0};
+    return st;
+}
+
+EngineStatus PostgresEngine::open(const QString&, const OpenOptions& options) {
+    close();
+    m_options = options;
+    m_schema = quoteIdentifier(serverSchema());
+    EngineStatus st = connect();
+    if (!st.ok()) {
+        close();
+        return st;
+    }
+    if (m_options.write && m_readOnly) {
+        close();
+        return {Fault::ReadOnly, {QStringLiteral("Access Denied"), 5}, {}};
+    }
+    return {};
+}
+
+EngineStatus PostgresEngine::connect() {
+    // The lock-recover time bounds the wait for the server, unless the
+    // connection string says otherwise (later keywords win).
+    const QByteArray timeout = QByteArray::number(qMax(2, (m_options.lockRecoverMs + 999) / 1000));
+    const QByteArray conninfo = serverConnection();
+    const char* keywords[] = {"connect_timeout", "fallback_application_name", "dbname", nullptr};
+    const char* values[] = {timeout.constData(), "notivar", conninfo.constData(), nullptr};
+    m_conn = PQconnectdbParams(keywords, values, 1);
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
+        EngineStatus st{Fault::Other, {serverText(m_conn, nullptr), 0}, {}};
+        return st;
+    }
+    return setUpSession();
+}
+
+EngineStatus PostgresEngine::setUpSession() {
+    m_prepared.clear();
+    m_transactionLost = false;
+    const QByteArray setup = "SET client_min_messages = warning; SET lock_timeout = " +
+                             QByteArray::number(m_options.lockRecoverMs) +
+                             "; SET search_path = " + m_schema +
+                             (m_options.write ? "" : "; SET default_transaction_read_only = on");
+    Result r(PQexec(m_conn, setup.constData()));
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+        return fail(r.get());
+
+    // Write access can be refused by a standby, a read-only default, or the
+    // role's rights on the schema and its tables.
+    QByteArray names = "{";
+    for (TableId t : tablesOf(m_file))
+        names += QByteArray(names.size() > 1 ? "," : "") + sql::rawTableName(t);
+    names += '}';
+    const QByteArray schema = serverSchema();
+    const char* params[] = {schema.constData(), names.constData()};
+    r.reset(PQexecParams(
+        m_conn,
+        "SELECT pg_is_in_recovery() OR current_setting('transaction_read_only') = 'on', "
+        "COALESCE(has_schema_privilege(n.oid, 'CREATE'), "
+        "         has_database_privilege(current_database(), 'CREATE')), "
+        "(SELECT count(*) FROM pg_class c WHERE c.relnamespace = n.oid AND c.relkind = 'r' "
+        "   AND c.relname = ANY($2::text[])), "
+        "(SELECT COALESCE(bool_and(has_table_privilege(c.oid, 'INSERT, UPDATE, DELETE')), true) "
+        "   FROM pg_class c WHERE c.relnamespace = n.oid AND c.relkind = 'r' "
+        "   AND c.relname = ANY($2::text[])) "
+        "FROM (SELECT $1::text AS s) AS x LEFT JOIN pg_namespace AS n ON n.nspname = x.s",
+        2, nullptr, params, nullptr, nullptr, 0));
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+        return fail(r.get());
+    const bool standby = PQgetvalue(r.get(), 0, 0)[0] == 't';
+    const bool mayCreate = PQgetvalue(r.get(), 0, 1)[0] == 't';
+    const int present = int(integer(r.get(), 0, 2));
+    const bool mayWrite = PQgetvalue(r.get(), 0, 3)[0] == 't';
+    const int wanted = int(tablesOf(m_file).size());
+    m_readOnly = !m_options.write || standby || !mayWrite || (present < wanted && !mayCreate);
+    return {};
+}
+
+void PostgresEngine::close() {
+    if (m_conn) {
+        PQfinish(m_conn);
+        m_conn = nullptr;
+    }
+    m_prepared.clear();
+    m_readOnly = false;
+    m_transactionLost = false;
+}
+
+EngineStatus PostgresEngine::run(const QByteArray& sqlText, const QVariantList& params,
+                                 Result& result, std::optional<TableId> table) {
+    if (!m_conn)
+        return {Fault::Other, {QStringLiteral("File Not Open"), 37}, {}};
+    if (m_transactionLost)
+        return lostConnection();
+
+    QList<QByteArray> values;
+    QList<const char*> pointers;
+    QList<int> lengths;
+    QList<int> formats;
+    values.reserve(params.size());
+    for (const QVariant& v : params) {
+        if (v.isNull() && v.typeId() != QMetaType::QString) {
+            values.append(QByteArray());
+            pointers.append(nullptr);
+            lengths.append(0);
+            formats.append(0);
+            continue;
+        }
+        const bool binary = v.typeId() == QMetaType::QByteArray;
+        values.append(binary ? v.toByteArray()
+                    : v.typeId() == QMetaType::QString ? v.toString().toUtf8()
+                                                       : QByteArray::number(v.toLongLong()));
+        pointers.append(values.last().constData());
+        lengths.append(int(values.last().size()));
+        formats.append(binary ? 1 : 0);
+    }
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const bool idle = PQtransactionStatus(m_conn) == PQTRANS_IDLE;
+        QByteArray name = m_prepared.value(sqlText);
+        if (name.isEmpty()) {
+            name = "nv" + QByteArray::number(m_prepared.size() + 1);
+            Result prep(PQprepare(m_conn, name.constData(), numbered(sqlText).constData(),
+                                  int(params.size()), nullptr));
+            if (PQresultStatus(prep.get()) == PGRES_COMMAND_OK) {
+                m_prepared.insert(sqlText, name);
+            } else if (PQstatus(m_conn) != CONNECTION_BAD) {
+                return fail(prep.get(), table);
+            }
+        }
+        if (PQstatus(m_conn) != CONNECTION_BAD) {
+            result.reset(PQexecPrepared(m_conn, name.constData(), int(params.size()),
+                                        pointers.constData(), lengths.constData(),
+                                        formats.constData(), 0));
+            const ExecStatusType status = PQresultStatus(result.get());
+            if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+                return {};
+            if (PQstatus(m_conn) != CONNECTION_BAD)
+                return fail(result.get(), table);
+        }
+        // The server went away (restarted, or the network dropped).
+        const EngineStatus lost = lostConnection();
+        PQreset(m_conn);
+        if (PQstatus(m_conn) != CONNECTION_OK || !setUpSession().ok())
+            return lost;
+        if (!idle) {
+            m_transactionLost = true;
+            return lost;
+        }
+    }
+    return lostConnection();
+}
+
+EngineStatus PostgresEngine::exec(const QByteArray& sqlText) {
+    Result r;
+    return run(sqlText, {}, r);
+}
+
+EngineStatus PostgresEngine::lockFile() {
+    Result r;
+    return run("SELECT pg_advisory_xact_lock(?::bigint)", {kLockBase + int(m_file)}, r);
+}
+
+EngineStatus PostgresEngine::tableExists(TableId table, bool& exists) {
+    Result r;
+    EngineStatus st = run("SELECT 1 FROM pg_class AS c JOIN pg_namespace AS n "
+                          "ON n.oid = c.relnamespace WHERE n.nspname = ? AND c.relname = ?",
+                          {QString::fromUtf8(serverSchema()),
+                           QString::fromLatin1(sql::rawTableName(table))},
+                          r);
+    exists = st.ok() && PQntuples(r.get()) > 0;
+    return st;
+}
+
+EngineStatus PostgresEngine::prepareTable(TableId table, bool create) {
+    bool exists = false;
+    EngineStatus st = tableExists(table, exists);
+    if (!st.ok())
+        return st;
+    if (exists)
+        return checkKeys(table);
+    if (!create)
+        return {Fault::Missing, {QStringLiteral("File Not Found"), 2}, {}};
+    if (m_readOnly)
+        return {Fault::ReadOnly, {QStringLiteral("Access Denied"), 5}, {}};
+    st = createTable(table);
+    if (!st.ok()) {
+        rollback();
+        if (st.fault == Fault::ReadOnly)
+            st = {Fault::Other,
+                  {QStringLiteral("The server refuses to create schema %1 or its tables for "
+                                  "this role (%2)")
+                       .arg(QString::fromUtf8(m_schema), st.error.text),
+                   0},
+                  {}};
+        return st;
+    }
+    return checkKeys(table);
+}
+
+EngineStatus PostgresEngine::createTable(TableId table) {
+    // Two stations may create at once: one does, the other finds it made.
+    Result r;
+    EngineStatus st = exec("BEGIN");
+    if (st.ok())
+        st = run("SELECT pg_advisory_xact_lock(?::bigint)", {kCreateLock}, r);
+    bool exists = false;
+    if (st.ok())
+        st = tableExists(table, exists);
+    if (st.ok() && !exists) {
+        st = exec("CREATE SCHEMA IF NOT EXISTS " + m_schema);
+        QList<QByteArray> cols;
+        for (const FieldDescriptor& f : tableInfo(table).fields) {
+            if (f.number == 1)
+                cols.append(sql::column(f) + " BIGINT PRIMARY KEY");
+            else if (f.type == FieldType::String || f.type == FieldType::Memo)
+                cols.append(sql::column(f) + " TEXT NOT NULL DEFAULT ''");
+            else
+                cols.append(sql::column(f) + " BIGINT NOT NULL DEFAULT 0");
+        }
+        // Binary order, as the files' shadow columns compare.
+        for (const FieldDescriptor& f : tableInfo(table).fields)
+            if (f.type == FieldType::String)
+                cols.append(sql::foldColumn(f) + " TEXT COLLATE \"C\" NOT NULL DEFAULT ''");
+        cols.append("rowversion BIGINT NOT NULL DEFAULT 1");
+        if (st.ok())
+            st = exec("CREATE TABLE " + sql::tableName(table) + " (" + cols.join(", ") + ')');
+        for (const KeyDef& k : tableInfo(table).keys)
+            if (st.ok() && !k.primary)
+                st = exec(serverIndex(k.key));
+        if (st.ok())
+            st = exec("CREATE TABLE IF NOT EXISTS notivar_meta "
+                      "(name TEXT PRIMARY KEY, value TEXT NOT NULL)");
+        if (st.ok())
+            st = run("INSERT INTO notivar_meta VALUES ('fold', ?) ON CONFLICT DO NOTHING",
+                     {QString::fromLatin1(kFoldVersion)}, r);
+    }
+    if (st.ok())
+        st = commit();
+    return st;
+}
+
+QByteArray PostgresEngine::serverIndex(Key key) {
+    // The position ends every key (as SQLite's rowid ends its indexes), so
+    // a row value over the whole key tuple seeks in one index.
+    QByteArray create = sql::createIndex(key);
+    const QByteArray pk = sql::primaryColumn(keyDef(key).table);
+    const int close = create.indexOf(')');
+    return create.insert(close, ", " + pk);
+}
+
+EngineStatus PostgresEngine::checkKeys(TableId table) {
+    Result r;
+    EngineStatus st = run("SELECT indexname FROM pg_indexes WHERE schemaname = ? AND tablename = ?",
+                          {QString::fromUtf8(serverSchema()),
+                           QString::fromLatin1(sql::rawTableName(table))},
+                          r);
+    if (!st.ok())
+        return st;
+    QSet<QByteArray> present;
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        present.insert(PQgetvalue(r.get(), i, 0));
+    for (const KeyDef& k : tableInfo(table).keys)
+        if (!k.primary && !present.contains(sql::indexName(k.key).toLower()))
+            return {Fault::Corrupt,
+                    {QStringLiteral("Key %1 is missing or changed").arg(k.name), 0},
+                    {}};
+    st = run("SELECT value FROM notivar_meta WHERE name = 'fold'", {}, r);
+    if (!st.ok())
+        return st.fault == Fault::Missing
+                   ? EngineStatus{Fault::Corrupt,
+                                  {QStringLiteral("Keys were folded by another version"), 0},
+                                  {}}
+                   : st;
+    if (PQntuples(r.get()) == 0 || qstrcmp(PQgetvalue(r.get(), 0, 0), kFoldVersion) != 0)
+        return {Fault::Corrupt, {QStringLiteral("Keys were folded by another version"), 0}, {}};
+    return {};
+}
+
+EngineStatus PostgresEngine::refold(TableId table) {
+    QList<const FieldDescriptor*> strings;
+    for (const FieldDescriptor& f : tableInfo(table).fields)
+        if (f.type == FieldType::String)
+            strings.append(&f);
+    if (strings.isEmpty())
+        return {};
+    QByteArray select = "SELECT " + sql::primaryColumn(table);
+    QList<QByteArray> sets;
+    for (const FieldDescriptor* f : strings) {
+        select += ", " + sql::column(*f);
+        sets.append(sql::foldColumn(*f) + " = ?");
+    }
+    select += " FROM " + sql::tableName(table);
+    const QByteArray update = "UPDATE " + sql::tableName(table) + " SET " + sets.join(", ") +
+                              " WHERE " + sql::primaryColumn(table) + " = ?";
+    Result rows;
+    EngineStatus st = run(select, {}, rows);
+    for (int i = 0; st.ok() && i < PQntuples(rows.get()); ++i) {
+        QVariantList params;
+        for (int c = 0; c < strings.size(); ++c)
+            params.append(foldKey(text(rows.get(), i, c + 1)));
+        params.append(integer(rows.get(), i, 0));
+        Result r;
+        st = run(update, params, r);
+    }
+    return st;
+}
+
+EngineStatus PostgresEngine::rebuildKeys(TableId table) {
+    if (!m_conn || m_readOnly)
+        return {Fault::ReadOnly, {QStringLiteral("Access Denied"), 5}, {}};
+    EngineStatus st = begin(true);
+    if (st.ok())
+        st = refold(table);
+    for (const KeyDef& k : tableInfo(table).keys) {
+        if (k.primary || !st.ok())
+            continue;
+        st = exec("DROP INDEX IF EXISTS " + sql::indexName(k.key));
+        if (st.ok())
+            st = exec(serverIndex(k.key));
+    }
+    Result r;
+    if (st.ok())
+        st = exec("CREATE TABLE IF NOT EXISTS notivar_meta "
+                  "(name TEXT PRIMARY KEY, value TEXT NOT NULL)");
+    if (st.ok())
+        st = run("INSERT INTO notivar_meta VALUES ('fold', ?) "
+                 "ON CONFLICT (name) DO UPDATE SET value = excluded.value",
+                 {QString::fromLatin1(kFoldVersion)}, r);
+    if (st.ok())
+        st = commit();
+    if (!st.ok())
+        rollback();
+    return st;
+}
+
+EngineStatus PostgresEngine::begin(bool immediate) {
+    EngineStatus st = exec("BEGIN");
+    if (st.ok() && immediate) {
+        st = lockFile();
+        if (!st.ok())
+            rollback();
+    }
+    return st;
+}
+
+EngineStatus PostgresEngine::commit() {
+    if (m_transactionLost)
+        return lostConnection();
+    Result r;
+    EngineStatus st = run("COMMIT", {}, r);
+    // A transaction that failed earlier answers COMMIT with a rollback.
+    if (st.ok() && qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0)
+        return {Fault::Other, {QStringLiteral("The transaction was rolled back"), 0}, {}};
+    return st;
+}
+
+EngineStatus PostgresEngine::rollback() {
+    m_transactionLost = false;
+    if (!m_conn || PQtransactionStatus(m_conn) == PQTRANS_IDLE)
+        return {};
+    return exec("ROLLBACK");
+}
+
+bool PostgresEngine::inTransaction() const {
+    return m_conn && (m_transactionLost || PQtransactionStatus(m_conn) != PQTRANS_IDLE);
+}
+
+QVariantList PostgresEngine::recordParams(const RecordBuffer& record, qint64 number) const {
+    QVariantList out;
+    for (const FieldDescriptor& f : record.info().fields) {
+        if (f.number == 1)
+            out.append(number);
+        else if (f.type == FieldType::Memo)
+            out.append(QString::fromUtf8(record.memo()));
+        else
+            out.append(record.fieldValue(f.number));
+    }
+    for (const FieldDescriptor& f : record.info().fields)
+        if (f.type == FieldType::String)
+            out.append(foldKey(record.fieldValue(f.number).toString()));
+    return out;
+}
+
+void PostgresEngine::readRecord(const PGresult* r, int row, RecordBuffer& out,
+                                qint64& version) const {
+    int i = 0;
+    for (const FieldDescriptor& f : out.info().fields) {
+        const QByteArray value(PQgetvalue(r, row, i), PQgetlength(r, row, i));
+        if (f.type == FieldType::Memo)
+            out.setMemo(value);
+        else if (f.type == FieldType::String)
+            writeFixedUtf8(out.image() + f.offset, f.size, value);
+        else
+            out.setFieldValue(f.number, value.toLongLong());
+        ++i;
+    }
+    version = integer(r, row, i);
+}
+
+EngineStatus PostgresEngine::highestNumber(TableId table, qint64& number) {
+    Result r;
+    EngineStatus st = run("SELECT COALESCE(max(" + sql::primaryColumn(table) + "), 0) FROM " +
+                              sql::tableName(table),
+                          {}, r, table);
+    if (st.ok())
+        number = integer(r.get(), 0, 0);
+    return st;
+}
+
+EngineStatus PostgresEngine::insertRecord(const RecordBuffer& record, qint64& version) {
+    const TableId table = record.table();
+    qint64 number = record.fieldValue(1).toLongLong();
+    // Each stored row starts at a version of its own (see the file engine).
+    const qint64 start = QRandomGenerator::global()->bounded(qint64(1), qint64(1) << 52);
+    QVariantList params;
+    Result r;
+    if (number != 0) {
+        params = recordParams(record, number);
+        params.append(start);
+        EngineStatus st = run(sql::insertRecord(table), params, r, table);
+        if (st.ok())
+            version = start;
+        return st;
+    }
+    // The next free number: under the file's lock, as numbering takes it.
+    const bool own = !inTransaction();
+    EngineStatus st = own ? begin(true) : lockFile();
+    if (st.ok())
+        st = highestNumber(table, number);
+    if (st.ok()) {
+        params = recordParams(record, number + 1);
+        params.append(start);
+        st = run(sql::insertRecord(table), params, r, table);
+    }
+    if (st.ok() && own)
+        st = commit();
+    if (!st.ok() && own)
+        rollback();
+    if (st.ok())
+        version = start;
+    return st;
+}
+
+EngineStatus PostgresEngine::updateRecord(const RecordBuffer& record, Position position,
+                                          const qint64* expectedVersion, qint64& version) {
+    const TableId table = record.table();
+    QVariantList params = recordParams(record, record.fieldValue(1).toLongLong());
+    params.append(qint64(position));
+    if (expectedVersion)
+        params.append(*expectedVersion);
+    Result r;
+    EngineStatus st = run(sql::updateRecord(table, expectedVersion != nullptr) +
+                              " RETURNING rowversion",
+                          params, r, table);
+    if (!st.ok())
+        return st;
+    if (PQntuples(r.get()) == 0)
+        return {Fault::NoRow, {QStringLiteral("Record Changed By Another Station"), 89}, {}};
+    version = integer(r.get(), 0, 0);
+    return {};
+}
+
+EngineStatus PostgresEngine::deleteRecord(TableId table, Position position,
+                                          const qint64* expectedVersion) {
+    QVariantList params{qint64(position)};
+    if (expectedVersion)
+        params.append(*expectedVersion);
+    Result r;
+    EngineStatus st = run("DELETE FROM " + sql::tableName(table) + " WHERE " +
+                              sql::primaryColumn(table) + " = ?" +
+                              (expectedVersion ? " AND rowversion = ?" : ""),
+                          params, r, table);
+    if (!st.ok())
+        return st;
+    if (qstrcmp(PQcmdTuples(r.get()), "0") == 0)
+        return {Fault::NoRow, {QStringLiteral("Record Not Available"), 33}, {}};
+    return {};
+}
+
+EngineStatus PostgresEngine::fetchPosition(Position position, RecordBuffer& out,
+                                           qint64& version) {
+    Result r;
+    EngineStatus st = run(sql::selectByPosition(out.table()), {qint64(position)}, r);
+    if (!st.ok())
+        return st;
+    if (PQntuples(r.get()) == 0)
+        return {Fault::NoRow, {QStringLiteral("Record Not Found"), 35}, {}};
+    readRecord(r.get(), 0, out, version);
+    return {};
+}
+
+EngineStatus PostgresEngine::fetchKey(Key key, const RecordBuffer& values, RecordBuffer& out,
+                                      Position& position, qint64& version) {
+    const KeyDef& def = keyDef(key);
+    const KeyTuple t = keyTupleOf(key, values, 0);
+    if (def.primary) {
+        position = t.parts[0].toLongLong();
+        return fetchPosition(position, out, version);
+    }
+    QVariantList params;
+    for (int i = 0; i < def.componentCount; ++i)
+        params.append(t.parts[i]);
+    Result r;
+    EngineStatus st = run(sql::selectByKey(key), params, r);
+    if (!st.ok())
+        return st;
+    if (PQntuples(r.get()) == 0)
+        return {Fault::NoRow, {QStringLiteral("Record Not Found"), 35}, {}};
+    readRecord(r.get(), 0, out, version);
+    position = out.fieldValue(1).toLongLong();
+    return {};
+}
+
+EngineStatus PostgresEngine::readOrderedRows(const QByteArray& sqlText, Key key, Seek seek,
+                                             const KeyTuple& from, int limit, Result& result) {
+    QVariantList params = tupleParams(boundTupleFor(key, seek, from));
+    params.append(limit);
+    return run(sqlText, params, result);
+}
+
+EngineStatus PostgresEngine::readOrdered(Key key, Seek seek, const KeyTuple& from, int limit,
+                                         RecordBuffer& scratch, const RecordVisitor& visit) {
+    Result r;
+    EngineStatus st = readOrderedRows(sql::selectOrdered(key, seek), key, seek, from, limit, r);
+    if (!st.ok())
+        return st;
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        qint64 version = 0;
+        readRecord(r.get(), i, scratch, version);
+        if (!visit(scratch, scratch.fieldValue(1).toLongLong(), version))
+            break;
+    }
+    return {};
+}
+
+namespace {
+void readBrowseRow(const PGresult* r, int i, int keyCount, BrowseRow& row) {
+    row.recordNumber = static_cast<quint32>(integer(r, i, 0));
+    row.position = row.recordNumber;
+    row.ctgrDescription = text(r, i, 1);
+    row.dateOfRecord = qint32(integer(r, i, 2));
+    row.opsName = text(r, i, 3);
+    row.title = text(r, i, 4);
+    row.description = text(r, i, 5);
+    row.osName = text(r, i, 6);
+    row.catName = text(r, i, 7);
+    row.os = qint32(integer(r, i, 8));
+    row.category = qint32(integer(r, i, 9));
+    row.opsOs = qint32(integer(r, i, 10));
+    row.ctgrCategory = qint32(integer(r, i, 11));
+    row.key = {};
+    row.key.count = keyCount;
+    for (int k = 0; k < keyCount; ++k) {
+        const int c = 12 + k;
+        const Oid type = PQftype(r, c);
+        if (type == kInt8Oid || type == kInt4Oid)
+            row.key.parts[k] = integer(r, i, c);
+        else if (type == kByteaOid)
+            row.key.parts[k] = QByteArray::fromRawData(PQgetvalue(r, i, c), PQgetlength(r, i, c));
+        else
+            row.key.parts[k] = text(r, i, c);
+    }
+}
+} // namespace
+
+EngineStatus PostgresEngine::browse(Key order, Seek seek, const KeyTuple& from, int limit,
+                                    QList<BrowseRow>& rows) {
+    Result r;
+    EngineStatus st = readOrderedRows(sql::browse(order, seek), order, seek, from, limit, r);
+    if (!st.ok())
+        return st;
+    const int keyCount = static_cast<int>(sql::keyColumns(order).size());
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        BrowseRow row;
+        readBrowseRow(r.get(), i, keyCount, row);
+        rows.append(std::move(row));
+    }
+    return {};
+}
+
+EngineStatus PostgresEngine::browseRow(Key order, Position position, BrowseRow& row) {
+    Result r;
+    EngineStatus st = run(sql::browseByPosition(order), {qint64(position)}, r);
+    if (!st.ok())
+        return st;
+    if (PQntuples(r.get()) == 0)
+        return {Fault::NoRow, {QStringLiteral("Record Not Found"), 35}, {}};
+    readBrowseRow(r.get(), 0, static_cast<int>(sql::keyColumns(order).size()), row);
+    return {};
+}
+
+EngineStatus PostgresEngine::numberRange(TableId table, qint64& lowest, qint64& highest) {
+    Result r;
+    const QByteArray pk = sql::primaryColumn(table);
+    EngineStatus st = run("SELECT COALESCE(min(" + pk + "), 0), COALESCE(max(" + pk +
+                              "), 0) FROM " + sql::tableName(table),
+                          {}, r);
+    if (!st.ok())
+        return st;
+    lowest = integer(r.get(), 0, 0);
+    highest = integer(r.get(), 0, 1);
+    return {};
+}
+
+QStringList PostgresEngine::queryPlan(const QByteArray& sqlText, const QVariantList& params) {
+    QStringList plan;
+    Result r;
+    if (!exec("SET enable_seqscan = off").ok())
+        return plan;
+    if (run("EXPLAIN " + sqlText, params, r).ok())
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            plan.append(text(r.get(), i, 0));
+    exec("RESET enable_seqscan");
+    return plan;
+}
+
+} // namespace notivar::store

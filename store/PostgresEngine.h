@@ -1,0 +1,100 @@
+#pragma once
+
+#include "store/Engine.h"
+
+#include <QHash>
+#include <QVariantList>
+
+#include <memory>
+
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+
+namespace notivar::store {
+
+// The Engine over a PostgreSQL server (libpq): one connection per record
+// file per context, the file's tables in one schema of the database. The
+// same row versions, keyset pages and folded shadow columns as the files;
+// what SQLite's file lock does for numbering, a transaction-scoped advisory
+// lock per file does here, so two stations never take one number.
+class PostgresEngine : public Engine {
+public:
+    explicit PostgresEngine(FileId file);
+    ~PostgresEngine() override;
+
+    // `path` names the file only for its tables; the server and schema come
+    // from the connection setting.
+    EngineStatus open(const QString& path, const OpenOptions& options) override;
+    void close() override;
+    bool isOpen() const override { return m_conn != nullptr; }
+    bool isReadOnly() const override { return m_readOnly; }
+
+    EngineStatus prepareTable(TableId table, bool create) override;
+    EngineStatus rebuildKeys(TableId table) override;
+
+    EngineStatus begin(bool immediate) override;
+    EngineStatus commit() override;
+    EngineStatus rollback() override;
+    bool inTransaction() const override;
+
+    EngineStatus highestNumber(TableId table, qint64& number) override;
+    EngineStatus insertRecord(const RecordBuffer& record, qint64& version) override;
+    EngineStatus updateRecord(const RecordBuffer& record, Position position,
+                              const qint64* expectedVersion, qint64& version) override;
+    EngineStatus deleteRecord(TableId table, Position position,
+                              const qint64* expectedVersion = nullptr) override;
+
+    EngineStatus fetchPosition(Position position, RecordBuffer& out, qint64& version) override;
+    EngineStatus fetchKey(Key key, const RecordBuffer& values, RecordBuffer& out,
+                          Position& position, qint64& version) override;
+    EngineStatus readOrdered(Key key, Seek seek, const KeyTuple& from, int limit,
+                             RecordBuffer& scratch, const RecordVisitor& visit) override;
+    EngineStatus browse(Key order, Seek seek, const KeyTuple& from, int limit,
+                        QList<BrowseRow>& rows) override;
+    EngineStatus browseRow(Key order, Position position, BrowseRow& row) override;
+    EngineStatus numberRange(TableId table, qint64& lowest, qint64& highest) override;
+
+    // For tests: the server's plan for one of this engine's statements
+    // (written with ? marks) run with `params`.
+    QStringList queryPlan(const QByteArray& sql, const QVariantList& params);
+    PGconn* handle() const { return m_conn; }
+
+    struct ResultFree {
+        void operator()(PGresult* r) const;
+    };
+    using Result = std::unique_ptr<PGresult, ResultFree>;
+
+private:
+    EngineStatus connect();
+    EngineStatus setUpSession();
+    EngineStatus fail(const PGresult* result, std::optional<TableId> table = {});
+    EngineStatus lostConnection();
+    // Runs a statement written with ? marks, prepared once per connection.
+    // A connection lost outside a transaction is opened again and the
+    // statement tried once more.
+    EngineStatus run(const QByteArray& sql, const QVariantList& params, Result& result,
+                     std::optional<TableId> table = {});
+    EngineStatus exec(const QByteArray& sql);
+    EngineStatus lockFile();
+    EngineStatus tableExists(TableId table, bool& exists);
+    EngineStatus checkKeys(TableId table);
+    EngineStatus createTable(TableId table);
+    EngineStatus refold(TableId table);
+    static QByteArray serverIndex(Key key);
+    EngineStatus readOrderedRows(const QByteArray& sql, Key key, Seek seek, const KeyTuple& from,
+                                 int limit, Result& result);
+    QVariantList recordParams(const RecordBuffer& record, qint64 number) const;
+    void readRecord(const PGresult* r, int row, RecordBuffer& out, qint64& version) const;
+
+    FileId m_file;
+    OpenOptions m_options;
+    PGconn* m_conn = nullptr;
+    bool m_readOnly = false;
+    // The connection broke inside a transaction: everything fails until the
+    // caller rolls back, so no half of the transaction runs on its own.
+    bool m_transactionLost = false;
+    QByteArray m_schema; // quoted
+    QHash<QByteArray, QByteArray> m_prepared; // SQL text -> statement name
+};
+
+} // namespace notivar::store
