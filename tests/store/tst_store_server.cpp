@@ -1,0 +1,226 @@
+// What only the server engine does: its plans, a hot standby, a role
+// without write rights, a server that restarts or cannot be reached.
+#include "StoreFixture.h"
+
+#include "store/Context.h"
+#include "store/PostgresEngine.h"
+#include "store/RelationManager.h"
+#include "store/ServerSetting.h"
+#include "store/SqlSchema.h"
+#include "store/TableManager.h"
+#include "store/TivetBrowseView.h"
+
+#include <libpq-fe.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QtTest>
+
+using namespace notivar;
+using namespace notivar::store;
+using notivar::store::test::addEntry;
+using notivar::store::test::StoreFixture;
+
+namespace {
+
+// Runs administrative SQL as the cluster's superuser.
+bool admin(const QByteArray& sqlText, QByteArray* firstValue = nullptr,
+           const QByteArray& connection = qgetenv("NOTIVAR_SERVER")) {
+    PGconn* conn = PQconnectdb(connection.constData());
+    bool ok = PQstatus(conn) == CONNECTION_OK;
+    if (ok) {
+        PGresult* r = PQexec(conn, sqlText.constData());
+        ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        if (!ok)
+            qWarning("%s", PQresultErrorMessage(r));
+        if (ok && firstValue && PQntuples(r) > 0)
+            *firstValue = PQgetvalue(r, 0, 0);
+        PQclear(r);
+    }
+    PQfinish(conn);
+    return ok;
+}
+
+bool restartServer() {
+    QProcess p;
+    p.start("bash", {qEnvironmentVariable("NOTIVAR_TEST_PG_CLUSTER"), "restart",
+                     qEnvironmentVariable("NOTIVAR_TEST_PG_DIR")});
+    return p.waitForFinished(60000) && p.exitCode() == 0;
+}
+
+// Uses another connection setting for one test.
+struct ConnectionAs {
+    explicit ConnectionAs(const QByteArray& connection) { setServerConnection(connection); }
+    ~ConnectionAs() { setServerConnection(qgetenv("NOTIVAR_SERVER")); }
+};
+
+} // namespace
+
+class TestStoreServer : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void everyOrderedReadSeeksAnIndex();
+    void standbyAndReadOnlyRoleFallBack_data();
+    void standbyAndReadOnlyRoleFallBack();
+    void restartMidSessionLosesNothingCommitted();
+    void unreachableServerIsFatalWithItsText();
+};
+
+void TestStoreServer::init() {
+    if (!usesServer())
+        QSKIP("no server given (NOTIVAR_SERVER)");
+}
+
+void TestStoreServer::everyOrderedReadSeeksAnIndex() {
+    StoreFixture f;
+    Context ctx;
+    ctx.relation(TableId::Tivet).open();
+    ctx.relation(TableId::UpDate).open();
+    addEntry(ctx, "x");
+    QVERIFY(ctx.table(TableId::UpDate).primeRecord());
+    QList<BrowseRow> rows;
+    QVERIFY(TivetBrowseView(ctx).firstPage(1, rows).ok()); // makes Category and OpSys
+
+    const Seek seeks[] = {Seek::After, Seek::Before, Seek::AtOrAfter, Seek::AtOrBefore};
+    for (int k = 0; k < kKeyCount; ++k) {
+        const Key key = static_cast<Key>(k);
+        const KeyDef& def = keyDef(key);
+        auto& e = static_cast<PostgresEngine&>(ctx.engine(tableInfo(def.table).file));
+        const QString index = def.primary ? QString::fromLatin1(sql::rawTableName(def.table)) +
+                                                QStringLiteral("_pkey")
+                                          : QString::fromLatin1(sql::indexName(key)).toLower();
+        KeyTuple t;
+        sql::boundTuple(key, false, t);
+        QVariantList params;
+        for (int i = 0; i < t.count; ++i)
+            params.append(t.parts[i]);
+        params.append(20);
+        for (Seek s : seeks) {
+            QList<QByteArray> statements{sql::selectOrdered(key, s)};
+            if (TivetBrowseView::isBrowseOrder(key))
+                statements.append(sql::browse(key, s));
+            for (const QByteArray& q : statements) {
+                const QString plan = e.queryPlan(q, params).join(" | ");
+                // One index serves the seek and the order: no sort, no scan.
+                QVERIFY2(plan.contains(QStringLiteral("using \"%1\"").arg(index)) ||
+                             plan.contains(QStringLiteral("using %1 ").arg(index)),
+                         qPrintable(QString::fromLatin1(def.name) + ": " + plan));
+                QVERIFY2(!plan.contains("Sort") && !plan.contains("Seq Scan") &&
+                             plan.contains("Index Cond"),
+                         qPrintable(QString::fromLatin1(def.name) + ": " + plan));
+            }
+        }
+    }
+    ctx.relation(TableId::UpDate).close();
+    ctx.relation(TableId::Tivet).close();
+}
+
+void TestStoreServer::standbyAndReadOnlyRoleFallBack_data() {
+    QTest::addColumn<bool>("standby");
+    QTest::newRow("hot standby") << true;
+    QTest::newRow("role without write rights") << false;
+}
+
+void TestStoreServer::standbyAndReadOnlyRoleFallBack() {
+    QFETCH(bool, standby);
+    StoreFixture f;
+    const QByteArray schema = serverSchema();
+    {
+        Context ctx;
+        ctx.relation(TableId::Tivet).open();
+        QCOMPARE(addEntry(ctx, "kept"), 1u);
+        ctx.relation(TableId::Tivet).close();
+    }
+    QByteArray connection;
+    if (standby) {
+        connection = qgetenv("NOTIVAR_TEST_STANDBY");
+        // The standby shows the entry once it has replayed it.
+        const QByteArray probe = "SELECT count(*) FROM \"" + schema + "\".\"Tivet\"";
+        QByteArray count;
+        QTRY_VERIFY_WITH_TIMEOUT(admin(probe, &count, connection) && count == "1", 10000);
+    } else {
+        QVERIFY(admin("DO $$ BEGIN CREATE ROLE nv_reader LOGIN; EXCEPTION WHEN duplicate_object "
+                      "THEN NULL; END $$"));
+        QVERIFY(admin("GRANT USAGE ON SCHEMA \"" + schema + "\" TO nv_reader; GRANT SELECT ON "
+                      "ALL TABLES IN SCHEMA \"" + schema + "\" TO nv_reader"));
+        connection = qgetenv("NOTIVAR_SERVER") + " user=nv_reader";
+    }
+    ConnectionAs as(connection);
+
+    // As with a read-only file: a notice, then reading works and writing
+    // is refused with the same messages.
+    Context ctx;
+    ctx.relation(TableId::Tivet).open();
+    TableManager& t = ctx.table(TableId::Tivet);
+    QVERIFY(t.fetchByPosition(1).ok());
+    QCOMPARE(fieldText(ctx.tivet().title), QStringLiteral("kept"));
+    QVERIFY(t.isReadOnly());
+    QCOMPARE(f.presenter.titles(), QStringList{"Access Denied"});
+    QCOMPARE(f.presenter.asked().first().text,
+             QStringLiteral("Could not get write access to Tivet so trying read-only."));
+    f.presenter.answer("Auto Increment Error", No);
+    QVERIFY(!t.primeRecord());
+    QCOMPARE(f.presenter.titles().last(), QStringLiteral("Auto Increment Error"));
+    QVERIFY(f.fatals.isEmpty());
+    ctx.relation(TableId::Tivet).close();
+}
+
+void TestStoreServer::restartMidSessionLosesNothingCommitted() {
+    StoreFixture f;
+    Context ctx;
+    ctx.relation(TableId::Tivet).open();
+    QCOMPARE(addEntry(ctx, "before"), 1u);
+
+    // A write under way when the server goes: it fails with a clear text
+    // and nothing of it is kept.
+    Engine& e = ctx.engine(FileId::Notivar);
+    QVERIFY(e.begin(true).ok());
+    ctx.tivet().recordNumber = 2;
+    setFieldText(ctx.tivet().title, QStringLiteral("never committed"));
+    qint64 version = 0;
+    QVERIFY(e.insertRecord(ctx.buffer(TableId::Tivet), version).ok());
+    QVERIFY(restartServer());
+    const EngineStatus st = e.commit();
+    QVERIFY(!st.ok());
+    QVERIFY2(st.error.text.contains("connection to the server was lost"),
+             qPrintable(st.error.text));
+    QVERIFY(e.inTransaction()); // until the caller rolls back
+    QVERIFY(e.rollback().ok());
+
+    // Then the session goes on as before, on a new connection.
+    TableManager& t = ctx.table(TableId::Tivet);
+    QVERIFY(t.fetchByPosition(1).ok());
+    QCOMPARE(fieldText(ctx.tivet().title), QStringLiteral("before"));
+    QVERIFY(t.fetchByPosition(2).notFound());
+    QCOMPARE(addEntry(ctx, "after"), 2u);
+
+    // A restart between two calls is not even noticed.
+    QVERIFY(restartServer());
+    QVERIFY(t.fetchByPosition(2).ok());
+    QCOMPARE(fieldText(ctx.tivet().title), QStringLiteral("after"));
+    QVERIFY(f.presenter.titles().isEmpty());
+    ctx.relation(TableId::Tivet).close();
+}
+
+void TestStoreServer::unreachableServerIsFatalWithItsText() {
+    StoreFixture f;
+    qputenv("NOTIVAR_LOCK_RECOVER_MS", "2000");
+    ConnectionAs as("host=/nonexistent/notivar port=1 user=nobody password=do-not-show-me");
+    QElapsedTimer clock;
+    clock.start();
+    Context ctx;
+    ctx.relation(TableId::Tivet).open();
+    QVERIFY(!ctx.table(TableId::Tivet).ensureOpen());
+    qunsetenv("NOTIVAR_LOCK_RECOVER_MS");
+    QCOMPARE(f.presenter.titles(), QStringList{"File Access Error"});
+    QCOMPARE(f.fatals, QList<Msg>{Msg::FileAccessError});
+    const QString text = f.presenter.asked().first().text;
+    QVERIFY2(text.contains("/nonexistent/notivar"), qPrintable(text)); // the server's own words
+    QVERIFY(!text.contains("do-not-show-me"));
+    QVERIFY(clock.elapsed() < 10000);
+    ctx.relation(TableId::Tivet).close();
+}
+
+QTEST_GUILESS_MAIN(TestStoreServer)
+#include "tst_store_server.moc"
