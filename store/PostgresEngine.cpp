@@ -360,8 +360,7 @@ EngineStatus PostgresEngine::createTable(TableId table) {
             if (st.ok() && !k.primary)
                 st = exec(serverIndex(k.key));
         if (st.ok())
-            st = exec("CREATE TABLE IF NOT EXISTS notivar_meta "
-                      "(name TEXT PRIMARY KEY, value TEXT NOT NULL)");
+            st = exec(sql::createMeta());
         if (st.ok())
             st = run("INSERT INTO notivar_meta VALUES ('fold', ?) ON CONFLICT DO NOTHING",
                      {QString::fromLatin1(kFoldVersion)}, r);
@@ -396,7 +395,7 @@ EngineStatus PostgresEngine::checkKeys(TableId table) {
             return {Fault::Corrupt,
                     {QStringLiteral("Key %1 is missing or changed").arg(k.name), 0},
                     {}};
-    st = run("SELECT value FROM notivar_meta WHERE name = 'fold'", {}, r);
+    st = run(sql::selectFold(), {}, r);
     if (!st.ok())
         return st.fault == Fault::Missing
                    ? EngineStatus{Fault::Corrupt,
@@ -452,8 +451,7 @@ EngineStatus PostgresEngine::rebuildKeys(TableId table) {
     }
     Result r;
     if (st.ok())
-        st = exec("CREATE TABLE IF NOT EXISTS notivar_meta "
-                  "(name TEXT PRIMARY KEY, value TEXT NOT NULL)");
+        st = exec(sql::createMeta());
     if (st.ok())
         st = run("INSERT INTO notivar_meta VALUES ('fold', ?) "
                  "ON CONFLICT (name) DO UPDATE SET value = excluded.value",
@@ -667,23 +665,24 @@ EngineStatus PostgresEngine::readOrdered(Key key, Seek seek, const KeyTuple& fro
 
 namespace {
 void readBrowseRow(const PGresult* r, int i, int keyCount, BrowseRow& row) {
-    row.recordNumber = static_cast<quint32>(integer(r, i, 0));
+    using namespace sql;
+    row.recordNumber = static_cast<quint32>(integer(r, i, RecordNumber));
     row.position = row.recordNumber;
-    row.ctgrDescription = text(r, i, 1);
-    row.dateOfRecord = qint32(integer(r, i, 2));
-    row.opsName = text(r, i, 3);
-    row.title = text(r, i, 4);
-    row.description = text(r, i, 5);
-    row.osName = text(r, i, 6);
-    row.catName = text(r, i, 7);
-    row.os = qint32(integer(r, i, 8));
-    row.category = qint32(integer(r, i, 9));
-    row.opsOs = qint32(integer(r, i, 10));
-    row.ctgrCategory = qint32(integer(r, i, 11));
+    row.ctgrDescription = text(r, i, CtgrDescription);
+    row.dateOfRecord = qint32(integer(r, i, DateOfRecord));
+    row.opsName = text(r, i, OpsName);
+    row.title = text(r, i, Title);
+    row.description = text(r, i, Description);
+    row.osName = text(r, i, OsName);
+    row.catName = text(r, i, CatName);
+    row.os = qint32(integer(r, i, Os));
+    row.category = qint32(integer(r, i, Category));
+    row.opsOs = qint32(integer(r, i, OpsOs));
+    row.ctgrCategory = qint32(integer(r, i, CtgrCategory));
     row.key = {};
     row.key.count = keyCount;
     for (int k = 0; k < keyCount; ++k) {
-        const int c = 12 + k;
+        const int c = FirstKey + k;
         const Oid type = PQftype(r, c);
         if (type == kInt8Oid || type == kInt4Oid)
             row.key.parts[k] = integer(r, i, c);
