@@ -10,14 +10,13 @@
 
 namespace notivar::store {
 
-namespace {
-
-// LOCKRECOVER: how long a locked file is waited for. Tests shorten it.
 int lockRecoverMs() {
     bool ok = false;
     const int ms = qEnvironmentVariableIntValue("NOTIVAR_LOCK_RECOVER_MS", &ok);
     return ok && ms >= 0 ? ms : 10000;
 }
+
+namespace {
 
 constexpr int kNumberingAttempts = 3;
 

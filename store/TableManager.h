@@ -15,6 +15,10 @@ namespace notivar::store {
 class Context;
 class Engine;
 
+// LOCKRECOVER: how long a locked file is waited for, in milliseconds (10 s;
+// NOTIVAR_LOCK_RECOVER_MS overrides it, for tests and trials).
+int lockRecoverMs();
+
 // One table in one context: its uses, its file, numbering, inserts, reads.
 // Every failure the user must see is shown here through the error manager;
 // fatal ones run its fatal handler and the operation then reports failure.

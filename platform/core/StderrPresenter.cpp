@@ -1,0 +1,55 @@
+#include "StderrPresenter.h"
+
+#include "Messages.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace notivar {
+
+namespace {
+
+const char* buttonName(MessageButton b) {
+    switch (b) {
+    case Yes:
+        return "Yes";
+    case No:
+        return "No";
+    case Cancel:
+        return "Cancel";
+    case Ok:
+        return "OK";
+    case NoButton:
+        break;
+    }
+    return "";
+}
+
+} // namespace
+
+MessageButton StderrPresenter::answerFor(const MessageRequest& request) {
+    if (request.buttons & No)
+        return No;
+    if (request.buttons & Cancel)
+        return Cancel;
+    return request.defaultButton;
+}
+
+MessageButton StderrPresenter::ask(const MessageRequest& request) {
+    if (m_before)
+        m_before();
+    QString text = request.text;
+    const QString fatal = QString::fromUtf8(kFatalSuffix);
+    if (text.endsWith(fatal))
+        text.chop(fatal.size());
+    text.replace(QLatin1Char('\n'), QLatin1String("; "));
+    const MessageButton answer = answerFor(request);
+    QByteArray line = (request.title + QLatin1String(": ") + text.trimmed()).toLocal8Bit();
+    if (request.buttons != Ok && request.buttons != NoButton)
+        line += QByteArray(" [") + buttonName(answer) + ']';
+    std::fprintf(m_stream, "%s\n", line.constData());
+    std::fflush(m_stream);
+    return answer;
+}
+
+} // namespace notivar

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "store/Engine.h"
+#include "store/Tables.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace notivar::store::admin {
+
+// The administrator's work on the two record files of one folder, for the
+// notivar-admin tool: each function opens connections of its own under the
+// owner password (globals::ownerPassword) and never creates a missing file.
+
+// Reports how far a long step has come: `done` of `total` units (0 total
+// when the total is not known, e.g. seconds spent in an integrity check).
+using Progress = std::function<void(const QString& step, qint64 done, qint64 total)>;
+
+// The path of `file` in `dir`.
+QString filePath(const QString& dir, FileId file);
+
+// One value the program records in a file (the notivar_meta table), as
+// found and as this version writes it.
+struct RecordedVersion {
+    QString name;     // "fold"
+    QString value;    // as found
+    QString expected; // what this version writes; blank when it writes no such entry
+    bool current() const { return !expected.isEmpty() && value == expected; }
+};
+
+// A table whose keys do not match this version's definitions (missing,
+// changed, or folded by another version): the program rebuilds them when it
+// opens the table.
+struct StaleKeys {
+    TableId table;
+    QString reason;
+};
+
+// Numbers held by a prime whose entry was never saved: rows whose every
+// field but the number is blank or zero. A station adding an entry holds
+// one for as long as its form is open; one that ended without saving leaves
+// it behind.
+struct Reservation {
+    TableId table;
+    qint64 number;
+};
+
+struct FileCheck {
+    FileId file = FileId::Notivar;
+    QString path;
+    bool present = false;
+    bool readOnly = false;      // opened read-only (the file or folder refuses writing)
+    EngineStatus open;          // why the file could not be read, if it could not
+    QStringList problems;       // integrity_check's findings; empty when sound
+    bool integrityLimited = false; // more problems than were listed
+    QList<TableId> tables;      // tables present in the file
+    QList<RecordedVersion> versions;
+    QList<StaleKeys> staleKeys;
+    QList<Reservation> reservations;
+
+    bool readable() const { return present && open.ok(); }
+    // Damage, or a file that cannot be read under the owner password.
+    bool damaged() const { return present && (!open.ok() || !problems.isEmpty()); }
+};
+
+// integrity_check of the file, its recorded versions and keys, and the
+// numbers held and never saved. Reads only; a hot journal left by a station
+// that crashed is rolled back first, as any station would.
+FileCheck checkFile(const QString& dir, FileId file, const Progress& progress = {});
+
+} // namespace notivar::store::admin

@@ -1,0 +1,203 @@
+// notivar-admin as a separate process: its command line, and check.
+#include "AdminFixture.h"
+
+#include "store/RelationManager.h"
+#include "store/SqlCipherEngine.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QtTest>
+
+using namespace notivar;
+using namespace notivar::store;
+using notivar::store::test::AdminFixture;
+using notivar::store::test::AdminRun;
+
+namespace {
+
+// Entries with descriptions long enough to fill a few hundred pages.
+void addEntries(int count, int from = 0) {
+    Context ctx;
+    ctx.relation(TableId::Tivet).open();
+    for (int i = from; i < from + count; ++i) {
+        TableManager& t = ctx.table(TableId::Tivet);
+        QVERIFY(t.primeRecord());
+        setFieldText(ctx.tivet().title, QStringLiteral("entry %1").arg(i));
+        ctx.buffer(TableId::Tivet).setMemoText(QString(400, QLatin1Char('a' + i % 26)));
+        QVERIFY(t.insert());
+    }
+    ctx.relation(TableId::Tivet).close();
+}
+
+// A station that primed an entry and ended without saving it.
+void leaveHeldNumber() {
+    Context ctx;
+    ctx.relation(TableId::Tivet).open();
+    QVERIFY(ctx.table(TableId::Tivet).primeRecord());
+    ctx.relation(TableId::Tivet).close();
+}
+
+void exec(const QByteArray& sql) {
+    Context ctx;
+    ctx.relation(TableId::Tivet).open();
+    QVERIFY(ctx.table(TableId::Tivet).ensureOpen());
+    auto& engine = static_cast<SqlCipherEngine&>(ctx.engine(FileId::Notivar));
+    QCOMPARE(sqlite3_exec(engine.handle(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    ctx.relation(TableId::Tivet).close();
+}
+
+} // namespace
+
+class TestAdmin : public QObject {
+    Q_OBJECT
+private slots:
+    void commandLine_data();
+    void commandLine();
+    void dataDirFromElsewhere();
+    void refusedPasswordFile();
+    void checkSoundFiles();
+    void checkFindsDamage_data();
+    void checkFindsDamage();
+    void checkStaleFolding();
+};
+
+void TestAdmin::commandLine_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("stdoutHas");
+    QTest::addColumn<QString>("stderrHas");
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: notivar-admin" << "";
+    QTest::newRow("command help") << QStringList{"check", "--help"} << 0
+                                  << "Usage: notivar-admin [--data-dir DIR] check" << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "notivar-admin 1.0" << "";
+    QTest::newRow("no command") << QStringList{} << 2 << "" << "no command given";
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << ""
+                                     << "unknown command frobnicate";
+    QTest::newRow("unknown option") << QStringList{"--frob", "check"} << 2 << ""
+                                    << "unknown option --frob";
+    QTest::newRow("unknown command option") << QStringList{"check", "--frob"} << 2 << ""
+                                            << "Unknown option 'frob'";
+    QTest::newRow("extra argument") << QStringList{"check", "x"} << 2 << ""
+                                    << "too many arguments for check";
+    QTest::newRow("data dir without folder") << QStringList{"--data-dir"} << 2 << ""
+                                             << "--data-dir needs a folder";
+    QTest::newRow("missing data dir") << QStringList{"--data-dir", "no-such", "check"} << 1 << ""
+                                      << "the data folder";
+    QTest::newRow("no record files") << QStringList{"check"} << 1 << "not present"
+                                     << "no record files";
+}
+
+void TestAdmin::commandLine() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, stdoutHas);
+    QFETCH(QString, stderrHas);
+    AdminFixture f;
+    const AdminRun run = f.admin(args);
+    QVERIFY(run.finished);
+    QVERIFY2(run.out.contains(stdoutHas), qPrintable(run.out));
+    QVERIFY2(run.err.contains(stderrHas), qPrintable(run.err));
+    QCOMPARE(run.exitCode, exitCode);
+    // A usage error shows the usage; help goes to stdout, not as an error.
+    if (exitCode == 2)
+        QVERIFY(run.err.contains("Usage: notivar-admin"));
+    if (exitCode == 0)
+        QVERIFY(run.err.isEmpty());
+}
+
+void TestAdmin::dataDirFromElsewhere() {
+    AdminFixture f;
+    addEntries(3);
+    QTemporaryDir elsewhere;
+    // Before and after the command, relative to where the tool starts.
+    const QString relative = QDir(elsewhere.path()).relativeFilePath(f.path(QString()));
+    for (const QStringList& args : {QStringList{"--data-dir", relative, "check"},
+                                    QStringList{"check", "--data-dir=" + relative}}) {
+        const AdminRun run = f.admin(args, elsewhere.path());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains("Notivar.TPS: sound"), qPrintable(run.out + run.err));
+    }
+}
+
+void TestAdmin::refusedPasswordFile() {
+    AdminFixture f;
+    addEntries(1);
+    f.passwordFile = f.writePasswordFile("shared", "admin pw",
+                                         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    const AdminRun run = f.admin({"check"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith("Owner Password Error: "), qPrintable(run.err));
+    // The closing line of a fatal message speaks of a button the tool has not.
+    QVERIFY(!run.err.contains("Press OK"));
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestAdmin::checkSoundFiles() {
+    AdminFixture f;
+    addEntries(5);
+    leaveHeldNumber();
+    addEntries(1, 5);
+    const AdminRun run = f.admin({"check"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains("Notivar.TPS: sound"), qPrintable(run.out));
+    QVERIFY(run.out.contains("tables: Tivet"));
+    QVERIFY(run.out.contains("fold version: " + QString::fromLatin1(kFoldVersion) + " (current)"));
+    QVERIFY(run.out.contains("keys: as this version defines them"));
+    // The held number 6 is reported; the saved entries around it are not.
+    QVERIFY2(run.out.contains("Tivet: blank entries under held numbers 6 ("), qPrintable(run.out));
+    QVERIFY(run.out.contains("UpDate.TPS: not present"));
+    QVERIFY(run.err.isEmpty());
+}
+
+void TestAdmin::checkFindsDamage_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("byte flipped in a data page") << "flip" << "Notivar.TPS: DAMAGED";
+    QTest::newRow("cut to half its size") << "truncate" << "Notivar.TPS: DAMAGED";
+    QTest::newRow("other password") << "password" << "Notivar.TPS: CANNOT BE READ";
+    QTest::newRow("not a record file") << "garbage" << "Notivar.TPS: CANNOT BE READ";
+}
+
+void TestAdmin::checkFindsDamage() {
+    QFETCH(QString, damage);
+    QFETCH(QString, found);
+    AdminFixture f;
+    addEntries(200);
+    QFile file(f.path("Notivar.TPS"));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const qint64 size = file.size();
+    if (damage == "flip") {
+        file.seek(size / 2 + 100);
+        char c = 0;
+        file.getChar(&c);
+        file.seek(size / 2 + 100);
+        file.putChar(char(c ^ 0x10));
+    } else if (damage == "truncate") {
+        file.resize(size / 2);
+    } else if (damage == "password") {
+        f.passwordFile = f.writePasswordFile("other", "another pw");
+    } else {
+        file.resize(0);
+        file.write(QByteArray(4096, 'x'));
+    }
+    file.close();
+    const AdminRun run = f.admin({"check"});
+    QVERIFY2(run.out.contains(found), qPrintable(run.out + run.err));
+    QCOMPARE(run.exitCode, 1);
+}
+
+void TestAdmin::checkStaleFolding() {
+    AdminFixture f;
+    addEntries(2);
+    exec("UPDATE notivar_meta SET value = 'older' WHERE name = 'fold'");
+    const AdminRun run = f.admin({"check"});
+    // Not damage: the program refolds the keys when it next opens the table.
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains("fold version: older (this version writes " +
+                              QString::fromLatin1(kFoldVersion) + ")"),
+             qPrintable(run.out));
+    QVERIFY(run.out.contains("keys of Tivet: Keys were folded by another version"));
+}
+
+QTEST_GUILESS_MAIN(TestAdmin)
+#include "tst_admin.moc"

@@ -1,0 +1,121 @@
+// check: integrity of both files, their recorded versions and keys, and the
+// numbers held by primes that were never saved.
+#include "Command.h"
+
+namespace notivar::admin {
+
+namespace {
+
+using namespace store;
+using namespace store::admin;
+
+constexpr int kListedNumbers = 20;
+
+QString label(TableId table) {
+    return QString::fromLatin1(tableInfo(table).label);
+}
+
+QString fileLabel(FileId file) {
+    return QString::fromLatin1(fileName(file));
+}
+
+QString heldNumbers(const FileCheck& check, TableId table) {
+    QStringList numbers;
+    int count = 0;
+    for (const Reservation& r : check.reservations) {
+        if (r.table != table)
+            continue;
+        if (++count <= kListedNumbers)
+            numbers.append(QString::number(r.number));
+    }
+    if (count > kListedNumbers)
+        numbers.append(QStringLiteral("… (%1 in all)").arg(count));
+    return numbers.join(QLatin1String(", "));
+}
+
+void reportFile(const Invocation& run, const FileCheck& check) {
+    const QString name = fileLabel(check.file);
+    if (!check.present) {
+        run.report(QStringLiteral("%1: not present").arg(name));
+        return;
+    }
+    if (check.open.fault == Fault::Corrupt) {
+        run.report(QStringLiteral("%1: DAMAGED (%2)").arg(name, check.open.error.errorText()));
+        run.report(QStringLiteral("  Take a backup, then run: notivar-admin rebuild --file %1")
+                       .arg(name.section('.', 0, 0)));
+        return;
+    }
+    if (!check.open.ok()) {
+        QString why = check.open.error.errorText();
+        if (check.open.fault == Fault::NotDatabase)
+            why += QStringLiteral(": not under this owner password, or not a record file");
+        else if (check.open.fault == Fault::Busy)
+            why += QStringLiteral(": another station kept it locked");
+        run.report(QStringLiteral("%1: CANNOT BE READ (%2)").arg(name, why));
+        return;
+    }
+    run.report(QStringLiteral("%1: %2%3")
+                   .arg(name, check.problems.isEmpty() ? QStringLiteral("sound")
+                                                       : QStringLiteral("DAMAGED"),
+                        check.readOnly ? QStringLiteral(" (read-only)") : QString()));
+    for (const QString& p : check.problems)
+        run.report(QStringLiteral("  %1").arg(p));
+    if (check.integrityLimited)
+        run.report(QStringLiteral("  (only the first findings are listed)"));
+    if (!check.problems.isEmpty())
+        run.report(QStringLiteral("  Take a backup, then run: notivar-admin rebuild --file %1")
+                       .arg(name.section('.', 0, 0)));
+
+    QStringList tables;
+    for (TableId t : check.tables)
+        tables.append(label(t));
+    run.report(QStringLiteral("  tables: %1")
+                   .arg(tables.isEmpty() ? QStringLiteral("none") : tables.join(", ")));
+    for (const RecordedVersion& v : check.versions) {
+        QString state;
+        if (v.expected.isEmpty())
+            state = QStringLiteral("not written by this version");
+        else if (v.value.isEmpty())
+            state = QStringLiteral("not recorded; this version writes %1").arg(v.expected);
+        else if (!v.current())
+            state = QStringLiteral("this version writes %1").arg(v.expected);
+        else
+            state = QStringLiteral("current");
+        run.report(QStringLiteral("  %1 version: %2 (%3)")
+                       .arg(v.name, v.value.isEmpty() ? QStringLiteral("-") : v.value, state));
+    }
+    if (check.staleKeys.isEmpty() && !check.tables.isEmpty())
+        run.report(QStringLiteral("  keys: as this version defines them"));
+    for (const StaleKeys& s : check.staleKeys)
+        run.report(QStringLiteral("  keys of %1: %2; the program rebuilds them when it next "
+                                  "opens the table")
+                       .arg(label(s.table), s.reason));
+    for (TableId t : check.tables) {
+        const QString held = heldNumbers(check, t);
+        if (!held.isEmpty())
+            run.report(QStringLiteral("  %1: blank entries under held numbers %2 (held by a "
+                                      "station adding them now, or left by one that ended "
+                                      "without saving)")
+                           .arg(label(t), held));
+    }
+}
+
+} // namespace
+
+ExitCode runCheck(const Invocation& run) {
+    bool failed = false;
+    bool any = false;
+    for (FileId file : {FileId::Notivar, FileId::UpDate}) {
+        const FileCheck check = checkFile(run.dataDir, file, run.reporter());
+        reportFile(run, check);
+        any = any || check.present;
+        failed = failed || check.damaged();
+    }
+    if (!any) {
+        run.say(QStringLiteral("no record files in %1").arg(run.dataDir));
+        return Failure;
+    }
+    return failed ? Failure : Success;
+}
+
+} // namespace notivar::admin

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "store/Administration.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <span>
+
+namespace notivar::admin {
+
+enum ExitCode : int { Success = 0, Failure = 1, UsageError = 2 };
+
+class ProgressLine;
+struct Command;
+
+// One run of one command: where the files are, what was given, and the
+// tool's output channels. The working directory is the data folder while a
+// command runs; paths the user gave are resolved with path().
+struct Invocation {
+    const Command& command;
+    QString dataDir;            // absolute
+    QString startDir;           // the working directory the tool was started in
+    QStringList arguments;      // the command's positional arguments
+    QCommandLineParser& parser; // holds the command's options
+    ProgressLine& progress;
+
+    // A path the user gave, taken from where the tool was started.
+    QString path(const QString& given) const;
+    // Progress of the store's long steps, shown on the progress line.
+    store::admin::Progress reporter() const;
+    // A line of the command's report on stdout.
+    void report(const QString& line) const;
+    // A line of its own on stderr (the store's messages come through the
+    // error manager's presenter instead).
+    void say(const QString& line) const;
+};
+
+struct Command {
+    const char* name;
+    const char* arguments; // as the usage shows them: "DEST_DIR"
+    const char* summary;   // one line
+    int minArguments;
+    int maxArguments;
+    QList<QCommandLineOption> (*options)(); // may be null
+    ExitCode (*run)(const Invocation&);
+};
+
+// Every command, in the order the usage lists them.
+std::span<const Command> commands();
+
+// The commands, each in a source file of its own.
+ExitCode runCheck(const Invocation& run);
+
+} // namespace notivar::admin

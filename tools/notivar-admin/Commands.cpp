@@ -1,0 +1,22 @@
+// The table of commands. A new command is a source file with its run
+// function (declared in Command.h) and one row here.
+#include "Command.h"
+
+#include <array>
+
+namespace notivar::admin {
+
+namespace {
+
+const std::array kCommands{
+    Command{"check", "", "Check both files: damage, recorded versions, keys, held numbers.", 0, 0,
+            nullptr, runCheck},
+};
+
+} // namespace
+
+std::span<const Command> commands() {
+    return kCommands;
+}
+
+} // namespace notivar::admin

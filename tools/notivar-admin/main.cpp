@@ -1,0 +1,206 @@
+// notivar-admin [--data-dir DIR] COMMAND [OPTIONS] [ARGUMENTS]
+//
+// The administrator's command line over the record files of one folder. It
+// parses the command line, moves into the data folder, loads the owner
+// password like the program does, and runs one command of the table in
+// Commands.cpp. Messages go to stderr; the exit code says how it went.
+#include "Command.h"
+#include "ProgressLine.h"
+
+#include "platform/core/ErrorManager.h"
+#include "platform/core/Globals.h"
+#include "platform/core/OwnerPasswordSetting.h"
+#include "platform/core/ProcessHardening.h"
+#include "platform/core/StderrPresenter.h"
+#include "store/Context.h"
+#include "store/KeyCache.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+using namespace notivar;
+using namespace notivar::admin;
+
+namespace {
+
+const char* const kTool = "notivar-admin";
+
+QString optionNames(const QCommandLineOption& o) {
+    QStringList names;
+    for (const QString& n : o.names())
+        names.append((n.size() == 1 ? "-" : "--") + n);
+    QString out = names.join(QLatin1String(", "));
+    if (!o.valueName().isEmpty())
+        out += ' ' + o.valueName();
+    return out;
+}
+
+QString commandLine(const Command& c) {
+    QString line = QString::fromLatin1(c.name);
+    if (c.options)
+        for (const QCommandLineOption& o : c.options())
+            line += QStringLiteral(" [%1]").arg(optionNames(o));
+    if (*c.arguments)
+        line += ' ' + QString::fromLatin1(c.arguments);
+    return line;
+}
+
+QString generalUsage() {
+    QString out = QStringLiteral(
+        "Usage: %1 [--data-dir DIR] COMMAND [OPTIONS] [ARGUMENTS]\n"
+        "\n"
+        "Works on the record files Notivar.TPS and UpDate.TPS of the current folder,\n"
+        "or of DIR, under the owner password of the program's setting\n"
+        "(the file named by NOTIVAR_OWNER_PASSWORD_FILE, else\n"
+        "~/.config/notivar/owner-password).\n"
+        "\n"
+        "Commands:\n")
+                      .arg(QLatin1String(kTool));
+    for (const Command& c : commands())
+        out += QStringLiteral("  %1\n      %2\n").arg(commandLine(c), QLatin1String(c.summary));
+    out += QStringLiteral(
+        "\n"
+        "Options:\n"
+        "  --data-dir DIR  the folder of the record files (default: the current one)\n"
+        "  --help          this text; after a command, that command's\n"
+        "  --version       the version\n"
+        "\n"
+        "Exit status: 0 done, 1 failed or damage found, 2 wrong usage.\n");
+    return out;
+}
+
+QString commandUsage(const Command& c) {
+    QString out = QStringLiteral("Usage: %1 [--data-dir DIR] %2\n\n%3\n")
+                      .arg(QLatin1String(kTool), commandLine(c), QLatin1String(c.summary));
+    if (c.options) {
+        out += QStringLiteral("\nOptions:\n");
+        for (const QCommandLineOption& o : c.options())
+            out += QStringLiteral("  %1\n      %2\n").arg(optionNames(o), o.description());
+    }
+    return out;
+}
+
+ExitCode usageError(const QString& problem, const QString& usage) {
+    std::fprintf(stderr, "%s: %s\n\n%s", kTool, problem.toLocal8Bit().constData(),
+                 usage.toLocal8Bit().constData());
+    return UsageError;
+}
+
+void print(std::FILE* stream, const QString& text) {
+    std::fprintf(stream, "%s", text.toLocal8Bit().constData());
+}
+
+const Command* findCommand(const QString& name) {
+    for (const Command& c : commands())
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+
+// Everything of main but the process set-up, so that every way out returns
+// an exit code.
+ExitCode run(const QStringList& args) {
+    const QString startDir = QDir::currentPath();
+    QString dataDir;
+
+    // Options before the command.
+    int i = 0;
+    for (; i < args.size() && args[i].startsWith('-'); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            print(stdout, generalUsage());
+            return Success;
+        }
+        if (a == QLatin1String("--version")) {
+            std::printf("%s %s\n", kTool, NOTIVAR_VERSION);
+            return Success;
+        }
+        if (a == QLatin1String("--data-dir")) {
+            if (++i == args.size())
+                return usageError(QStringLiteral("--data-dir needs a folder"), generalUsage());
+            dataDir = args[i];
+        } else if (a.startsWith(QLatin1String("--data-dir="))) {
+            dataDir = a.mid(11);
+        } else {
+            return usageError(QStringLiteral("unknown option %1").arg(a), generalUsage());
+        }
+    }
+    if (i == args.size())
+        return usageError(QStringLiteral("no command given"), generalUsage());
+    const Command* command = findCommand(args[i]);
+    if (!command)
+        return usageError(QStringLiteral("unknown command %1").arg(args[i]), generalUsage());
+
+    // The command's own options; --data-dir may come after the command too.
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption dataDirOption(QStringLiteral("data-dir"), QString(),
+                                           QStringLiteral("DIR"));
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOption(dataDirOption);
+    parser.addOption(helpOption);
+    if (command->options)
+        for (const QCommandLineOption& o : command->options())
+            parser.addOption(o);
+    if (!parser.parse(QStringList{QLatin1String(kTool)} + args.mid(i + 1)))
+        return usageError(parser.errorText(), commandUsage(*command));
+    if (parser.isSet(helpOption)) {
+        print(stdout, commandUsage(*command));
+        return Success;
+    }
+    if (parser.isSet(dataDirOption))
+        dataDir = parser.value(dataDirOption);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() < command->minArguments || positional.size() > command->maxArguments)
+        return usageError(positional.size() < command->minArguments
+                              ? QStringLiteral("%1 needs %2").arg(QLatin1String(command->name),
+                                                                  QLatin1String(command->arguments))
+                              : QStringLiteral("too many arguments for %1")
+                                    .arg(QLatin1String(command->name)),
+                          commandUsage(*command));
+
+    ProgressLine progress;
+    StderrPresenter presenter;
+    presenter.setBeforeMessage([&progress] { progress.clear(); });
+    ErrorManager& errors = ErrorManager::instance();
+    errors.setPresenter(&presenter);
+    // A fatal message ends the command, not the process at once: the command
+    // returns its failure and the files are closed on the way out.
+    errors.setFatalHandler([](Msg) {});
+
+    const QString dir =
+        dataDir.isEmpty() ? startDir : QDir::cleanPath(QDir(startDir).absoluteFilePath(dataDir));
+    if (!QFileInfo(dir).isDir()) {
+        std::fprintf(stderr, "%s: the data folder %s does not exist\n", kTool,
+                     QFile::encodeName(dir).constData());
+        return Failure;
+    }
+    // The store's managers work on the files of the working directory.
+    QDir::setCurrent(dir);
+
+    if (!loadOwnerPasswordSetting())
+        return Failure;
+
+    const Invocation invocation{*command, dir, startDir, positional, parser, progress};
+    ExitCode code = command->run(invocation);
+    progress.clear();
+    if (code == Success && errors.fatalCount() > 0)
+        code = Failure;
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    hardenProcess(); // before anything can hold the owner password
+    QCoreApplication app(argc, argv);
+    const ExitCode code = run(app.arguments().mid(1));
+    store::closeAllFiles();
+    store::KeyCache::instance().clear();
+    globals::wipeOwnerPassword();
+    ErrorManager::instance().setPresenter(nullptr);
+    return code;
+}
