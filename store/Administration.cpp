@@ -85,7 +85,7 @@ QList<RecordedVersion> expectedVersions() {
 
 void readVersions(sqlite3* db, FileCheck& check) {
     QList<RecordedVersion> versions = expectedVersions();
-    Statement st(db, "SELECT name, value FROM notivar_meta ORDER BY name");
+    Statement st(db, sql::selectMeta());
     if (st.prepared()) {
         while (st.step() == SQLITE_ROW) {
             const QString name = st.text(0);
@@ -121,9 +121,9 @@ void readReservations(sqlite3* db, TableId table, FileCheck& check) {
         return;
     Statement st(db, heldRowsQuery(table));
     if (!st.prepared()) {
-        check.problems.append(QStringLiteral("%1: %2").arg(
-            QString::fromLatin1(tableInfo(table).label),
-            engineError(db, st.prepareCode()).errorText()));
+        check.problems.append(
+            QStringLiteral("%1: %2").arg(QString::fromLatin1(tableInfo(table).label),
+                                         engineError(db, st.prepareCode()).errorText()));
         return;
     }
     int rc;
@@ -134,8 +134,7 @@ void readReservations(sqlite3* db, TableId table, FileCheck& check) {
             QString::fromLatin1(tableInfo(table).label), engineError(db, rc).errorText()));
 }
 
-void integrityCheck(sqlite3* db, const QString& step, const Progress& progress,
-                    FileCheck& check) {
+void integrityCheck(sqlite3* db, const QString& step, const Progress& progress, FileCheck& check) {
     const StatementProgress reporting(db, step, progress);
     Statement st(db, "PRAGMA integrity_check(" + QByteArray::number(kProblemLimit) + ')');
     if (!st.prepared()) {

@@ -52,11 +52,11 @@ struct FileCheck {
     FileId file = FileId::Notivar;
     QString path;
     bool present = false;
-    bool readOnly = false;      // opened read-only (the file or folder refuses writing)
-    EngineStatus open;          // why the file could not be read, if it could not
-    QStringList problems;       // integrity_check's findings; empty when sound
+    bool readOnly = false;         // opened read-only (the file or folder refuses writing)
+    EngineStatus open;             // why the file could not be read, if it could not
+    QStringList problems;          // integrity_check's findings; empty when sound
     bool integrityLimited = false; // more problems than were listed
-    QList<TableId> tables;      // tables present in the file
+    QList<TableId> tables;         // tables present in the file
     QList<RecordedVersion> versions;
     QList<StaleKeys> staleKeys;
     QList<Reservation> reservations;

@@ -257,6 +257,10 @@ QByteArray selectFold() {
     return "SELECT value FROM notivar_meta WHERE name = 'fold'";
 }
 
+QByteArray selectMeta() {
+    return "SELECT name, value FROM notivar_meta ORDER BY name";
+}
+
 QByteArray recordFold(const char* schema, bool keepRecorded) {
     return QByteArray("INSERT OR ") + (keepRecorded ? "IGNORE" : "REPLACE") + " INTO " + schema +
            "notivar_meta VALUES ('fold', ?)";

@@ -61,6 +61,8 @@ enum BrowseColumn : int {
 // or an attached database's name with its dot.
 QByteArray createMeta(const char* schema = "");
 QByteArray selectFold();
+// Every entry of the bookkeeping table: name, value.
+QByteArray selectMeta();
 // One parameter, the identity. A kept row survives a station that only
 // adds a missing table to the file.
 QByteArray recordFold(const char* schema, bool keepRecorded);

@@ -66,25 +66,44 @@ void TestAdmin::commandLine_data() {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("stdoutHas");
     QTest::addColumn<QString>("stderrHas");
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: notivar-admin" << "";
+    QTest::addColumn<QString>("server"); // NOTIVAR_SERVER, when set
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: notivar-admin"
+                          << ""
+                          << "";
     QTest::newRow("command help") << QStringList{"check", "--help"} << 0
-                                  << "Usage: notivar-admin [--data-dir DIR] check" << "";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "notivar-admin 1.0" << "";
-    QTest::newRow("no command") << QStringList{} << 2 << "" << "no command given";
+                                  << "Usage: notivar-admin [--data-dir DIR] check"
+                                  << ""
+                                  << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "notivar-admin 1.0"
+                             << ""
+                             << "";
+    QTest::newRow("no command") << QStringList{} << 2 << ""
+                                << "no command given"
+                                << "";
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << ""
-                                     << "unknown command frobnicate";
+                                     << "unknown command frobnicate"
+                                     << "";
     QTest::newRow("unknown option") << QStringList{"--frob", "check"} << 2 << ""
-                                    << "unknown option --frob";
+                                    << "unknown option --frob"
+                                    << "";
     QTest::newRow("unknown command option") << QStringList{"check", "--frob"} << 2 << ""
-                                            << "Unknown option 'frob'";
+                                            << "Unknown option 'frob'"
+                                            << "";
     QTest::newRow("extra argument") << QStringList{"check", "x"} << 2 << ""
-                                    << "too many arguments for check";
+                                    << "too many arguments for check"
+                                    << "";
     QTest::newRow("data dir without folder") << QStringList{"--data-dir"} << 2 << ""
-                                             << "--data-dir needs a folder";
+                                             << "--data-dir needs a folder"
+                                             << "";
     QTest::newRow("missing data dir") << QStringList{"--data-dir", "no-such", "check"} << 1 << ""
-                                      << "the data folder";
+                                      << "the data folder"
+                                      << "";
     QTest::newRow("no record files") << QStringList{"check"} << 1 << "not present"
-                                     << "no record files";
+                                     << "no record files"
+                                     << "";
+    QTest::newRow("store on a server") << QStringList{"check"} << 1 << ""
+                                       << "check works on record files"
+                                       << "dbname=notivar";
 }
 
 void TestAdmin::commandLine() {
@@ -92,8 +111,13 @@ void TestAdmin::commandLine() {
     QFETCH(int, exitCode);
     QFETCH(QString, stdoutHas);
     QFETCH(QString, stderrHas);
+    QFETCH(QString, server);
     AdminFixture f;
-    const AdminRun run = f.admin(args);
+    QProcessEnvironment env = f.environment();
+    env.remove("NOTIVAR_SERVER");
+    if (!server.isEmpty())
+        env.insert("NOTIVAR_SERVER", server);
+    const AdminRun run = f.admin(args, {}, env);
     QVERIFY(run.finished);
     QVERIFY2(run.out.contains(stdoutHas), qPrintable(run.out));
     QVERIFY2(run.err.contains(stderrHas), qPrintable(run.err));
@@ -152,10 +176,14 @@ void TestAdmin::checkSoundFiles() {
 void TestAdmin::checkFindsDamage_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("found");
-    QTest::newRow("byte flipped in a data page") << "flip" << "Notivar.TPS: DAMAGED";
-    QTest::newRow("cut to half its size") << "truncate" << "Notivar.TPS: DAMAGED";
-    QTest::newRow("other password") << "password" << "Notivar.TPS: CANNOT BE READ";
-    QTest::newRow("not a record file") << "garbage" << "Notivar.TPS: CANNOT BE READ";
+    QTest::newRow("byte flipped in a data page") << "flip"
+                                                 << "Notivar.TPS: DAMAGED";
+    QTest::newRow("cut to half its size") << "truncate"
+                                          << "Notivar.TPS: DAMAGED";
+    QTest::newRow("other password") << "password"
+                                    << "Notivar.TPS: CANNOT BE READ";
+    QTest::newRow("not a record file") << "garbage"
+                                       << "Notivar.TPS: CANNOT BE READ";
 }
 
 void TestAdmin::checkFindsDamage() {

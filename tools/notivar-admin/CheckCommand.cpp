@@ -54,10 +54,11 @@ void reportFile(const Invocation& run, const FileCheck& check) {
         run.report(QStringLiteral("%1: CANNOT BE READ (%2)").arg(name, why));
         return;
     }
-    run.report(QStringLiteral("%1: %2%3")
-                   .arg(name, check.problems.isEmpty() ? QStringLiteral("sound")
-                                                       : QStringLiteral("DAMAGED"),
-                        check.readOnly ? QStringLiteral(" (read-only)") : QString()));
+    run.report(
+        QStringLiteral("%1: %2%3")
+            .arg(name,
+                 check.problems.isEmpty() ? QStringLiteral("sound") : QStringLiteral("DAMAGED"),
+                 check.readOnly ? QStringLiteral(" (read-only)") : QString()));
     for (const QString& p : check.problems)
         run.report(QStringLiteral("  %1").arg(p));
     if (check.integrityLimited)

@@ -47,6 +47,8 @@ struct Command {
     int maxArguments;
     QList<QCommandLineOption> (*options)(); // may be null
     ExitCode (*run)(const Invocation&);
+    // Works on the record files themselves, so not on a server's store.
+    bool recordFilesOnly = false;
 };
 
 // Every command, in the order the usage lists them.

@@ -10,7 +10,7 @@ namespace {
 
 const std::array kCommands{
     Command{"check", "", "Check both files: damage, recorded versions, keys, held numbers.", 0, 0,
-            nullptr, runCheck},
+            nullptr, runCheck, true},
 };
 
 } // namespace

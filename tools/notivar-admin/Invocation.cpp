@@ -13,9 +13,8 @@ QString Invocation::path(const QString& given) const {
 
 store::admin::Progress Invocation::reporter() const {
     ProgressLine* line = &progress;
-    return [line](const QString& step, qint64 done, qint64 total) {
-        line->show(step, done, total);
-    };
+    return
+        [line](const QString& step, qint64 done, qint64 total) { line->show(step, done, total); };
 }
 
 void Invocation::report(const QString& line) const {

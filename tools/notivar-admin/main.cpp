@@ -14,6 +14,7 @@
 #include "platform/core/StderrPresenter.h"
 #include "store/Context.h"
 #include "store/KeyCache.h"
+#include "store/ServerSetting.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,16 +50,17 @@ QString commandLine(const Command& c) {
 }
 
 QString generalUsage() {
-    QString out = QStringLiteral(
-        "Usage: %1 [--data-dir DIR] COMMAND [OPTIONS] [ARGUMENTS]\n"
-        "\n"
-        "Works on the record files Notivar.TPS and UpDate.TPS of the current folder,\n"
-        "or of DIR, under the owner password of the program's setting\n"
-        "(the file named by NOTIVAR_OWNER_PASSWORD_FILE, else\n"
-        "~/.config/notivar/owner-password).\n"
-        "\n"
-        "Commands:\n")
-                      .arg(QLatin1String(kTool));
+    QString out =
+        QStringLiteral(
+            "Usage: %1 [--data-dir DIR] COMMAND [OPTIONS] [ARGUMENTS]\n"
+            "\n"
+            "Works on the record files Notivar.TPS and UpDate.TPS of the current folder,\n"
+            "or of DIR, under the owner password of the program's setting\n"
+            "(the file named by NOTIVAR_OWNER_PASSWORD_FILE, else\n"
+            "~/.config/notivar/owner-password).\n"
+            "\n"
+            "Commands:\n")
+            .arg(QLatin1String(kTool));
     for (const Command& c : commands())
         out += QStringLiteral("  %1\n      %2\n").arg(commandLine(c), QLatin1String(c.summary));
     out += QStringLiteral(
@@ -155,12 +157,12 @@ ExitCode run(const QStringList& args) {
         dataDir = parser.value(dataDirOption);
     const QStringList positional = parser.positionalArguments();
     if (positional.size() < command->minArguments || positional.size() > command->maxArguments)
-        return usageError(positional.size() < command->minArguments
-                              ? QStringLiteral("%1 needs %2").arg(QLatin1String(command->name),
-                                                                  QLatin1String(command->arguments))
-                              : QStringLiteral("too many arguments for %1")
-                                    .arg(QLatin1String(command->name)),
-                          commandUsage(*command));
+        return usageError(
+            positional.size() < command->minArguments
+                ? QStringLiteral("%1 needs %2")
+                      .arg(QLatin1String(command->name), QLatin1String(command->arguments))
+                : QStringLiteral("too many arguments for %1").arg(QLatin1String(command->name)),
+            commandUsage(*command));
 
     ProgressLine progress;
     StderrPresenter presenter;
@@ -176,6 +178,13 @@ ExitCode run(const QStringList& args) {
     if (!QFileInfo(dir).isDir()) {
         std::fprintf(stderr, "%s: the data folder %s does not exist\n", kTool,
                      QFile::encodeName(dir).constData());
+        return Failure;
+    }
+    if (command->recordFilesOnly && store::usesServer()) {
+        std::fprintf(stderr,
+                     "%s: %s works on record files, and NOTIVAR_SERVER puts the store on a "
+                     "server; use the server's own tools there\n",
+                     kTool, command->name);
         return Failure;
     }
     // The store's managers work on the files of the working directory.
