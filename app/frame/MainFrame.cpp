@@ -81,6 +81,9 @@ MainFrame::MainFrame(FrameOptions options, store::Context* context)
 
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("documentArea"));
+    // Windows beyond the client area (after Tile or Cascade) stay reachable.
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_area);
 
     m_controls = WindowControls::build(frameLayout(), this);
@@ -138,15 +141,16 @@ void MainFrame::connectCommands() {
             connect(a, &QAction::triggered, this, slot);
     };
     const auto clipboard = [](ClipboardCommand command) {
-        return [command] { sendClipboardCommand(QApplication::focusWidget(), command); };
+        return [command] { sendClipboardCommand(clipboardTarget(), command); };
     };
     on("?PRINTSETUP", [this] { printSetup(); });
     on("?EXIT", [this] { close(); });
     on("?CUT", clipboard(ClipboardCommand::Cut));
     on("?COPY", clipboard(ClipboardCommand::Copy));
     on("?PASTE", clipboard(ClipboardCommand::Paste));
-    on("?TILE", [this] { m_area->tileSubWindows(); });
-    on("?CASCADE", [this] { m_area->cascadeSubWindows(); });
+    on("?TILE", [this] { tileSideBySide(m_area); });
+    on("?CASCADE", [this] { cascade(m_area); });
+    on("?ENTRIES", [this] { showBrowse(); });
     on("?ARRANGE", [this] { arrangeIcons(m_area); });
     on("?HELPINDEX", [this] { m_help->showContents(); });
     on("?HELPSEARCH", [this] { m_help->showSearch(); });
@@ -224,6 +228,24 @@ void MainFrame::windowOpened() {
     if (!self || m_closed || m_browseStarted)
         return;
     m_browseStarted = true;
+    showBrowse();
+}
+
+QMdiSubWindow* MainFrame::browseWindow() const {
+    for (QMdiSubWindow* child : openDocuments(m_area))
+        if (child->widget() && child->widget()->objectName() == QLatin1String("BrowseTivet"))
+            return child;
+    return nullptr;
+}
+
+void MainFrame::showBrowse() {
+    if (m_closed)
+        return;
+    // One browse at most: an open one is brought forward.
+    if (QMdiSubWindow* open = browseWindow()) {
+        showDocument(m_area, open);
+        return;
+    }
     if (WindowStarter browse = Procedures::starter(QStringLiteral("BrowseTivet")))
         browse();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QPrinter;
 
@@ -74,6 +75,10 @@ public:
     QAction* action(const QString& label) const; // menu command or menu by label
     QMenu* menu(const QString& label) const;
     bool browseStarted() const { return m_browseStarted; }
+    // The browse's document window, or nullptr when it is not open.
+    QMdiSubWindow* browseWindow() const;
+    // Brings the browse forward, or starts it when it is not open.
+    void showBrowse();
     bool isClosed() const { return m_closed; }
 
     // A help keyword: "~Topic" opens that topic, anything else the index.

@@ -1,5 +1,7 @@
 #include "WindowMenu.h"
 
+#include "FrameCommands.h"
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -38,15 +40,13 @@ void WindowMenu::rebuild() {
     }
     m_windows.clear();
 
-    QList<QMdiSubWindow*> open;
-    for (QMdiSubWindow* child : m_area->subWindowList(QMdiArea::CreationOrder)) {
-        if (child->isVisible() || child->isMinimized())
-            open << child;
-    }
+    const QList<QMdiSubWindow*> open = openDocuments(m_area);
     if (open.isEmpty())
         return;
     m_windows << m_menu->addSeparator();
-    QMdiSubWindow* active = m_area->activeSubWindow();
+    // The current window is the active one, also while the menu has the
+    // activation.
+    QMdiSubWindow* active = m_area->currentSubWindow();
     for (int i = 0; i < open.size(); ++i) {
         QMdiSubWindow* child = open[i];
         QAction* action = m_menu->addAction(titleOf(child, i + 1));
@@ -54,11 +54,8 @@ void WindowMenu::rebuild() {
         action->setChecked(child == active);
         QPointer<QMdiSubWindow> target(child);
         connect(action, &QAction::triggered, this, [this, target] {
-            if (!target || !m_area)
-                return;
-            if (target->isMinimized())
-                target->showNormal();
-            m_area->setActiveSubWindow(target);
+            if (target && m_area)
+                showDocument(m_area, target);
         });
         m_windows << action;
     }

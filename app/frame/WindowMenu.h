@@ -12,7 +12,7 @@ namespace notivar::frame {
 
 // The Window menu's list of open document windows, below its own commands:
 // rebuilt each time the menu opens, the active window checked; choosing one
-// activates it (a minimised one is restored).
+// activates, raises and shows it (a minimised one is restored).
 class WindowMenu : public QObject {
     Q_OBJECT
 public:

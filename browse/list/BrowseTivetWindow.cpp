@@ -130,6 +130,8 @@ void BrowseTivetWindow::openWindow() {
     if (m_area) {
         QMdiSubWindow* sub = addBorderlessMdiChild(m_area, this);
         sub->setObjectName(QStringLiteral("BrowseTivetSubWindow"));
+        // Its name in the frame's Window menu.
+        sub->setWindowTitle(QStringLiteral("Entries"));
         sub->show();
     } else {
         show();

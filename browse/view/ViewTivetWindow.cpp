@@ -43,7 +43,6 @@ forms::WindowSettings viewSettings() {
             {TableId::Category, TableId::Tivet, TableId::OpSys}};
 }
 
-
 } // namespace
 
 ViewTivetWindow::ViewTivetWindow()
@@ -84,6 +83,12 @@ void ViewTivetWindow::openWindow() {
     if (QMdiArea* area = Procedures::documentArea()) {
         m_subWindow = addBorderlessMdiChild(area, this);
         m_subWindow->setObjectName(QStringLiteral("ViewTivet:window"));
+        // Its name in the frame's Window menu; its controls do not move, so
+        // tiling leaves it its full size.
+        const uint32_t number = m_context->tivet().recordNumber;
+        m_subWindow->setWindowTitle(number ? QStringLiteral("Entry %1").arg(number)
+                                           : QStringLiteral("Entry"));
+        m_subWindow->setMinimumSize(m_subWindow->size());
         m_subWindow->show();
     } else {
         show();

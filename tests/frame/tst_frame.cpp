@@ -23,6 +23,7 @@
 #include <QPageSetupDialog>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -319,7 +320,7 @@ private slots:
 
         frame.windowMenu()->rebuild();
         QVERIFY(frame.windowMenu()->windowActions().isEmpty());
-        QCOMPARE(menu->actions().size(), 3);
+        QCOMPARE(menu->actions().size(), 5);
 
         QMdiSubWindow* first = addDocument(frame, new Document("View Record"));
         QMdiSubWindow* second = addDocument(frame, new Document(""));
@@ -330,12 +331,12 @@ private slots:
         QStringList texts;
         for (QAction* a : menu->actions())
             texts << (a->isSeparator() ? QString("-") : a->text());
-        QCOMPARE(texts, QStringList({"T&ile", "&Cascade", "&Arrange Icons", "-", "&1 View Record",
-                                     "&2 BrowseTivet"}));
+        QCOMPARE(texts, QStringList({"T&ile", "&Cascade", "&Arrange Icons", "-", "&Entries", "-",
+                                     "&1 View Record", "&2 BrowseTivet"}));
         QVERIFY(menu->actions().last()->isChecked());
         menu->hide();
 
-        menu->actions()[4]->trigger();
+        menu->actions()[6]->trigger();
         QCOMPARE(frame.documentArea()->activeSubWindow(), first);
 
         // A closed window leaves the list.
@@ -343,7 +344,210 @@ private slots:
         second->close();
         QTRY_VERIFY(frame.documentArea()->subWindowList().isEmpty());
         frame.windowMenu()->rebuild();
-        QCOMPARE(menu->actions().size(), 3);
+        QCOMPARE(menu->actions().size(), 5);
+        frame.close();
+    }
+
+    // Three document windows as large as the client area, as the browse and
+    // two view windows are.
+    void tileAndCascadeKeepEveryWindowReachable_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Tile") << "?TILE";
+        QTest::newRow("Cascade") << "?CASCADE";
+        QTest::newRow("Cascade after Tile, scrolled") << "?TILE ?CASCADE";
+    }
+    void tileAndCascadeKeepEveryWindowReachable() {
+        QFETCH(QString, command);
+        MainFrame frame(quiet());
+        QVERIFY(frame.open());
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QMdiArea* area = frame.documentArea();
+        const QSize client = area->viewport()->size();
+        QList<QMdiSubWindow*> children;
+        for (const char* title : {"Entries", "Entry 1", "Entry 2"}) {
+            auto* document = new Document(title);
+            document->setMinimumSize(client - QSize(8, 8));
+            children << addDocument(frame, document);
+        }
+        area->setActiveSubWindow(children[1]);
+        const QStringList commands = command.split(' ');
+        for (const QString& c : commands) {
+            frame.action(c)->trigger();
+            // Where the user may have scrolled to before the next command.
+            area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        }
+        area->horizontalScrollBar()->setValue(0);
+        area->verticalScrollBar()->setValue(0);
+        QTest::qWait(20);
+
+        const QScrollBar* h = area->horizontalScrollBar();
+        const QScrollBar* v = area->verticalScrollBar();
+        const QSize viewport = area->viewport()->size();
+        for (QMdiSubWindow* child : children) {
+            QVERIFY2(child->isVisible(), qPrintable(child->windowTitle()));
+            QVERIFY(child->width() >= child->widget()->minimumWidth());
+            QVERIFY(child->height() >= child->widget()->minimumHeight());
+            // Inside what the scroll bars reach.
+            const QRect r = child->geometry();
+            QVERIFY2(r.left() >= 0 && r.top() >= 0, qPrintable(child->windowTitle()));
+            QVERIFY2(r.right() < h->maximum() + viewport.width() &&
+                         r.bottom() < v->maximum() + viewport.height(),
+                     qPrintable(child->windowTitle()));
+        }
+        QCOMPARE(area->activeSubWindow(), children[1]);
+        if (commands.last() == "?TILE") {
+            // Side by side, left to right, none over another.
+            QCOMPARE(children[0]->x(), 0);
+            for (int i = 1; i < children.size(); ++i)
+                QCOMPARE(children[i]->x(), children[i - 1]->geometry().right() + 1);
+            for (QMdiSubWindow* child : children)
+                QCOMPARE(child->y(), 0);
+        } else {
+            // The active window on top, its corner in view, the others each
+            // showing a strip above and left of it.
+            QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last(), children[1]);
+            QCOMPARE(children[0]->pos(), QPoint(0, 0));
+            const QPoint step = children[2]->pos();
+            QVERIFY(step.x() > 0 && step.x() == step.y());
+            QCOMPARE(children[1]->pos(), step * 2);
+        }
+        frame.close();
+    }
+
+    // The menu names each window by its title, ticks the active one, and a
+    // window chosen there is the one Esc then closes, even one scrolled out
+    // of sight.
+    void windowMenuChoiceIsWhatEscCloses() {
+        MainFrame frame(quiet());
+        QVERIFY(frame.open());
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QMdiArea* area = frame.documentArea();
+        QList<QMdiSubWindow*> children;
+        QList<QLineEdit*> entries;
+        for (const char* title : {"Entries", "Entry 12", "Entry 13"}) {
+            auto* document = new Document(title);
+            document->setMinimumSize(area->viewport()->size() - QSize(8, 8));
+            entries << new QLineEdit(document);
+            children << addDocument(frame, document);
+        }
+        entries[0]->setFocus();
+        area->setActiveSubWindow(children[0]);
+        frame.action("?TILE")->trigger();
+        frame.action("?CASCADE")->trigger();
+
+        QMenu* menu = frame.menu("?WINDOWMENU");
+        const auto item = [&](const QString& text) -> QAction* {
+            frame.windowMenu()->rebuild();
+            for (QAction* a : frame.windowMenu()->windowActions())
+                if (a->text().endsWith(text))
+                    return a;
+            return nullptr;
+        };
+        const auto ticked = [&]() -> QString {
+            frame.windowMenu()->rebuild();
+            for (QAction* a : frame.windowMenu()->windowActions())
+                if (a->isChecked())
+                    return a->text();
+            return {};
+        };
+        QCOMPARE(ticked(), QString("&1 Entries"));
+        QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last(), children[0]);
+        QVERIFY(item("Entry 12") && item("Entry 13"));
+        QVERIFY(menu);
+
+        // "Entry 13" out of sight, right of the client area.
+        children[2]->move(area->viewport()->width() + 40, 0);
+        QVERIFY(!area->viewport()->rect().intersects(children[2]->geometry()));
+        item("Entry 13")->trigger();
+        QCOMPARE(area->activeSubWindow(), children[2]);
+        QCOMPARE(ticked(), QString("&3 Entry 13"));
+        QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last(), children[2]);
+        QVERIFY(area->viewport()->rect().contains(children[2]->geometry().topLeft()));
+        QTRY_VERIFY(entries[2]->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!children[2] || !children[2]->isVisible());
+        QVERIFY(children[0]->isVisible());
+        QVERIFY(children[1]->isVisible());
+        frame.close();
+    }
+
+    void entriesItemBringsTheBrowseBackNeverASecondOne() {
+        MainFrame frame(quiet());
+        int starts = 0;
+        Procedures::setStarter("BrowseTivet", [&] {
+            ++starts;
+            auto* browse = new Document("");
+            browse->setObjectName("BrowseTivet");
+            browse->setAttribute(Qt::WA_DeleteOnClose);
+            addDocument(frame, browse)->setWindowTitle("Entries");
+        });
+        QVERIFY(frame.open());
+        QTRY_COMPARE(starts, 1); // the browse at start
+        QMdiSubWindow* browse = frame.browseWindow();
+        QVERIFY(browse);
+        QMdiSubWindow* view = addDocument(frame, new Document("Entry 1"));
+        frame.documentArea()->setActiveSubWindow(view);
+
+        frame.action("?ENTRIES")->trigger();
+        QCOMPARE(starts, 1);
+        QCOMPARE(frame.documentArea()->activeSubWindow(), browse);
+
+        browse->close();
+        QTRY_VERIFY(!frame.browseWindow());
+        frame.action("?ENTRIES")->trigger();
+        QCOMPARE(starts, 2);
+        QVERIFY(frame.browseWindow());
+        frame.action("?ENTRIES")->trigger();
+        QCOMPARE(starts, 2);
+        frame.close();
+    }
+
+    // The frame's menu takes the activation from a running form: Cut, Copy
+    // and Paste still go to the form's focused control, and Help works.
+    void editMenuActsOnTheRunningForm() {
+        test::FormFixture fx;
+        QStringList asked;
+        MainFrame frame(quiet());
+        QVERIFY(frame.open());
+        auto* document = new QWidget;
+        auto* other = new QLineEdit("the browse's", document);
+        frame.documentArea()->addSubWindow(document)->show();
+        store::Context ctx;
+        ctx.relation(store::TableId::Category).open();
+        QVERIFY(ctx.table(store::TableId::Category).primeRecord());
+        ctx.passedRequest() = forms::REQ_INSERT;
+        SmallForm form(ctx);
+        bool done = false;
+        const auto user = [&] {
+            QTRY_VERIFY(form.isVisible());
+            form.name->setFocus();
+            QTest::keyClicks(form.name, "Printers");
+            form.name->selectAll();
+            // The user clicks the frame's menu bar.
+            QApplication::setActiveWindow(&frame);
+            other->setFocus();
+            QTRY_VERIFY(frame.isActiveWindow());
+            frame.action("?CUT")->trigger();
+            QCOMPARE(QApplication::clipboard()->text(), QString("Printers"));
+            QCOMPARE(form.name->text(), QString());
+            QCOMPARE(other->text(), QString("the browse's"));
+            QApplication::clipboard()->setText("Disks");
+            frame.action("?PASTE")->trigger();
+            QCOMPARE(form.name->text(), QString("Disks"));
+            frame.action("?HELPINDEX")->trigger();
+            QVERIFY(frame.helpEngine().window() && frame.helpEngine().window()->isVisible());
+            frame.helpEngine().window()->close();
+            done = true;
+        };
+        QTimer::singleShot(0, [&] {
+            user();
+            form.behaviour().abandon();
+            form.close();
+        });
+        form.run();
+        QVERIFY(done);
+        ctx.relation(store::TableId::Category).close();
         frame.close();
     }
 

@@ -126,9 +126,10 @@ private slots:
                                   "?TIVT:TITLE", "?TIVT:DESCRIPTION"})
             QCOMPARE(text(w, label), QString());
 
-        // A borderless document window of the frame, centred, no title.
+        // A borderless document window of the frame, centred, named for
+        // the Window menu only.
         QVERIFY(sub->windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(sub->windowTitle(), QString());
+        QCOMPARE(sub->windowTitle(), QString("Entry"));
         QCOMPARE(w->size(), w->controls()->units().toPixels(QSize(424, 266)));
         const QPoint centre = QRect(QPoint(), fx.area.viewport()->size()).center();
         QVERIFY((sub->geometry().center() - centre).manhattanLength() <= 2);
@@ -194,6 +195,7 @@ private slots:
         QVERIFY(number > 1);
 
         ViewTivetWindow* w = fx.open(number);
+        QCOMPARE(w->parentWidget()->windowTitle(), QString("Entry %1").arg(number));
         QCOMPARE(text(w, "?TIVT:RECORDNUMBER"), QString::number(number));
         QCOMPARE(text(w, "?TIVT:DATEOFRECORD"), dateShown);
         QCOMPARE(text(w, "?CTGR:DESCRIPTION"), category);
