@@ -39,7 +39,7 @@ NameForm::NameForm(store::Context& context, const NameFormDef& def, QWidget* par
 }
 
 void NameForm::openWindow() {
-    centreOnScreen(this);
+    centreOverOwner(this, parentWidget());
     FormWindow::openWindow();
 }
 

@@ -48,8 +48,6 @@ const QString kCancel = QStringLiteral("?CANCEL");
 
 constexpr int kDateField = 6;
 
-
-
 QString procedureFor(int number) {
     switch (number) {
     case 1:
@@ -160,7 +158,10 @@ void TivetForm::openWindow() {
         m_caller = caller;
         caller->setEnabled(false);
     }
-    centreOnScreen(this);
+    // Over the frame it was called from: with two copies running, each
+    // copy's form opens over its own frame.
+    QWidget* frame = Procedures::documentArea() ? Procedures::documentArea()->window() : nullptr;
+    centreOverOwner(this, frame ? frame : m_caller.data());
     FormWindow::openWindow();
 }
 

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace notivar {
 
@@ -36,6 +37,28 @@ void centreOnScreen(QWidget* window) {
         return;
     const QSize frame = window->frameGeometry().size();
     window->move(centredRect(frame, screen->availableGeometry()).topLeft());
+}
+
+void centreOverOwner(QWidget* window, QWidget* owner) {
+    owner = owner ? owner->window() : nullptr;
+    if (!owner || owner == window || !owner->isVisible()) {
+        centreOnScreen(window);
+        return;
+    }
+    window->winId(); // its native window, to name the owner
+    if (QWindow* handle = window->windowHandle())
+        handle->setTransientParent(owner->windowHandle());
+    const QRect over = owner->frameGeometry();
+    const QSize frame = window->frameGeometry().size();
+    QRect r(QPoint(over.center().x() - frame.width() / 2, over.center().y() - frame.height() / 2),
+            frame);
+    if (QScreen* screen = owner->screen()) {
+        const QRect avail = screen->availableGeometry();
+        r.moveLeft(
+            qBound(avail.left(), r.left(), qMax(avail.left(), avail.right() - r.width() + 1)));
+        r.moveTop(qBound(avail.top(), r.top(), qMax(avail.top(), avail.bottom() - r.height() + 1)));
+    }
+    window->move(r.topLeft());
 }
 
 } // namespace notivar

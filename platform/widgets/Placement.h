@@ -23,4 +23,10 @@ QMdiSubWindow* addBorderlessMdiChild(QMdiArea* area, QWidget* window);
 // Centres a top-level window on the screen it is on (or the primary one).
 void centreOnScreen(QWidget* window);
 
+// Centres a top-level window over the window it belongs to (so each copy of
+// the program opens its forms over its own frame), kept on that window's
+// screen; on the screen when there is no owner. The window manager keeps it
+// above its owner.
+void centreOverOwner(QWidget* window, QWidget* owner);
+
 } // namespace notivar

@@ -398,6 +398,7 @@ private slots:
 
         QWidget caller; // the entry form: a top-level window
         caller.resize(600, 400);
+        caller.move(0, 0); // away from the middle of the screen
         caller.show();
         caller.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&caller));
@@ -414,8 +415,8 @@ private slots:
             QCOMPARE(f->controls()->layout().title, designTitle);
             QCOMPARE(button(f, "?OK")->toolTip(), okTip);
             QVERIFY(button(f, "?OK")->isDefault());
-            const QPoint centre = f->screen()->availableGeometry().center();
-            QVERIFY((f->frameGeometry().center() - centre).manhattanLength() < 40);
+            const QPoint centre = caller.frameGeometry().center();
+            QVERIFY((f->frameGeometry().center() - centre).manhattanLength() <= 2);
 
             // No smaller than at opening; the controls follow a larger size.
             const QSize opened = f->size();

@@ -11,8 +11,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 using namespace notivar;
@@ -146,6 +148,36 @@ private slots:
         // Every table the form opened is closed again.
         QCOMPARE(fx.context.table(TableId::UpDate).useCount(), 1);
         QCOMPARE(fx.context.table(TableId::Category).useCount(), 1);
+    }
+
+    // Each copy of the program opens its form over its own frame, not in the
+    // middle of the screen.
+    void formOpensOverItsFrame() {
+        TivetFormFixture fx;
+        QWidget frame;
+        auto* area = new QMdiArea(&frame);
+        area->resize(760, 500);
+        frame.resize(760, 500);
+        frame.move(0, 0);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        Procedures::setDocumentArea(area);
+        fx.primeInsert();
+        QPoint formCentre, screenCentre;
+        fx.run(REQ_INSERT, [&](FormWindow* form) {
+            formCentre = form->frameGeometry().center();
+            screenCentre = form->screen()->availableGeometry().center();
+            click(form, "?CANCEL");
+        });
+        Procedures::setDocumentArea(nullptr);
+        const QPoint frameCentre = frame.frameGeometry().center();
+        QVERIFY2((formCentre - frameCentre).manhattanLength() <= 2,
+                 qPrintable(QString("form %1,%2 frame %3,%4")
+                                .arg(formCentre.x())
+                                .arg(formCentre.y())
+                                .arg(frameCentre.x())
+                                .arg(frameCentre.y())));
+        QVERIFY((formCentre - screenCentre).manhattanLength() > 20);
     }
 
     void existingNameInAnotherCaseIsTaken_data() {
