@@ -1,5 +1,7 @@
 #include "app/frame/CloseDown.h"
 #include "app/frame/Main.h"
+#include "app/startup/CommandLine.h"
+#include "app/startup/DataFolder.h"
 #include "app/startup/ProgramEntry.h"
 #include "browse/list/BrowseTivet.h"
 #include "browse/view/ViewTivet.h"
@@ -15,23 +17,39 @@
 #include "store/KeyCache.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QFileInfo>
 
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char* argv[]) {
     notivar::hardenProcess(); // before anything can hold the owner password
+
+    // Read before the application exists: --help, --version and a mistake
+    // need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    using notivar::startup::CommandLine;
+    const CommandLine line = notivar::startup::parseCommandLine(arguments);
+    const QString program = QFileInfo(arguments.value(0, QStringLiteral("notivar"))).fileName();
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        std::fputs(qPrintable(notivar::startup::usageText(program)), stdout);
+        return EXIT_SUCCESS;
+    case CommandLine::Action::Version:
+        std::fputs(qPrintable(notivar::startup::versionText() + QLatin1Char('\n')), stdout);
+        return EXIT_SUCCESS;
+    case CommandLine::Action::Mistake:
+        std::fputs(qPrintable(notivar::startup::mistakeText(program, line.mistake)), stderr);
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Notivar"));
     QApplication::setApplicationVersion(QStringLiteral("1.000"));
-
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption noSpellCheck(QStringLiteral("no-spellcheck"),
-                                          QStringLiteral("Do not offer spell checking."));
-    parser.addOption(noSpellCheck);
-    parser.process(app);
 
     // The window procedures, by the names the windows call each other with.
     notivar::browse::registerBrowseTivet();
@@ -54,10 +72,12 @@ int main(int argc, char* argv[]) {
     });
 
     notivar::startup::StartupOptions options;
-    options.noSpellCheck = parser.isSet(noSpellCheck);
+    options.noSpellCheck = line.noSpellCheck;
     notivar::startup::ProgramEntry entry(options);
-    // Step 8: the frame window, until it has closed.
-    entry.setFrame([](notivar::startup::ProgramEntry& e) {
+    // Step 8: the frame window, until it has closed, in the data folder.
+    entry.setFrame([&line](notivar::startup::ProgramEntry& e) {
+        if (!notivar::startup::enterDataFolder(line.dataFolder()))
+            return EXIT_FAILURE;
         return notivar::frame::Main({}, &e.mainContext());
     });
     return entry.run();

@@ -1,6 +1,7 @@
 # Builds the help collection from our topics under resources/help with
-# qhelpgenerator. The program opens it at a fixed full path in the build folder,
-# NOTIVAR_HELP_FILE; the platformhelp target depends on notivar_help_collection.
+# qhelpgenerator, into help/ of the build folder, where a program in the build
+# folder finds it (platform/core/ProgramFolders.h); it is installed under
+# share/notivar. The platformhelp target depends on notivar_help_collection.
 if(NOT TARGET Qt6::qhelpgenerator)
   find_package(Qt6ToolsTools QUIET)
 endif()

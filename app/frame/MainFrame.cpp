@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include "AboutWindow.h"
 #include "CloseDown.h"
 #include "FrameCommands.h"
 #include "WindowMenu.h"
@@ -155,6 +156,7 @@ void MainFrame::connectCommands() {
     on("?HELPINDEX", [this] { m_help->showContents(); });
     on("?HELPSEARCH", [this] { m_help->showSearch(); });
     on("?HELPONHELP", [this] { m_help->showHowToUseHelp(); });
+    on("?ABOUT", [this] { (new AboutWindow(m_help->helpFile(), this))->show(); });
 }
 
 QAction* MainFrame::action(const QString& label) const {

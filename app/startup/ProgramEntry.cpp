@@ -3,6 +3,7 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
 #include "platform/core/OwnerPasswordSetting.h"
+#include "platform/core/ProgramFolders.h"
 #include "platform/core/WordVersion.h"
 #include "platform/widgets/MessageBoxPresenter.h"
 #include "store/Context.h"
@@ -14,7 +15,7 @@
 namespace notivar::startup {
 
 QString helpFilePath() {
-    return QStringLiteral(NOTIVAR_HELP_FILE);
+    return helpCollectionPath();
 }
 
 int runPlaceholderFrame(ProgramEntry& entry) {

@@ -15,8 +15,8 @@ class Context;
 
 namespace notivar::startup {
 
-// The help collection the window layer hands to the help engine, fixed at
-// build time (the build directory followed by help/Notivar.qhc).
+// The help collection the window layer hands to the help engine, found
+// relative to the program (installed, or in the build folder).
 QString helpFilePath();
 
 struct StartupOptions {

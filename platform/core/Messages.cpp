@@ -75,6 +75,8 @@ constexpr std::array<MessageDef, static_cast<size_t>(Msg::Count)> kMessages{{
     {Msg::InvalidDate, "Invalid Date",
      "%Message is not a date.|Type the date as month/day/year, for example 1/5/2006.", E, Ok, Ok,
      false},
+    {Msg::DataFolderUnusable, "Data Folder Error",
+     "The data folder %File could not be used.  Error: %ErrorText.", E, Ok, Ok, true},
 }};
 
 } // namespace

@@ -33,6 +33,7 @@ enum class Msg {
     OwnerPasswordUnreadable,
     EngineMislinked,
     InvalidDate, // a date entry holds a date that does not exist
+    DataFolderUnusable,
     Count
 };
 

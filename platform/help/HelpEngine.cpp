@@ -1,5 +1,6 @@
 #include "platform/help/HelpEngine.h"
 
+#include "platform/core/ProgramFolders.h"
 #include "platform/help/HelpBrowser.h"
 #include "platform/help/HelpNotes.h"
 #include "platform/help/HelpWindow.h"
@@ -26,7 +27,7 @@ const QUrl kHowToUseHelp(QStringLiteral("qrc:/notivar/help/howtousehelp.html"));
 } // namespace
 
 QString HelpEngine::defaultHelpFile() {
-    return QStringLiteral(NOTIVAR_HELP_FILE);
+    return helpCollectionPath();
 }
 
 HelpEngine::HelpEngine(const QString& helpFile, QObject* parent)

@@ -19,7 +19,8 @@ class HelpWindow;
 class HelpEngine : public QObject {
     Q_OBJECT
 public:
-    // The collection built with the program: the build folder and Notivar.qhc.
+    // The collection beside the program: installed under share/notivar, or
+    // in the build folder that made it (ProgramFolders.h).
     static QString defaultHelpFile();
 
     // A name without an extension gets ".qhc".

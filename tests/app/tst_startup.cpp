@@ -1,3 +1,4 @@
+#include "app/startup/DataFolder.h"
 #include "app/startup/ProgramEntry.h"
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
@@ -152,6 +153,27 @@ private slots:
         QCOMPARE(fatal, QList<Msg>{Msg::OwnerPasswordUnsafe});
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
         QVERIFY(entry.steps().endsWith("error manager stopped"));
+    }
+
+    void dataFolderThatCannotBeUsedIsFatal() {
+        const QString start = QDir::currentPath();
+        QFile blocker(m_dir.filePath("not-a-folder"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QList<Msg> fatal;
+        ErrorManager::instance().setFatalHandler([&](Msg id) { fatal << id; });
+        ErrorManager::instance().setPresenter(&m_presenter);
+
+        QVERIFY(!startup::enterDataFolder(blocker.fileName() + "/notivar"));
+        QCOMPARE(fatal, QList<Msg>{Msg::DataFolderUnusable});
+        QCOMPARE(m_presenter.titles(), QStringList{"Data Folder Error"});
+        QVERIFY(m_presenter.asked().first().text.contains(blocker.fileName() + "/notivar"));
+        QCOMPARE(QDir::currentPath(), start);
+
+        // No folder named: the current directory, nothing shown.
+        QVERIFY(startup::enterDataFolder(QString()));
+        QCOMPARE(m_presenter.asked().size(), 1);
+        ErrorManager::instance().setPresenter(nullptr);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "app/FormTestSupport.h"
 #include "app/forms/FormWindow.h"
+#include "app/frame/AboutWindow.h"
 #include "app/frame/CloseDown.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/WindowMenu.h"
@@ -757,6 +758,30 @@ private slots:
         QVERIFY(!MainFrame::current());
         QFile::remove(file.fileName());
         globals::setOwnerPassword({});
+    }
+
+    void aboutShowsTheFoldersInUse() {
+        QTemporaryDir data;
+        const QString start = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(data.path()));
+        MainFrame frame(quiet());
+        QVERIFY(frame.open());
+        QAction* about = frame.action("?ABOUT");
+        QVERIFY(about && frame.menu("?HELPMENU")->actions().contains(about));
+        about->trigger();
+        auto* window = frame.findChild<AboutWindow*>("About");
+        QVERIFY(window && window->isVisible() && window->isModal());
+        const auto field = [&](const char* label) {
+            return window->controls()->get<QLineEdit>(label)->text();
+        };
+        QCOMPARE(field("?DATAFOLDER"), data.path());
+        QCOMPARE(field("?SETTINGS"), m_config.filePath("notivar"));
+        QCOMPARE(field("?HELPFILE"), frame.helpEngine().helpFile());
+        QVERIFY(window->controls()->get<QLineEdit>("?DATAFOLDER")->isReadOnly());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!frame.findChild<AboutWindow*>("About"));
+        frame.close();
+        QDir::setCurrent(start);
     }
 };
 

@@ -1,0 +1,45 @@
+#include "AboutWindow.h"
+
+#include "platform/core/IniFile.h"
+#include "platform/widgets/WindowBehaviour.h"
+#include "platform/widgets/WindowControls.h"
+#include "platform/widgets/WindowLayout.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace notivar::frame {
+
+AboutWindow::AboutWindow(const QString& helpFile, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("About"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QString error;
+    const auto layout = WindowLayout::load(QStringLiteral("About"), &error);
+    if (!layout) {
+        qWarning("About layout: %s", qPrintable(error));
+        return;
+    }
+    m_controls = WindowControls::build(*layout, this);
+    WindowBehaviour::install(m_controls);
+    setWindowFlags((layout->windowFlags() & ~Qt::Window) | Qt::Dialog);
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(size());
+    if (!layout->icon.isEmpty())
+        setWindowIcon(QIcon(QStringLiteral(":/icons/") + layout->icon));
+
+    const auto show = [this](const char* label, const QString& path) {
+        if (auto* entry = m_controls->get<QLineEdit>(QLatin1String(label))) {
+            entry->setText(QDir::toNativeSeparators(path));
+            entry->setCursorPosition(0);
+        }
+    };
+    show("?DATAFOLDER", QDir::currentPath());
+    show("?SETTINGS", QFileInfo(IniFile::defaultPath()).absolutePath());
+    show("?HELPFILE", QFileInfo(helpFile).absoluteFilePath());
+    if (auto* ok = m_controls->get<QPushButton>(QStringLiteral("?OK")))
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+} // namespace notivar::frame

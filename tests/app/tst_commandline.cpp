@@ -1,0 +1,109 @@
+#include "app/startup/CommandLine.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using notivar::startup::CommandLine;
+using notivar::startup::parseCommandLine;
+
+Q_DECLARE_METATYPE(CommandLine::Action)
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parse_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<CommandLine::Action>("action");
+        QTest::addColumn<QString>("folder"); // "" the current directory, "XDG" the user's
+        QTest::addColumn<bool>("noSpellCheck");
+        using A = CommandLine::Action;
+        QTest::newRow("none") << QStringList{} << A::Run << "" << false;
+        QTest::newRow("--help") << QStringList{"--help"} << A::Help << "" << false;
+        QTest::newRow("-h") << QStringList{"-h"} << A::Help << "" << false;
+        QTest::newRow("help wins over a folder")
+            << QStringList{"--data-dir", "d", "--help"} << A::Help << "" << false;
+        QTest::newRow("--version") << QStringList{"--version"} << A::Version << "" << false;
+        QTest::newRow("-v") << QStringList{"-v"} << A::Version << "" << false;
+        QTest::newRow("unknown") << QStringList{"--bogus"} << A::Mistake << "" << false;
+        QTest::newRow("unknown after help")
+            << QStringList{"--help", "--bogus"} << A::Mistake << "" << false;
+        QTest::newRow("argument") << QStringList{"Notivar.TPS"} << A::Mistake << "" << false;
+        QTest::newRow("folder") << QStringList{"--data-dir", "/srv/notes"} << A::Run << "/srv/notes"
+                                << false;
+        QTest::newRow("folder with =")
+            << QStringList{"--data-dir=rel/dir"} << A::Run << "rel/dir" << false;
+        QTest::newRow("folder missing") << QStringList{"--data-dir"} << A::Mistake << "" << false;
+        QTest::newRow("folder blank") << QStringList{"--data-dir="} << A::Mistake << "" << false;
+        QTest::newRow("two folders")
+            << QStringList{"--data-dir", "a", "--data-dir", "b"} << A::Mistake << "" << false;
+        QTest::newRow("desktop") << QStringList{"--desktop"} << A::Run << "XDG" << false;
+        QTest::newRow("desktop and folder")
+            << QStringList{"--desktop", "--data-dir", "a"} << A::Mistake << "" << false;
+        QTest::newRow("no spell check") << QStringList{"--no-spellcheck"} << A::Run << "" << true;
+        // Qt's own options still reach the application.
+        QTest::newRow("Qt options")
+            << QStringList{"-platform", "offscreen", "-style=Fusion", "--reverse", "--desktop"}
+            << A::Run << "XDG" << false;
+    }
+
+    void parse() {
+        QFETCH(QStringList, arguments);
+        QFETCH(CommandLine::Action, action);
+        QFETCH(QString, folder);
+        QFETCH(bool, noSpellCheck);
+        qputenv("XDG_DATA_HOME", "/home/someone/data");
+        const CommandLine line = parseCommandLine(QStringList{"notivar"} + arguments);
+        QCOMPARE(line.action, action);
+        QCOMPARE(line.mistake.isEmpty(), action != CommandLine::Action::Mistake);
+        if (action != CommandLine::Action::Run)
+            return;
+        QCOMPARE(line.dataFolder(),
+                 folder == "XDG" ? QString("/home/someone/data/notivar") : folder);
+        QCOMPARE(line.noSpellCheck, noSpellCheck);
+    }
+
+    // The program itself, with no display at all: it must answer before any
+    // window system is needed.
+    void programAnswersWithoutADisplay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: notivar [--data-dir DIR"
+                              << "";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "Notivar 1.000\n"
+                                 << "";
+        QTest::newRow("unknown") << QStringList{"--colour"} << 2 << ""
+                                 << "notivar: Unknown option 'colour'.\nUsage: notivar";
+    }
+
+    void programAnswersWithoutADisplay() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        program.setProcessEnvironment(env);
+        program.start(NOTIVAR_PROGRAM, arguments);
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), exitCode);
+        const QString stdOut = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const QString stdErr = QString::fromLocal8Bit(program.readAllStandardError());
+        if (out.isEmpty())
+            QVERIFY2(stdOut.isEmpty(), qPrintable(stdOut));
+        else
+            QVERIFY2(stdOut.startsWith(out), qPrintable(stdOut));
+        if (err.isEmpty())
+            QVERIFY2(stdErr.isEmpty(), qPrintable(stdErr));
+        else
+            QVERIFY2(stdErr.startsWith(err), qPrintable(stdErr));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
