@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 
 namespace notivar::store::admin {
 
@@ -153,6 +154,27 @@ void integrityCheck(sqlite3* db, const QString& step, const Progress& progress, 
     }
 }
 
+EngineStatus failure(const QString& text, int code = 0, Fault fault = Fault::Other) {
+    return {fault, {text, code}, {}};
+}
+
+// Opens an existing file for the administrator's reading: read-write, so a
+// hot journal is rolled back as a station would, else read-only where the
+// file or folder refuses writing.
+EngineStatus openExisting(SqlCipherEngine& engine, const QString& path, bool* readOnly = nullptr) {
+    Engine::OpenOptions options;
+    options.create = false;
+    options.lockRecoverMs = lockRecoverMs();
+    EngineStatus st = engine.open(path, options);
+    if (st.fault == Fault::ReadOnly) {
+        options.write = false;
+        st = engine.open(path, options);
+        if (readOnly)
+            *readOnly = st.ok();
+    }
+    return st;
+}
+
 } // namespace
 
 QString filePath(const QString& dir, FileId file) {
@@ -168,17 +190,7 @@ FileCheck checkFile(const QString& dir, FileId file, const Progress& progress) {
         return check;
 
     SqlCipherEngine engine(file);
-    Engine::OpenOptions options;
-    options.create = false;
-    options.lockRecoverMs = lockRecoverMs();
-    // Read-write, so that a hot journal is rolled back as a station would;
-    // a file or folder that refuses writing is still checked read-only.
-    check.open = engine.open(check.path, options);
-    if (check.open.fault == Fault::ReadOnly) {
-        options.write = false;
-        check.open = engine.open(check.path, options);
-        check.readOnly = check.open.ok();
-    }
+    check.open = openExisting(engine, check.path, &check.readOnly);
     if (!check.open.ok())
         return check;
 
@@ -202,6 +214,147 @@ FileCheck checkFile(const QString& dir, FileId file, const Progress& progress) {
     }
     engine.close();
     return check;
+}
+
+namespace {
+
+// Pages per backup step while writers are let in between steps, and the
+// pause that lets them in (and between tries while one writes).
+constexpr int kPagesPerStep = 256;
+constexpr int kPauseMs = 1;
+// Restarts by other stations' writes before the rest is copied in one go.
+constexpr int kPoliteRestarts = 2;
+
+// The backup object of one copy, finished on every way out.
+class Backup {
+public:
+    Backup(sqlite3* dest, sqlite3* src) : m_b(sqlite3_backup_init(dest, "main", src, "main")) {}
+    ~Backup() { finish(); }
+    Backup(const Backup&) = delete;
+    Backup& operator=(const Backup&) = delete;
+    sqlite3_backup* get() const { return m_b; }
+    int finish() {
+        const int rc = m_b ? sqlite3_backup_finish(m_b) : SQLITE_OK;
+        m_b = nullptr;
+        return rc;
+    }
+
+private:
+    sqlite3_backup* m_b;
+};
+
+// Copies every page of `src` into `dest`.
+EngineStatus copyPages(sqlite3* src, sqlite3* dest, const QString& step, const Progress& progress,
+                       BackupResult& result) {
+    // The source's busy handler would sleep longer and longer between tries
+    // while stations keep writing; poll every pause instead.
+    sqlite3_busy_timeout(src, 0);
+    Backup backup(dest, src);
+    if (!backup.get())
+        return failure(QString::fromUtf8(sqlite3_errmsg(dest)), sqlite3_errcode(dest));
+    QElapsedTimer waiting; // since the last step that copied something
+    waiting.start();
+    qint64 lastRemaining = -1;
+    bool started = false;
+    for (;;) {
+        const bool inOneGo = result.restarts >= kPoliteRestarts;
+        QElapsedTimer held;
+        held.start();
+        const int rc = sqlite3_backup_step(backup.get(), inOneGo ? -1 : kPagesPerStep);
+        const qint64 total = sqlite3_backup_pagecount(backup.get());
+        const qint64 remaining = sqlite3_backup_remaining(backup.get());
+        if (rc == SQLITE_OK || rc == SQLITE_DONE) {
+            result.heldMs = std::max(result.heldMs, held.elapsed());
+            // The copy went back to the first page: another station wrote.
+            if (started && remaining > lastRemaining)
+                ++result.restarts;
+            started = true;
+            lastRemaining = remaining;
+            waiting.restart();
+            if (progress)
+                progress(step, total - remaining, std::max<qint64>(total, 1));
+        }
+        if (rc == SQLITE_DONE) {
+            result.pages = total;
+            break;
+        }
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            if (waiting.elapsed() > lockRecoverMs())
+                return failure(QString::fromUtf8(sqlite3_errstr(rc)), rc, Fault::Busy);
+        } else if (rc != SQLITE_OK) {
+            return failure(QString::fromUtf8(sqlite3_errstr(rc)), rc,
+                           (rc & 0xff) == SQLITE_CORRUPT ? Fault::Corrupt : Fault::Other);
+        }
+        QThread::msleep(kPauseMs);
+    }
+    const int rc = backup.finish();
+    if (rc != SQLITE_OK)
+        return failure(QString::fromUtf8(sqlite3_errmsg(dest)), rc);
+    return {};
+}
+
+} // namespace
+
+BackupResult backupFile(const QString& dir, FileId file, const QString& destDir,
+                        const Progress& progress) {
+    BackupResult result;
+    const QString source = filePath(dir, file);
+    result.copy = filePath(destDir, file);
+    if (!QFileInfo::exists(source)) {
+        result.absent = true;
+        return result;
+    }
+    if (QFileInfo(source) == QFileInfo(result.copy)) {
+        result.status = failure(QStringLiteral("The copy would replace the file itself"));
+        return result;
+    }
+    if (QFileInfo::exists(result.copy)) {
+        result.status = failure(QStringLiteral("%1 is there already").arg(result.copy));
+        return result;
+    }
+    if (!QDir().mkpath(destDir)) {
+        result.status = failure(QStringLiteral("The folder %1 could not be made").arg(destDir));
+        return result;
+    }
+
+    SqlCipherEngine src(file);
+    result.status = openExisting(src, source);
+    if (!result.status.ok())
+        return result;
+
+    // Written beside its final name, so no half copy ever carries it.
+    const QString part = result.copy + QStringLiteral(".part");
+    QFile::remove(part);
+    {
+        SqlCipherEngine dest(file);
+        Engine::OpenOptions create;
+        create.create = true;
+        result.status = dest.open(part, create);
+        if (result.status.ok())
+            result.status =
+                copyPages(src.handle(), dest.handle(),
+                          QStringLiteral("Copying %1").arg(QString::fromLatin1(fileName(file))),
+                          progress, result);
+        src.close();
+        if (result.status.ok()) {
+            FileCheck check;
+            integrityCheck(
+                dest.handle(),
+                QStringLiteral("Checking the copy of %1").arg(QString::fromLatin1(fileName(file))),
+                progress, check);
+            if (!check.problems.isEmpty())
+                result.status = failure(
+                    QStringLiteral("The copy failed its check: %1").arg(check.problems.first()), 0,
+                    Fault::Corrupt);
+        }
+        dest.close();
+    }
+    if (result.status.ok() && !QFile::rename(part, result.copy))
+        result.status =
+            failure(QStringLiteral("%1 could not be renamed to %2").arg(part, result.copy));
+    if (!result.status.ok())
+        QFile::remove(part);
+    return result;
 }
 
 } // namespace notivar::store::admin

@@ -71,4 +71,25 @@ struct FileCheck {
 // that crashed is rolled back first, as any station would.
 FileCheck checkFile(const QString& dir, FileId file, const Progress& progress = {});
 
+// How a backup of one file went.
+struct BackupResult {
+    EngineStatus status;
+    QString copy;        // the copy's path
+    qint64 pages = 0;    // pages copied
+    int restarts = 0;    // times another station's write started the copy over
+    qint64 heldMs = 0;   // longest time writers of the file were kept waiting
+    bool absent = false; // there was no such file to copy
+};
+
+// An enciphered copy of `file` into `destDir` (under the owner password and
+// a salt of its own) with SQLite's online backup API, while stations go on
+// working. The copy is a consistent image of the file at one moment: it is
+// taken in small steps that let writers in between, starting over when one
+// wrote; after a few such restarts the rest is copied in one read
+// transaction, during which writers wait. The copy is written beside its
+// final name, checked with integrity_check and only then renamed into place.
+// Refused when the destination already holds the file.
+BackupResult backupFile(const QString& dir, FileId file, const QString& destDir,
+                        const Progress& progress = {});
+
 } // namespace notivar::store::admin

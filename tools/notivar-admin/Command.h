@@ -56,5 +56,6 @@ std::span<const Command> commands();
 
 // The commands, each in a source file of its own.
 ExitCode runCheck(const Invocation& run);
+ExitCode runBackup(const Invocation& run);
 
 } // namespace notivar::admin

@@ -11,6 +11,9 @@ namespace {
 const std::array kCommands{
     Command{"check", "", "Check both files: damage, recorded versions, keys, held numbers.", 0, 0,
             nullptr, runCheck, true},
+    Command{"backup", "DEST_DIR",
+            "Copy both files, enciphered, into DEST_DIR while stations go on working.", 1, 1,
+            nullptr, runBackup, true},
 };
 
 } // namespace
