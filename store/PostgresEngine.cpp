@@ -30,21 +30,6 @@ QByteArray quoteIdentifier(const QByteArray& name) {
     return '"' + out + '"';
 }
 
-// Our statements are written with ? marks (none of them has a ? inside a
-// literal); the server numbers its parameters.
-QByteArray numbered(const QByteArray& sql) {
-    QByteArray out;
-    out.reserve(sql.size() + 16);
-    int n = 0;
-    for (char c : sql) {
-        if (c == '?')
-            out += '$' + QByteArray::number(++n);
-        else
-            out += c;
-    }
-    return out;
-}
-
 // Above every folded text under the binary ("C") collation.
 const QString& highestText() {
     static const QString text = [] {
@@ -89,6 +74,20 @@ QString serverText(PGconn* conn, const PGresult* r) {
 }
 
 } // namespace
+
+QByteArray PostgresEngine::numberedMarks(const QByteArray& sql) {
+    // None of our statements has a ? inside a literal.
+    QByteArray out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    for (char c : sql) {
+        if (c == '?')
+            out += '$' + QByteArray::number(++n);
+        else
+            out += c;
+    }
+    return out;
+}
 
 void PostgresEngine::ResultFree::operator()(PGresult* r) const {
     PQclear(r);
@@ -177,7 +176,7 @@ EngineStatus PostgresEngine::setUpSession() {
         return fail(r.get());
 
     // Write access can be refused by a standby, a read-only default, or the
-    // role's rights on the schema and its tables.
+    // role's rights on the tables.
     QByteArray names = "{";
     for (TableId t : tablesOf(m_file))
         names += QByteArray(names.size() > 1 ? "," : "") + sql::rawTableName(t);
@@ -187,8 +186,6 @@ EngineStatus PostgresEngine::setUpSession() {
     r.reset(PQexecParams(
         m_conn,
         "SELECT pg_is_in_recovery() OR current_setting('transaction_read_only') = 'on', "
-        "COALESCE(has_schema_privilege(n.oid, 'CREATE'), "
-        "         has_database_privilege(current_database(), 'CREATE')), "
         "(SELECT count(*) FROM pg_class c WHERE c.relnamespace = n.oid AND c.relkind = 'r' "
         "   AND c.relname = ANY($2::text[])), "
         "(SELECT COALESCE(bool_and(has_table_privilege(c.oid, 'INSERT, UPDATE, DELETE')), true) "
@@ -199,11 +196,11 @@ EngineStatus PostgresEngine::setUpSession() {
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
         return fail(r.get());
     const bool standby = PQgetvalue(r.get(), 0, 0)[0] == 't';
-    const bool mayCreate = PQgetvalue(r.get(), 0, 1)[0] == 't';
-    const int present = int(integer(r.get(), 0, 2));
-    const bool mayWrite = PQgetvalue(r.get(), 0, 3)[0] == 't';
-    const int wanted = int(tablesOf(m_file).size());
-    m_readOnly = !m_options.write || standby || !mayWrite || (present < wanted && !mayCreate);
+    const int present = int(integer(r.get(), 0, 1));
+    const bool mayWrite = PQgetvalue(r.get(), 0, 2)[0] == 't';
+    // A role that may not create the missing tables is told so when they
+    // are made, not taken for a read-only station.
+    m_readOnly = !m_options.write || standby || (present > 0 && !mayWrite);
     return {};
 }
 
@@ -251,7 +248,7 @@ EngineStatus PostgresEngine::run(const QByteArray& sqlText, const QVariantList& 
         QByteArray name = m_prepared.value(sqlText);
         if (name.isEmpty()) {
             name = "nv" + QByteArray::number(m_prepared.size() + 1);
-            Result prep(PQprepare(m_conn, name.constData(), numbered(sqlText).constData(),
+            Result prep(PQprepare(m_conn, name.constData(), numberedMarks(sqlText).constData(),
                                   int(params.size()), nullptr));
             if (PQresultStatus(prep.get()) == PGRES_COMMAND_OK) {
                 m_prepared.insert(sqlText, name);

@@ -58,6 +58,8 @@ public:
     // (written with ? marks) run with `params`.
     QStringList queryPlan(const QByteArray& sql, const QVariantList& params);
     PGconn* handle() const { return m_conn; }
+    // Our statements are written with ? marks; the server numbers them.
+    static QByteArray numberedMarks(const QByteArray& sql);
 
     struct ResultFree {
         void operator()(PGresult* r) const;

@@ -24,6 +24,13 @@ inline QString dataDir(const QString& size) {
     return qEnvironmentVariable("NOTIVAR_BENCH_DIR", "/tmp/nb") + '/' + size;
 }
 
+// Works on one data set from now on: its folder, or with NOTIVAR_SERVER the
+// schema bench<size> (bench/README.md).
+inline void useDataSet(const QString& size) {
+    QDir::setCurrent(dataDir(size));
+    qputenv("NOTIVAR_SCHEMA", "bench" + size.toLatin1());
+}
+
 // Offscreen unless told otherwise; the owner password loaded; every message
 // answered with its default and printed, so a failing read shows.
 inline void setUpProcess() {

@@ -53,7 +53,7 @@ Open g_open[2];
 
 Open& opened(int size) {
     Open& o = g_open[size];
-    QDir::setCurrent(dataDir(kSizes[size]));
+    useDataSet(kSizes[size]);
     if (!o.window) {
         o.window = BrowseTivetWindow::open(frame().area);
         o.ctx = std::make_unique<store::Context>();

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2 || !loadPassword())
         return 2;
-    QDir::setCurrent(dataDir(QString::fromLocal8Bit(argv[1])));
+    useDataSet(QString::fromLocal8Bit(argv[1]));
     Frame frame;
     browse::BrowseTivetWindow* window = browse::BrowseTivetWindow::open(frame.area);
     if (!window)

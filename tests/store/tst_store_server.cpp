@@ -65,6 +65,7 @@ private slots:
     void standbyAndReadOnlyRoleFallBack();
     void restartMidSessionLosesNothingCommitted();
     void unreachableServerIsFatalWithItsText();
+    void schemaTheRoleMayNotCreateIsNamed();
 };
 
 void TestStoreServer::init() {
@@ -219,6 +220,20 @@ void TestStoreServer::unreachableServerIsFatalWithItsText() {
     QVERIFY2(text.contains("/nonexistent/notivar"), qPrintable(text)); // the server's own words
     QVERIFY(!text.contains("do-not-show-me"));
     QVERIFY(clock.elapsed() < 10000);
+    ctx.relation(TableId::Tivet).close();
+}
+
+void TestStoreServer::schemaTheRoleMayNotCreateIsNamed() {
+    StoreFixture f;
+    QVERIFY(admin("DO $$ BEGIN CREATE ROLE nv_guest LOGIN; EXCEPTION WHEN duplicate_object "
+                  "THEN NULL; END $$; REVOKE CREATE ON DATABASE notivar FROM PUBLIC"));
+    ConnectionAs as(qgetenv("NOTIVAR_SERVER") + " user=nv_guest");
+    Context ctx;
+    ctx.relation(TableId::Tivet).open();
+    QVERIFY(!ctx.table(TableId::Tivet).ensureOpen());
+    QCOMPARE(f.presenter.titles(), QStringList{"File Creation Error"});
+    const QString text = f.presenter.asked().first().text;
+    QVERIFY2(text.contains("refuses to create schema \"" + serverSchema() + '"'), qPrintable(text));
     ctx.relation(TableId::Tivet).close();
 }
 

@@ -1,0 +1,364 @@
+// Server engine benchmarks. Each case times our call and, in the same run,
+// raw libpq statements doing the same work (the same SQL, prepared once on a
+// connection of their own, the same values bound); counters ours_us, raw_us
+// and ours_over_raw report both.
+//
+//   NOTIVAR_SERVER   the server (a libpq connection string)
+//   schemas bench1k and bench1m filled by notivar-gen (bench/README.md)
+#include "platform/core/ErrorManager.h"
+#include "store/Context.h"
+#include "store/FieldText.h"
+#include "store/PostgresEngine.h"
+#include "store/RelationManager.h"
+#include "store/ServerSetting.h"
+#include "store/SqlSchema.h"
+#include "store/TableManager.h"
+#include "store/TivetBrowseView.h"
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <QHash>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace notivar;
+using namespace notivar::store;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The raw side: one connection, statements prepared once, text parameters.
+struct Raw {
+    PGconn* conn = nullptr;
+    QHash<QByteArray, QByteArray> names;
+
+    explicit Raw(const QByteArray& schema) {
+        conn = PQconnectdb(serverConnection().constData());
+        exec("SET search_path = \"" + schema + '"');
+    }
+    ~Raw() { PQfinish(conn); }
+    void exec(const QByteArray& sql) { PQclear(PQexec(conn, sql.constData())); }
+    QByteArray prepared(const QByteArray& sql) {
+        QByteArray name = names.value(sql);
+        if (name.isEmpty()) {
+            name = "raw" + QByteArray::number(names.size());
+            PGresult* r = PQprepare(conn, name.constData(),
+                                    PostgresEngine::numberedMarks(sql).constData(), 0, nullptr);
+            if (PQresultStatus(r) != PGRES_COMMAND_OK)
+                std::fprintf(stderr, "raw prepare failed: %s", PQresultErrorMessage(r));
+            PQclear(r);
+            names.insert(sql, name);
+        }
+        return name;
+    }
+    // Runs a prepared statement and copies every value out, as our reader does.
+    int run(const QByteArray& sql, const QList<QByteArray>& values) {
+        const QByteArray name = prepared(sql);
+        std::vector<const char*> p;
+        for (const QByteArray& v : values)
+            p.push_back(v.constData());
+        PGresult* r = PQexecPrepared(conn, name.constData(), int(p.size()), p.data(), nullptr,
+                                     nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK)
+            std::fprintf(stderr, "raw statement failed: %s", PQresultErrorMessage(r));
+        const int rows = PQntuples(r);
+        for (int i = 0; i < rows; ++i)
+            for (int c = 0; c < PQnfields(r); ++c)
+                benchmark::DoNotOptimize(
+                    QString::fromUtf8(PQgetvalue(r, i, c), PQgetlength(r, i, c)));
+        PQclear(r);
+        return rows;
+    }
+};
+
+QByteArray value(const QVariant& v) {
+    return v.typeId() == QMetaType::QString ? v.toString().toUtf8()
+                                            : QByteArray::number(v.toLongLong());
+}
+
+QList<QByteArray> tupleValues(const KeyTuple& t, int limit) {
+    QList<QByteArray> out;
+    for (int i = 0; i < t.count; ++i)
+        out.append(value(t.parts[i]));
+    out.append(QByteArray::number(limit));
+    return out;
+}
+
+// The values of a record as the engine binds them: fields, then folded texts.
+QList<QByteArray> recordValues(const RecordBuffer& r) {
+    QList<QByteArray> out;
+    for (const FieldDescriptor& f : r.info().fields)
+        out.append(f.type == FieldType::Memo ? r.memo() : value(r.fieldValue(f.number)));
+    for (const FieldDescriptor& f : r.info().fields)
+        if (f.type == FieldType::String)
+            out.append(foldKey(r.fieldValue(f.number).toString()).toUtf8());
+    return out;
+}
+
+struct Store {
+    std::unique_ptr<Context> ctx;
+    std::unique_ptr<TivetBrowseView> view;
+    std::unique_ptr<Raw> raw;
+};
+
+Store& store(const char* size) {
+    static QHash<QString, Store*> stores;
+    Store*& s = stores[QString::fromLatin1(size)];
+    if (!s) {
+        const QByteArray schema = QByteArray("bench") + size;
+        qputenv("NOTIVAR_SCHEMA", schema);
+        s = new Store;
+        s->ctx = std::make_unique<Context>();
+        s->ctx->relation(TableId::Tivet).open();
+        s->ctx->table(TableId::UpDate).open();
+        s->view = std::make_unique<TivetBrowseView>(*s->ctx);
+        QList<BrowseRow> rows;
+        s->view->firstPage(1, rows);
+        s->ctx->table(TableId::UpDate).ensureOpen();
+        s->raw = std::make_unique<Raw>(schema);
+    }
+    return *s;
+}
+
+void setCounters(benchmark::State& state, double oursUs, double rawUs) {
+    state.counters["ours_us"] = oursUs;
+    state.counters["raw_us"] = rawUs;
+    state.counters["ours_over_raw"] = oursUs / rawUs;
+}
+
+void report(benchmark::State& state, Clock::time_point oursStart, Clock::time_point oursEnd,
+            const std::function<void()>& raw) {
+    const auto iterations = state.iterations();
+    const double oursUs =
+        std::chrono::duration<double, std::micro>(oursEnd - oursStart).count() / iterations;
+    const auto start = Clock::now();
+    for (benchmark::IterationCount i = 0; i < iterations; ++i)
+        raw();
+    const double rawUs =
+        std::chrono::duration<double, std::micro>(Clock::now() - start).count() / iterations;
+    setCounters(state, oursUs, rawUs);
+}
+
+double median(std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void alternate(benchmark::State& state, const std::function<void()>& ours,
+               const std::function<void()>& raw) {
+    std::vector<double> oursUs;
+    std::vector<double> rawUs;
+    for (auto _ : state) {
+        const auto a = Clock::now();
+        ours();
+        const auto b = Clock::now();
+        state.PauseTiming();
+        const auto c = Clock::now();
+        raw();
+        const auto d = Clock::now();
+        state.ResumeTiming();
+        oursUs.push_back(std::chrono::duration<double, std::micro>(b - a).count());
+        rawUs.push_back(std::chrono::duration<double, std::micro>(d - c).count());
+    }
+    setCounters(state, median(oursUs), median(rawUs));
+}
+
+const Key kOrders[] = {Key::TivetRecordNumber, Key::TivetOsCatTitle, Key::TivetCatOsTitle,
+                       Key::TivetTitle};
+
+void BM_Page(benchmark::State& state, const char* size) {
+    Store& s = store(size);
+    const Key order = kOrders[state.range(0)];
+    s.view->setOrder(order);
+    QList<BrowseRow> rows;
+    int current = 0;
+    const int where = static_cast<int>(state.range(1));
+    if (where == 0)
+        s.view->firstPage(1, rows);
+    else if (where == 1)
+        s.view->fillAtStep(50, 0, 0, rows, current);
+    else
+        s.view->lastPage(21, rows);
+    const BrowseRow anchor = rows.first();
+    const auto oursStart = Clock::now();
+    for (auto _ : state) {
+        s.view->pageAfter(anchor, 20, rows);
+        benchmark::DoNotOptimize(rows);
+    }
+    const auto oursEnd = Clock::now();
+    if (rows.size() != 20)
+        state.SkipWithError("short page");
+    const QByteArray q = sql::browse(order, Seek::After);
+    const QList<QByteArray> values = tupleValues(anchor.key, 20);
+    report(state, oursStart, oursEnd, [&] { s.raw->run(q, values); });
+}
+
+void BM_Locate(benchmark::State& state, const char* size) {
+    Store& s = store(size);
+    const Key order = kOrders[state.range(0)];
+    s.view->setOrder(order);
+    const QString locator = order == Key::TivetRecordNumber ? QStringLiteral("500") : "Re";
+    QList<BrowseRow> rows;
+    int current = 0;
+    const auto oursStart = Clock::now();
+    for (auto _ : state) {
+        s.view->fillFromLocator(locator, 10, 10, rows, current);
+        benchmark::DoNotOptimize(rows);
+    }
+    const auto oursEnd = Clock::now();
+    KeyTuple from;
+    if (order == Key::TivetRecordNumber) {
+        from.parts[0] = qint64(500);
+        from.count = 1;
+    } else {
+        sql::boundTuple(order, false, from);
+        from.parts[0] = foldKey(locator);
+    }
+    const QByteArray before = sql::browse(order, Seek::Before);
+    const QByteArray after = sql::browse(order, Seek::AtOrAfter);
+    report(state, oursStart, oursEnd, [&] {
+        s.raw->run(before, tupleValues(from, 10));
+        s.raw->run(after, tupleValues(from, 11));
+    });
+}
+
+// Raw numbering: the file's advisory lock, the highest number, the record
+// stored under the next one, commit.
+qint64 rawNumber(Raw& r, RecordBuffer& b, TableId table, qint64 lockKey) {
+    r.exec("BEGIN");
+    r.exec("SELECT pg_advisory_xact_lock(" + QByteArray::number(lockKey) + ')');
+    const QByteArray highest = "SELECT COALESCE(max(" + sql::primaryColumn(table) + "), 0) FROM " +
+                               sql::tableName(table);
+    PGresult* res = PQexecPrepared(r.conn, r.prepared(highest).constData(), 0, nullptr, nullptr,
+                                   nullptr, 0);
+    const qint64 n = QByteArray(PQgetvalue(res, 0, 0)).toLongLong() + 1;
+    PQclear(res);
+    b.setFieldValue(1, n);
+    QList<QByteArray> values = recordValues(b);
+    values.append("1");
+    r.run(sql::insertRecord(table), values);
+    r.exec("COMMIT");
+    return n;
+}
+
+constexpr qint64 kNotivarLock = 0x4e6f746976610000LL;
+
+void BM_PrimeInsert(benchmark::State& state, const char* size) {
+    Store& s = store(size);
+    TableManager& t = s.ctx->table(TableId::Tivet);
+    RecordBuffer b(TableId::Tivet);
+    alternate(
+        state,
+        [&] {
+            t.primeRecord();
+            setFieldText(s.ctx->tivet().title, QStringLiteral("bench entry"));
+            s.ctx->buffer(TableId::Tivet).setMemoText(QStringLiteral("A short description."));
+            t.insert();
+        },
+        [&] {
+            b.clear();
+            const qint64 n = rawNumber(*s.raw, b, TableId::Tivet, kNotivarLock);
+            setFieldText(b.as<TivetRecord>().title, QStringLiteral("bench entry"));
+            b.setMemoText(QStringLiteral("A short description."));
+            QList<QByteArray> values = recordValues(b);
+            values << QByteArray::number(n) << "1";
+            s.raw->run(sql::updateRecord(TableId::Tivet, true), values);
+        });
+}
+
+void BM_Change(benchmark::State& state, const char* size) {
+    Store& s = store(size);
+    TableManager& t = s.ctx->table(TableId::Tivet);
+    RelationManager& rel = s.ctx->relation(TableId::Tivet);
+    const Position pos = 777;
+    const Position rawPos = 778;
+    t.watch();
+    if (!t.fetchByPosition(pos).ok())
+        state.SkipWithError("no entry 777");
+    RecordBuffer b(TableId::Tivet);
+    qint64 version = 0;
+    {
+        Context reader;
+        reader.table(TableId::Tivet).open();
+        reader.table(TableId::Tivet).fetchByPosition(rawPos);
+        b.restore(reader.buffer(TableId::Tivet).snapshot());
+        version = reader.table(TableId::Tivet).version();
+        reader.table(TableId::Tivet).close();
+    }
+    int i = 0;
+    alternate(
+        state,
+        [&] {
+            setFieldText(s.ctx->tivet().title, QStringLiteral("changed %1").arg(++i));
+            if (rel.update(false) != UpdateResult::Ok)
+                state.SkipWithError("update failed");
+        },
+        [&] {
+            setFieldText(b.as<TivetRecord>().title, QStringLiteral("changed %1").arg(i));
+            s.raw->exec("BEGIN");
+            s.raw->exec("SELECT pg_advisory_xact_lock(" + QByteArray::number(kNotivarLock) + ')');
+            QList<QByteArray> values = recordValues(b);
+            values << QByteArray::number(rawPos) << QByteArray::number(version++);
+            s.raw->run(sql::updateRecord(TableId::Tivet, true) + " RETURNING rowversion", values);
+            s.raw->exec("COMMIT");
+        });
+}
+
+void BM_JournalAppend(benchmark::State& state, const char* size) {
+    Store& s = store(size);
+    TableManager& u = s.ctx->table(TableId::UpDate);
+    setFieldText(s.ctx->upDate().title, QStringLiteral("journal copy"));
+    s.ctx->buffer(TableId::UpDate).setMemoText(QString(300, u'j'));
+    RecordBuffer b(TableId::UpDate);
+    b.restore(s.ctx->buffer(TableId::UpDate).snapshot());
+    alternate(
+        state, [&] { u.primeRecord(true); },
+        [&] { rawNumber(*s.raw, b, TableId::UpDate, kNotivarLock + 1); });
+}
+
+bool schemaHasEntries(const char* size) {
+    Raw r(QByteArray("bench") + size);
+    PGresult* res = PQexec(r.conn, "SELECT 1 FROM \"Tivet\" LIMIT 1");
+    const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1;
+    PQclear(res);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ErrorManager::instance().setFatalHandler([](Msg) { std::exit(1); });
+    if (!usesServer()) {
+        std::fprintf(stderr, "set NOTIVAR_SERVER (see bench/README.md)\n");
+        return 1;
+    }
+    for (const char* size : {"1k", "1m"}) {
+        if (!schemaHasEntries(size)) {
+            std::fprintf(stderr, "no entries in schema bench%s (see bench/README.md)\n", size);
+            continue;
+        }
+        const std::string s(size);
+        benchmark::RegisterBenchmark(("page/" + s).c_str(), BM_Page, size)
+            ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
+            ->ArgNames({"order", "where"});
+        benchmark::RegisterBenchmark(("locate/" + s).c_str(), BM_Locate, size)
+            ->DenseRange(0, 3)
+            ->ArgName("order");
+        benchmark::RegisterBenchmark(("prime_insert/" + s).c_str(), BM_PrimeInsert, size)
+            ->Iterations(300);
+        benchmark::RegisterBenchmark(("change_watched/" + s).c_str(), BM_Change, size)
+            ->Iterations(300);
+        benchmark::RegisterBenchmark(("journal_append/" + s).c_str(), BM_JournalAppend, size)
+            ->Iterations(300);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
