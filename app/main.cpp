@@ -15,6 +15,7 @@
 #include "platform/spell/WordApplication.h"
 #include "store/Context.h"
 #include "store/KeyCache.h"
+#include "store/ServerSetting.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -46,6 +47,9 @@ int main(int argc, char* argv[]) {
     case CommandLine::Action::Run:
         break;
     }
+
+    if (!line.server.isEmpty())
+        notivar::store::setServerConnection(line.server.toUtf8());
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Notivar"));

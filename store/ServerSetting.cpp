@@ -1,5 +1,7 @@
 #include "ServerSetting.h"
 
+#include <libpq-fe.h>
+
 #include <optional>
 
 namespace notivar::store {
@@ -23,6 +25,21 @@ void setServerConnection(const QByteArray& connection) {
 
 bool usesServer() {
     return !serverConnection().isEmpty();
+}
+
+bool connectionHasPassword(const QByteArray& connection) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(connection.constData(), &error);
+    if (!options) {
+        PQfreemem(error);
+        return true;
+    }
+    bool found = false;
+    for (PQconninfoOption* o = options; o->keyword; ++o)
+        if (qstrcmp(o->keyword, "password") == 0 && o->val && *o->val)
+            found = true;
+    PQconninfoFree(options);
+    return found;
 }
 
 QByteArray serverSchema() {

@@ -12,6 +12,8 @@ namespace notivar::store {
 QByteArray serverConnection();
 void setServerConnection(const QByteArray& connection);
 bool usesServer();
+// Whether a connection string or URI names a password (or cannot be read).
+bool connectionHasPassword(const QByteArray& connection);
 
 // The schema that holds the tables: NOTIVAR_SCHEMA, else "notivar".
 QByteArray serverSchema();

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "platform/core/ProgramFolders.h"
+#include "store/ServerSetting.h"
 
 #include <QCommandLineParser>
 
@@ -17,7 +18,7 @@ const char* const kQtValueOptions[] = {
 const char* const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 QString usageLine(const QString& programName) {
-    return QStringLiteral("Usage: %1 [--data-dir DIR | --desktop] [--no-spellcheck]\n")
+    return QStringLiteral("Usage: %1 [--data-dir DIR | --desktop | --server CONNECTION] [--no-spellcheck]\n")
         .arg(programName);
 }
 
@@ -42,6 +43,10 @@ QString usageText(const QString& programName) {
                "  --data-dir DIR    keep the data files in DIR (created when missing)\n"
                "  --desktop         keep them in the user's data folder, $XDG_DATA_HOME/notivar\n"
                "                    (normally ~/.local/share/notivar), as the menu entry does\n"
+               "  --server CONNECTION\n"
+               "                    keep the data on a PostgreSQL server: a libpq connection\n"
+               "                    string or URI (the password from ~/.pgpass, never here);\n"
+               "                    NOTIVAR_SERVER does the same\n"
                "  --no-spellcheck   do not offer spell checking\n"
                "  -h, --help        show this text and exit\n"
                "  -v, --version     show the version and exit\n"
@@ -63,7 +68,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const QCommandLineOption noSpellCheck(QStringLiteral("no-spellcheck"));
     const QCommandLineOption desktop(QStringLiteral("desktop"));
     const QCommandLineOption dataDir(QStringLiteral("data-dir"), QString(), QStringLiteral("DIR"));
-    parser.addOptions({help, version, noSpellCheck, desktop, dataDir});
+    const QCommandLineOption server(QStringLiteral("server"), QString(),
+                                    QStringLiteral("CONNECTION"));
+    parser.addOptions({help, version, noSpellCheck, desktop, dataDir, server});
     for (const char* name : kQtValueOptions)
         parser.addOption(
             QCommandLineOption(QLatin1String(name), QString(), QStringLiteral("value")));
@@ -101,6 +108,15 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         line.dataDir = parser.value(dataDir);
         if (line.dataDir.isEmpty())
             return mistake(QStringLiteral("--data-dir needs a folder."));
+    }
+    if (parser.isSet(server)) {
+        line.server = parser.value(server);
+        // Every user of the machine can read a command line.
+        if (store::connectionHasPassword(line.server.toUtf8()))
+            return mistake(QStringLiteral(
+                "--server must not hold a password; put it in ~/.pgpass or a service file."));
+        if (line.server.trimmed().isEmpty())
+            return mistake(QStringLiteral("--server needs a connection string."));
     }
     return line;
 }

@@ -15,6 +15,7 @@ struct CommandLine {
     bool noSpellCheck = false;
     QString dataDir;          // --data-dir
     bool fromDesktop = false; // --desktop: started from the desktop menu
+    QString server;           // --server: a libpq connection string or URI
 
     // Where the data files live: the folder named by --data-dir, else the
     // user's data folder when started from the desktop menu (whose current

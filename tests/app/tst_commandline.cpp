@@ -41,6 +41,17 @@ private slots:
         QTest::newRow("desktop and folder")
             << QStringList{"--desktop", "--data-dir", "a"} << A::Mistake << "" << false;
         QTest::newRow("no spell check") << QStringList{"--no-spellcheck"} << A::Run << "" << true;
+        QTest::newRow("server") << QStringList{"--server", "postgresql://notes.example/notivar"}
+                                << A::Run << "" << false;
+        // A command line is readable by every user of the machine.
+        QTest::newRow("server with a password")
+            << QStringList{"--server", "host=notes.example password=secret"} << A::Mistake << ""
+            << false;
+        QTest::newRow("server URI with a password")
+            << QStringList{"--server=postgresql://me:secret@notes.example/notivar"} << A::Mistake
+            << "" << false;
+        QTest::newRow("server unreadable")
+            << QStringList{"--server", "host='unbalanced"} << A::Mistake << "" << false;
         // Qt's own options still reach the application.
         QTest::newRow("Qt options")
             << QStringList{"-platform", "offscreen", "-style=Fusion", "--reverse", "--desktop"}
