@@ -177,6 +177,19 @@ bool TablePicker::lookUp(const QString& text) {
     return false;
 }
 
+bool TablePicker::settle() {
+    if (m_lookingUp)
+        return true;
+    if (m_pending || m_picker->isEdited())
+        return lookUp(m_picker->text());
+    const int index = m_picker->selectedRow();
+    const PickerRow* row = m_picker->row(index);
+    const store::RecordBuffer& entry = m_context.buffer(store::TableId::Tivet);
+    if (row && entry.fieldValue(m_binding.entryNumberField).toLongLong() != row->value)
+        take(index);
+    return true;
+}
+
 void TablePicker::onAccepted(const QString& text) {
     if (m_lookingUp)
         return;

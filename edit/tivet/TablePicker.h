@@ -72,6 +72,11 @@ public:
     // empty and has the focus).
     bool lookUp(const QString& text);
 
+    // Before OK stores the entry: text edited and not yet looked up is
+    // looked up now, and a selected row not yet copied is copied, so the
+    // entry holds what the picker shows. False when the name was not added.
+    bool settle();
+
 private:
     void readRows();
     void onAccepted(const QString& text);

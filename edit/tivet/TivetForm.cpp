@@ -214,6 +214,9 @@ void TivetForm::takeFields() {
 }
 
 bool TivetForm::acceptFields() {
+    // What each picker shows is what the entry stores.
+    if (!m_category->settle() || !m_opSys->settle())
+        return false;
     takeFields();
     if (!dateIsValid(true))
         return false;

@@ -8,7 +8,6 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -34,10 +33,10 @@ Picker::Picker(QWidget* parent) : QComboBox(parent) {
     lineEdit()->setValidator(m_validator);
     lineEdit()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, &Picker::onTextEdited);
+    // Every way a user selects a row ends here: a click in the drop-down,
+    // Up/Down with it closed, the wheel, Enter on a name of the list. The
+    // row shown is the row taken.
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        if (!m_fromPopup)
-            return;
-        m_fromPopup = false;
         m_edited = false;
         m_typed = lineEdit()->text();
         emit rowChosen(index);
@@ -142,7 +141,6 @@ void Picker::onTextEdited(const QString& text) {
 }
 
 void Picker::showPopup() {
-    m_fromPopup = true;
     m_popupShown = true;
     QComboBox::showPopup();
 }
@@ -150,9 +148,6 @@ void Picker::showPopup() {
 void Picker::hidePopup() {
     m_popupShown = false;
     QComboBox::hidePopup();
-    // A choice arrives (activated) right after the popup closes; anything
-    // later is not from the list.
-    QTimer::singleShot(0, this, [this] { m_fromPopup = false; });
 }
 
 bool Picker::eventFilter(QObject* watched, QEvent* event) {

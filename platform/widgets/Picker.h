@@ -60,8 +60,12 @@ public:
     void showPopup() override;
     void hidePopup() override;
 
+    // The text was edited since a row was last taken or the text set.
+    bool isEdited() const { return m_edited; }
+
 signals:
-    // The user took a row from the drop-down list.
+    // The user selected a row: from the drop-down, with the arrow keys or
+    // the wheel, or by Enter on a name of the list.
     void rowChosen(int index);
     // The focus left the entry part after the user edited its text.
     void accepted(const QString& text);
@@ -76,10 +80,9 @@ private:
 
     QList<PickerRow> m_rows;
     Utf8LengthValidator* m_validator = nullptr;
-    int m_namePositions = 0;  // shown characters in the drop-down, 0 = all
-    QString m_typed;          // text after the user's last edit, to tell typing from erasing
-    bool m_edited = false;    // edited since the last row was taken or text set
-    bool m_fromPopup = false; // a choice now comes from the drop-down
+    int m_namePositions = 0; // shown characters in the drop-down, 0 = all
+    QString m_typed;         // text after the user's last edit, to tell typing from erasing
+    bool m_edited = false;   // edited since the last row was taken or text set
     bool m_popupShown = false;
 };
 

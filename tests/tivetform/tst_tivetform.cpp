@@ -7,6 +7,7 @@
 #include "platform/spell/WordApplication.h"
 #include "platform/widgets/Picker.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -225,6 +226,85 @@ private slots:
         QCOMPARE(fx.journal().size(), 1);
         QCOMPARE(fx.context.buffer(TableId::Tivet).fieldValue(nameField).toString(),
                  QStringLiteral("Network"));
+    }
+
+    // However a row is selected, OK stores that row's number and name.
+    void rowSelectedAnyWayIsStored_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QString>("way");
+        for (const auto& [label, table] :
+             {std::pair{"?CTGR:DESCRIPTION", TableId::Category}, {"?OPS:NAME", TableId::OpSys}}) {
+            const QString which = table == TableId::Category ? "category" : "operating system";
+            for (const char* way : {"drop-down click", "arrow keys", "wheel", "completion",
+                                    "typed name and Enter", "arrow keys then Enter"})
+                QTest::newRow(qPrintable(which + ", " + way))
+                    << QString(label) << int(table) << QString(way);
+        }
+    }
+    void rowSelectedAnyWayIsStored() {
+        QFETCH(QString, label);
+        QFETCH(int, table);
+        QFETCH(QString, way);
+        TivetFormFixture fx;
+        const TableId t = TableId(table);
+        fx.add(t, QStringLiteral("Gamma"));
+        const int beta = fx.add(t, QStringLiteral("Beta"));
+        fx.add(t, QStringLiteral("Alpha"));
+        fx.primeInsert();
+        const bool category = t == TableId::Category;
+
+        const uint8_t answer = fx.run(REQ_INSERT, [&](FormWindow* form) {
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            typeInto(entry(form, "?TIVT:TITLE"), QStringLiteral("Picked"));
+            auto* picker = ctl<Picker>(form, label);
+            picker->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(focusIn(picker));
+            QLineEdit* edit = picker->lineEdit();
+            bool okDone = false;
+            if (way == "drop-down click") {
+                picker->showPopup();
+                QAbstractItemView* list = picker->view();
+                QTRY_VERIFY(list->isVisible());
+                const QRect row = list->visualRect(picker->model()->index(1, 0));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+                QTRY_VERIFY(!list->isVisible());
+            } else if (way.startsWith("arrow keys")) {
+                QTest::keyClick(edit, Qt::Key_Down); // Alpha
+                QTest::keyClick(edit, Qt::Key_Down); // Beta
+                if (way.endsWith("Enter")) {
+                    QTest::keyClick(edit, Qt::Key_Return); // OK, still in the picker
+                    okDone = true;
+                }
+            } else if (way == "wheel") {
+                for (int i = 0; i < 2; ++i) {
+                    const QPointF at = QPointF(picker->rect().center());
+                    QWheelEvent wheel(at, picker->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(picker, &wheel);
+                }
+            } else if (way == "completion") {
+                QTest::keyClicks(edit, QStringLiteral("Be"));
+                QCOMPARE(edit->text(), QStringLiteral("Beta"));
+            } else {
+                QTest::keyClicks(edit, QStringLiteral("Beta"));
+                QTest::keyClick(edit, Qt::Key_Return);
+                okDone = true;
+            }
+            if (!okDone) {
+                QCOMPARE(picker->text(), QStringLiteral("Beta"));
+                click(form, "?OK"); // straight from the picker, no Tab
+            }
+        });
+
+        QCOMPARE(answer, RESP_COMPLETED);
+        QCOMPARE(FormWindow::runningForms().size(), 0);
+        QVERIFY(fx.context.table(TableId::Tivet).fetchByPosition(1).ok());
+        const store::TivetRecord& stored = fx.context.tivet();
+        QCOMPARE(int(category ? stored.category : stored.os), beta);
+        QCOMPARE(category ? fixed(stored.catName, 100) : fixed(stored.osName, 40),
+                 QStringLiteral("Beta"));
+        QCOMPARE(fx.count(t, category ? Key::CategoryCategory : Key::OpSysOS), 3); // none added
     }
 
     void newNameThroughItsForm_data() {
