@@ -10,6 +10,8 @@
 #include "platform/widgets/Picker.h"
 #include "platform/widgets/Placement.h"
 #include "platform/widgets/Resizer.h"
+#include "platform/widgets/Utf8LengthValidator.h"
+#include "platform/widgets/Utf8TextLimit.h"
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
@@ -28,6 +30,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <limits>
 
 namespace notivar::edit {
 
@@ -101,6 +104,8 @@ TivetForm::TivetForm(store::Context& context, QWidget* parent)
     date->installEventFilter(this);
     bindField(m_controls->control(kTitle), TableId::Tivet, 7);
     bindField(m_controls->control(kDescription), TableId::Tivet, 8);
+    // The box holds what the store keeps, no more.
+    new Utf8TextLimit(m_controls->get<QPlainTextEdit>(kDescription), kMemoCapacity);
 
     auto runForm = [this](int n, uint8_t request) { return RunForm(n, request); };
     m_category =
@@ -278,7 +283,13 @@ void TivetForm::spellCheck() {
     takeFields();
     store::RecordBuffer& entry = context().buffer(TableId::Tivet);
     QString text = entry.memoText();
-    SpellCheckText(text, this);
+    SpellCheckText(text, this, std::numeric_limits<int>::max());
+    // Corrections that lengthen the text past the capacity: the end that
+    // does not fit is refused as typing past it would be.
+    if (text.toUtf8().size() > kMemoCapacity) {
+        text = Utf8LengthValidator::cut(text, kMemoCapacity);
+        Utf8TextLimit::tellRefused(kMemoCapacity);
+    }
     entry.setMemoText(text);
     redisplay(kDescription);
     // Said after every run, whether the check took place or not.

@@ -1,14 +1,18 @@
 #include "tivetform/TivetFormFixture.h"
 
 #include "edit/tivet/TivetForm.h"
+#include "platform/automation/AutomationRegistry.h"
 #include "platform/core/Pictures.h"
 #include "platform/core/WordVersion.h"
 #include "platform/spell/SpellCheckDialog.h"
 #include "platform/spell/WordApplication.h"
 #include "platform/widgets/Picker.h"
+#include "platform/widgets/WindowBehaviour.h"
+#include "spell/RecordingObject.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -56,6 +60,16 @@ void typeInto(QWidget* edit, const QString& text) {
 bool focusIn(const QWidget* control) {
     const QWidget* f = QApplication::focusWidget();
     return f && (f == control || control->isAncestorOf(f));
+}
+
+// Status-bar texts, as the frame's first zone would show them.
+struct StatusNotes : StatusSink {
+    QStringList shown;
+    void showStatus(const QString& text) override { shown << text; }
+};
+
+int utf8(const QString& text) {
+    return int(text.toUtf8().size());
 }
 
 int64_t day(int y, int m, int d) {
@@ -305,6 +319,98 @@ private slots:
         QCOMPARE(category ? fixed(stored.catName, 100) : fixed(stored.osName, 40),
                  QStringLiteral("Beta"));
         QCOMPARE(fx.count(t, category ? Key::CategoryCategory : Key::OpSysOS), 3); // none added
+    }
+
+    // The description box takes no more than the store keeps: what is
+    // refused is refused in the box, where the user sees it.
+    void descriptionHoldsItsCapacity_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("cursor"); // where the paste or typing goes
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        const QString x = QString(40000, QLatin1Char('x'));
+        const QString e = QString(20000, QChar(0xE9)); // two bytes each
+        const QString grin = QStringLiteral("\U0001F600");
+        QTest::newRow("33,000 letters pasted") << "" << 0 << x.left(33000) << "" << x.left(32767);
+        QTest::newRow("two-byte letters pasted") << "" << 0 << e << "" << e.left(16383);
+        QTest::newRow("pasted in the middle, the text around it kept")
+            << "head tail" << 5 << x << ""
+            << "head " + x.left(32767 - 9) + "tail";
+        QTest::newRow("typing when full") << x.left(32767) << 100 << ""
+                                          << "y" << x.left(32767);
+        QTest::newRow("typing the last byte") << x.left(32766) << 0 << ""
+                                              << "yz"
+                                              << "y" + x.left(32766);
+        QTest::newRow("a four-byte character never split")
+            << x.left(32765) << 32765 << grin << "" << x.left(32765);
+    }
+    void descriptionHoldsItsCapacity() {
+        QFETCH(QString, before);
+        QFETCH(int, cursor);
+        QFETCH(QString, pasted);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        TivetFormFixture fx;
+        StatusNotes notes;
+        WindowBehaviour::setDefaultStatusSink(&notes);
+        fx.primeInsert();
+        QString seen;
+        const uint8_t answer = fx.run(REQ_INSERT, [&](FormWindow* form) {
+            QPlainTextEdit* text = description(form);
+            text->setPlainText(before);
+            text->setFocus();
+            QTextCursor at(text->document());
+            at.setPosition(cursor);
+            text->setTextCursor(at);
+            notes.shown.clear();
+            if (!pasted.isEmpty()) {
+                QApplication::clipboard()->setText(pasted);
+                text->paste();
+            }
+            QTest::keyClicks(text, typed);
+            seen = text->toPlainText();
+            click(form, "?OK");
+        });
+        WindowBehaviour::setDefaultStatusSink(nullptr);
+        QCOMPARE(answer, RESP_COMPLETED);
+        QCOMPARE(seen.size(), shown.size());
+        QVERIFY(seen == shown);
+        QVERIFY(utf8(seen) <= 32767);
+        QCOMPARE(notes.shown.filter("32767").size(), 1);
+        QVERIFY(fx.context.table(TableId::Tivet).fetchByPosition(1).ok());
+        QVERIFY(fx.context.buffer(TableId::Tivet).memoText() == seen);
+    }
+
+    // A check whose corrections lengthen the text past the capacity: the box
+    // shows the text cut as it is stored, and the user is told.
+    void spellCheckTextPastTheCapacity() {
+        TivetFormFixture fx;
+        StatusNotes notes;
+        WindowBehaviour::setDefaultStatusSink(&notes);
+        const QString id = QStringLiteral("Word.Application.8");
+        const QString corrected = QString(32760, QLatin1Char('a')) + QStringLiteral(" lengthened");
+        automation::AutomationRegistry::instance().registerFactory(id, [&](QWidget*) {
+            auto object = std::make_unique<test::RecordingObject>();
+            object->afterCheck = corrected;
+            return object;
+        });
+        globals::setWordVersion(QStringLiteral("8.0"));
+        fx.primeInsert();
+        QString seen;
+        fx.run(REQ_INSERT, [&](FormWindow* form) {
+            description(form)->setPlainText(QStringLiteral("short text"));
+            notes.shown.clear();
+            click(form, "?LUMENARSPELL");
+            seen = description(form)->toPlainText();
+            click(form, "?OK");
+        });
+        automation::AutomationRegistry::instance().unregisterFactory(id);
+        WindowBehaviour::setDefaultStatusSink(nullptr);
+        QVERIFY(seen == corrected.left(32767));
+        QCOMPARE(notes.shown.filter("32767").size(), 1);
+        QVERIFY(fx.context.table(TableId::Tivet).fetchByPosition(1).ok());
+        QVERIFY(fx.context.buffer(TableId::Tivet).memoText() == seen);
     }
 
     void newNameThroughItsForm_data() {
