@@ -3,6 +3,9 @@
 #include "AdminFixture.h"
 
 #include "store/RelationManager.h"
+#include "store/SqlCipherEngine.h"
+
+#include <sqlcipher/sqlite3.h>
 
 #include <QtTest>
 
@@ -81,6 +84,7 @@ private slots:
     void backupWhileStationInserts();
     void backupRefused_data();
     void backupRefused();
+    void rebuildMendsDamagedKeys();
 };
 
 void TestAdminFiles::backupWhileStationInserts() {
@@ -153,6 +157,51 @@ void TestAdminFiles::backupRefused() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     QCOMPARE(entryNumbers(f.path(QString())).size(), 10);
+}
+
+void TestAdminFiles::rebuildMendsDamagedKeys() {
+    AdminFixture f(""); // plain, so the test can find the index's pages
+    QVERIFY(seed(f, 2000));
+    int root = 0;
+    int pageSize = 0;
+    {
+        SqlCipherEngine e(FileId::Notivar);
+        QVERIFY(e.open(f.path("Notivar.TPS"), {}).ok());
+        for (auto [sql, out] : {std::pair{"SELECT rootpage FROM sqlite_master WHERE name = "
+                                          "'tivt_keyTitle'",
+                                          &root},
+                                std::pair{"PRAGMA page_size", &pageSize}}) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(e.handle(), sql, -1, &st, nullptr);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                *out = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+        }
+    }
+    QVERIFY(root > 1 && pageSize > 0);
+    {
+        QFile file(f.path("Notivar.TPS"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(qint64(root - 1) * pageSize);
+        file.write(QByteArray(pageSize, '\x5a'));
+    }
+    QCOMPARE(f.admin({"check"}).exitCode, 1);
+
+    // UpDate alone leaves Notivar's damage as it is.
+    AdminRun run = f.admin({"rebuild", "--file", "UpDate"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.out.contains("UpDate.TPS: not present"), qPrintable(run.out));
+    QCOMPARE(f.admin({"check"}).exitCode, 1);
+
+    run = f.admin({"rebuild", "--file", "Notivar"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY(run.out.contains("Notivar.TPS: rebuilt"));
+    run = f.admin({"check"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY(run.out.contains("Notivar.TPS: sound"));
+    const QList<qint64> numbers = entryNumbers(f.path(QString()));
+    QCOMPARE(numbers.size(), 2000);
+    QVERIFY(contiguousFromOne(numbers));
 }
 
 QTEST_GUILESS_MAIN(TestAdminFiles)

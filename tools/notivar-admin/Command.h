@@ -57,5 +57,7 @@ std::span<const Command> commands();
 // The commands, each in a source file of its own.
 ExitCode runCheck(const Invocation& run);
 ExitCode runBackup(const Invocation& run);
+QList<QCommandLineOption> rebuildOptions();
+ExitCode runRebuild(const Invocation& run);
 
 } // namespace notivar::admin

@@ -11,6 +11,8 @@ namespace {
 const std::array kCommands{
     Command{"check", "", "Check both files: damage, recorded versions, keys, held numbers.", 0, 0,
             nullptr, runCheck, true},
+    Command{"rebuild", "", "Rebuild the keys of both files, or of one.", 0, 0, rebuildOptions,
+            runRebuild, true},
     Command{"backup", "DEST_DIR",
             "Copy both files, enciphered, into DEST_DIR while stations go on working.", 1, 1,
             nullptr, runBackup, true},
