@@ -34,3 +34,8 @@ add_custom_command(
   VERBATIM)
 add_custom_target(notivar_help_collection ALL
   DEPENDS ${NOTIVAR_HELP_FILE} ${NOTIVAR_HELP_DIR}/Notivar.qch)
+# The program looks for the collection in notivar/ of the data folder beside
+# its own folder (ProgramFolders.cpp); the collection names its topics file
+# relative to itself, so both move together.
+install(FILES ${NOTIVAR_HELP_FILE} ${NOTIVAR_HELP_DIR}/Notivar.qch
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/notivar)

@@ -10,6 +10,7 @@ PACKAGES=(
   libbenchmark-dev
   fonts-liberation2
   xvfb xauth
+  dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
