@@ -117,6 +117,13 @@ public:
                                 QList<BrowseRow>& rows) = 0;
     virtual EngineStatus browseRow(Key order, Position position, BrowseRow& row) = 0;
     virtual EngineStatus numberRange(TableId table, qint64& lowest, qint64& highest) = 0;
+
+    // Joins the other record file to this connection so that one transaction
+    // spans both: the engine commits them together (a crash keeps both
+    // files' changes or neither). Its tables are then read and written
+    // through this engine. Detach before the connection is used otherwise.
+    virtual EngineStatus attach(FileId other, const QString& path) = 0;
+    virtual EngineStatus detach(FileId other) = 0;
 };
 
 std::unique_ptr<Engine> createEngine(FileId file);

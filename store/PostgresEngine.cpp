@@ -286,7 +286,23 @@ EngineStatus PostgresEngine::exec(const QByteArray& sqlText) {
 
 EngineStatus PostgresEngine::lockFile() {
     Result r;
-    return run("SELECT pg_advisory_xact_lock(?::bigint)", {kLockBase + int(m_file)}, r);
+    EngineStatus st = run("SELECT pg_advisory_xact_lock(?::bigint)", {kLockBase + int(m_file)}, r);
+    // Always in file order, so two writers of both files never wait on each other.
+    if (st.ok() && m_attached && *m_attached != m_file)
+        st = run("SELECT pg_advisory_xact_lock(?::bigint)", {kLockBase + int(*m_attached)}, r);
+    return st;
+}
+
+EngineStatus PostgresEngine::attach(FileId other, const QString&) {
+    // Every table lives in the one schema, so this connection reaches the
+    // other file's tables as they are; only its lock must be taken too.
+    m_attached = other;
+    return {};
+}
+
+EngineStatus PostgresEngine::detach(FileId) {
+    m_attached.reset();
+    return {};
 }
 
 EngineStatus PostgresEngine::tableExists(TableId table, bool& exists) {

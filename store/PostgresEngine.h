@@ -53,6 +53,8 @@ public:
                         QList<BrowseRow>& rows) override;
     EngineStatus browseRow(Key order, Position position, BrowseRow& row) override;
     EngineStatus numberRange(TableId table, qint64& lowest, qint64& highest) override;
+    EngineStatus attach(FileId other, const QString& path) override;
+    EngineStatus detach(FileId other) override;
 
     // For tests: the server's plan for one of this engine's statements
     // (written with ? marks) run with `params`.
@@ -78,6 +80,7 @@ private:
                      std::optional<TableId> table = {});
     EngineStatus exec(const QByteArray& sql);
     EngineStatus lockFile();
+    std::optional<FileId> m_attached; // its numbering lock is taken with this file's
     EngineStatus tableExists(TableId table, bool& exists);
     EngineStatus checkKeys(TableId table);
     EngineStatus createTable(TableId table);

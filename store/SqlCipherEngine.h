@@ -53,6 +53,8 @@ public:
                         QList<BrowseRow>& rows) override;
     EngineStatus browseRow(Key order, Position position, BrowseRow& row) override;
     EngineStatus numberRange(TableId table, qint64& lowest, qint64& highest) override;
+    EngineStatus attach(FileId other, const QString& path) override;
+    EngineStatus detach(FileId other) override;
 
     // For tests: the plan SQLite chooses for a statement of this engine.
     QStringList queryPlan(const QByteArray& sql);

@@ -1,0 +1,38 @@
+#include "Exporter.h"
+
+namespace notivar::store::inout {
+
+namespace {
+constexpr int kPage = 256;
+}
+
+Outcome exportEntries(EntrySource& source, ExportFormat format, QIODevice& device,
+                      ExportReport& report, const Progress& progress) {
+    report = {};
+    const std::unique_ptr<EntryWriter> writer = EntryWriter::create(format, device);
+    const qint64 total = progress ? source.estimatedCount() : -1;
+    writer->begin(QStringLiteral("Notivar entries ") + source.description());
+    QList<BrowseRow> rows;
+    for (;;) {
+        const Outcome out = source.nextPage(kPage, rows);
+        if (!out.ok())
+            return out;
+        if (rows.isEmpty())
+            break;
+        for (const BrowseRow& row : std::as_const(rows))
+            writer->write(row);
+        report.entries += rows.size();
+        if (!writer->flush())
+            return Outcome::failure({writer->errorText(), 0});
+        if (progress && !progress(report.entries, std::max(total, report.entries))) {
+            report.cancelled = true;
+            return Outcome::success();
+        }
+    }
+    writer->end();
+    if (writer->failed())
+        return Outcome::failure({writer->errorText(), 0});
+    return Outcome::success();
+}
+
+} // namespace notivar::store::inout
