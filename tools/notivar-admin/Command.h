@@ -59,5 +59,9 @@ ExitCode runCheck(const Invocation& run);
 ExitCode runBackup(const Invocation& run);
 QList<QCommandLineOption> rebuildOptions();
 ExitCode runRebuild(const Invocation& run);
+ExitCode runExport(const Invocation& run);
+QList<QCommandLineOption> exportOptions();
+ExitCode runImport(const Invocation& run);
+QList<QCommandLineOption> importOptions();
 
 } // namespace notivar::admin

@@ -16,6 +16,11 @@ const std::array kCommands{
     Command{"backup", "DEST_DIR",
             "Copy both files, enciphered, into DEST_DIR while stations go on working.", 1, 1,
             nullptr, runBackup, true},
+    Command{"export", "", "Write every entry, or a search's results, as CSV, JSON, Markdown or HTML.",
+            0, 0, exportOptions, runExport},
+    Command{"import", "FILE",
+            "Add the entries of a CSV or JSON file, all or none, each with its journal record.", 1,
+            1, importOptions, runImport},
 };
 
 } // namespace

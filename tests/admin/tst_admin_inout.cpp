@@ -1,0 +1,127 @@
+// notivar-admin export and import as the administrator runs them: the
+// round trip through the tool, the dry run, and wrong use.
+#include "AdminFixture.h"
+
+#include "store/RelationManager.h"
+
+#include <QtTest>
+
+using namespace notivar;
+using namespace notivar::store;
+using notivar::store::test::AdminFixture;
+using notivar::store::test::AdminRun;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void addEntries() {
+    Context ctx;
+    ctx.relation(TableId::Tivet).open();
+    TableManager& t = ctx.table(TableId::Tivet);
+    const QStringList titles{"plain", "comma, \"quote\"", "Ελληνικά 😀"};
+    for (const QString& title : titles) {
+        QVERIFY(t.primeRecord());
+        setFieldText(ctx.tivet().title, title);
+        setFieldText(ctx.tivet().catName, QStringLiteral("Cat"));
+        ctx.buffer(TableId::Tivet).setMemo("line one\r\nline\ttwo\n");
+        QVERIFY(t.insert());
+    }
+    ctx.relation(TableId::Tivet).close();
+}
+
+} // namespace
+
+class TestAdminInout : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTripThroughTheTool_data();
+    void roundTripThroughTheTool();
+    void dryRunReportsAndWritesNothing();
+    void wrongUse_data();
+    void wrongUse();
+};
+
+void TestAdminInout::roundTripThroughTheTool_data() {
+    QTest::addColumn<QString>("format");
+    QTest::newRow("csv") << "csv";
+    QTest::newRow("json") << "json";
+}
+
+void TestAdminInout::roundTripThroughTheTool() {
+    QFETCH(QString, format);
+    AdminFixture fx;
+    addEntries();
+    const QString file = fx.secretsDir() + "/entries." + format;
+    AdminRun r = fx.admin({"export", "--format", format, "--output", file});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY(r.out.contains("3 entries written"));
+    const QByteArray first = readFile(file);
+    // Standard output carries the same bytes.
+    r = fx.admin({"export", "--format", format});
+    QCOMPARE(r.out.toUtf8(), first);
+
+    QTemporaryDir empty;
+    r = fx.admin({"--data-dir", empty.path(), "import", file});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY(r.err.contains("holds the write lock"));
+    QVERIFY2(r.out.contains("added 3 entries, numbers kept from the file"), qPrintable(r.out));
+    const QString again = fx.secretsDir() + "/again." + format;
+    r = fx.admin({"--data-dir", empty.path(), "export", "--format", format, "--output", again});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY(readFile(again) == first);
+}
+
+void TestAdminInout::dryRunReportsAndWritesNothing() {
+    AdminFixture fx;
+    const QString file = fx.secretsDir() + "/in.csv";
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("title,date\r\nok,2024-01-01\r\nbad,31/12/2024\r\n" + QByteArray(80, 'x') + ",\r\n");
+    f.close();
+    AdminRun r = fx.admin({"import", file, "--dry-run"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("in.csv: line 3, date: \"31/12/2024\" is not a date"),
+             qPrintable(r.err));
+    QVERIFY(r.err.contains("in.csv: line 4, title: 80 bytes, longer than the field's 75"));
+    QVERIFY(r.out.contains("would add 1 entries"));
+    QVERIFY(r.out.contains("2 of 3 rows refused"));
+    QVERIFY(!QFile::exists(fx.path("Notivar.TPS")));
+    r = fx.admin({"import", file});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.out.contains("nothing was added"));
+    r = fx.admin({"import", file, "--skip-refused"});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.contains("added 1 entries, numbered from 1"));
+}
+
+void TestAdminInout::wrongUse_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("stderrHas");
+    QTest::newRow("unknown format")
+        << QStringList{"export", "--format", "xml"} << 2 << "unknown format xml";
+    QTest::newRow("unknown order")
+        << QStringList{"export", "--order", "colour"} << 2 << "unknown order colour";
+    QTest::newRow("no record files") << QStringList{"export"} << 1 << "no record files";
+    QTest::newRow("import needs a file") << QStringList{"import"} << 2 << "import needs FILE";
+    QTest::newRow("import missing file")
+        << QStringList{"import", "nowhere.csv"} << 1 << "no such file";
+}
+
+void TestAdminInout::wrongUse() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, stderrHas);
+    AdminFixture fx;
+    const AdminRun r = fx.admin(args);
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(r.err.contains(stderrHas), qPrintable(r.err));
+}
+
+QTEST_GUILESS_MAIN(TestAdminInout)
+#include "tst_admin_inout.moc"

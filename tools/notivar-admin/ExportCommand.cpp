@@ -1,0 +1,123 @@
+// export [--format F] [--output FILE] [--query Q] [--order O]: every entry
+// (or a search's results) as CSV, JSON, Markdown or HTML, on stdout or in
+// FILE (written whole or not at all).
+#include "Command.h"
+#include "ProgressLine.h"
+
+#include "store/Context.h"
+#include "store/ServerSetting.h"
+#include "store/inout/Exporter.h"
+#include "store/inout/OrderedEntries.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace notivar::admin {
+
+namespace {
+
+std::optional<store::Key> orderByName(const QString& name) {
+    const QString n = name.toLower();
+    if (n == QLatin1String("number"))
+        return store::Key::TivetRecordNumber;
+    if (n == QLatin1String("os"))
+        return store::Key::TivetOsCatTitle;
+    if (n == QLatin1String("category"))
+        return store::Key::TivetCatOsTitle;
+    if (n == QLatin1String("title"))
+        return store::Key::TivetTitle;
+    return std::nullopt;
+}
+
+} // namespace
+
+QList<QCommandLineOption> exportOptions() {
+    return {
+        {QStringLiteral("format"), QStringLiteral("csv (the default), json, md or html"),
+         QStringLiteral("FORMAT"), QStringLiteral("csv")},
+        {QStringLiteral("output"), QStringLiteral("the file to write (default: standard output)"),
+         QStringLiteral("FILE")},
+        {QStringLiteral("query"),
+         QStringLiteral("only the entries a search for Q finds, best first"), QStringLiteral("Q")},
+        {QStringLiteral("order"),
+         QStringLiteral("number (the default), os, category or title; the latter three leave "
+                        "out entries whose key fields are all blank, as the browse does"),
+         QStringLiteral("ORDER"), QStringLiteral("number")},
+    };
+}
+
+ExitCode runExport(const Invocation& run) {
+    using namespace store;
+    const std::optional<inout::ExportFormat> format =
+        inout::exportFormatByName(run.parser.value(QStringLiteral("format")));
+    if (!format) {
+        run.say(QStringLiteral("unknown format %1 (csv, json, md or html)")
+                    .arg(run.parser.value(QStringLiteral("format"))));
+        return UsageError;
+    }
+    const std::optional<Key> order = orderByName(run.parser.value(QStringLiteral("order")));
+    if (!order) {
+        run.say(QStringLiteral("unknown order %1 (number, os, category or title)")
+                    .arg(run.parser.value(QStringLiteral("order"))));
+        return UsageError;
+    }
+    // An export never makes the files it reads.
+    if (!usesServer() && !QFile::exists(QString::fromLatin1(fileName(FileId::Notivar)))) {
+        run.say(QStringLiteral("no record files in %1").arg(run.dataDir));
+        return Failure;
+    }
+    Context context;
+    std::unique_ptr<inout::EntrySource> source;
+    if (run.parser.isSet(QStringLiteral("query"))) {
+        QString error;
+        source = inout::searchResults(context, run.parser.value(QStringLiteral("query")), &error);
+        if (!source) {
+            run.say(QStringLiteral("--query: %1").arg(error));
+            return Failure;
+        }
+    } else {
+        source = std::make_unique<inout::OrderedEntries>(context, *order);
+    }
+
+    const bool toFile = run.parser.isSet(QStringLiteral("output"));
+    QSaveFile file(toFile ? run.path(run.parser.value(QStringLiteral("output"))) : QString());
+    QFile out;
+    QIODevice* device = &file;
+    if (toFile) {
+        if (!file.open(QIODevice::WriteOnly)) {
+            run.say(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
+            return Failure;
+        }
+    } else {
+        out.open(stdout, QIODevice::WriteOnly);
+        device = &out;
+    }
+    inout::ExportReport report;
+    const Outcome outcome =
+        inout::exportEntries(*source, *format, *device, report, [&](qint64 done, qint64 total) {
+            run.progress.show(QStringLiteral("Exporting"), done, total);
+            return true;
+        });
+    run.progress.clear();
+    if (!outcome.ok()) {
+        run.say(QStringLiteral("export failed after %1 entries: %2")
+                    .arg(report.entries)
+                    .arg(outcome.error.errorText()));
+        if (toFile)
+            file.cancelWriting();
+        return Failure;
+    }
+    if (toFile && !file.commit()) {
+        run.say(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
+        return Failure;
+    }
+    out.close();
+    if (toFile)
+        run.report(
+            QStringLiteral("%1 entries written to %2").arg(report.entries).arg(file.fileName()));
+    return Success;
+}
+
+} // namespace notivar::admin
