@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-liberation2
   xvfb xauth
   dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
+  poppler-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
