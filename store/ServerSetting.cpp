@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include <QStringList>
+
 #include <optional>
 
 namespace notivar::store {
@@ -40,6 +42,22 @@ bool connectionHasPassword(const QByteArray& connection) {
             found = true;
     PQconninfoFree(options);
     return found;
+}
+
+QString serverDescription() {
+    QStringList parts;
+    char* error = nullptr;
+    if (PQconninfoOption* options = PQconninfoParse(serverConnection().constData(), &error)) {
+        for (PQconninfoOption* o = options; o->keyword; ++o)
+            for (const char* shown : {"service", "host", "hostaddr", "port", "dbname", "user"})
+                if (qstrcmp(o->keyword, shown) == 0 && o->val && *o->val)
+                    parts << QStringLiteral("%1=%2").arg(QLatin1String(shown),
+                                                          QString::fromUtf8(o->val));
+        PQconninfoFree(options);
+    }
+    PQfreemem(error);
+    return QStringLiteral("PostgreSQL server %1, schema %2")
+        .arg(parts.join(QLatin1Char(' ')), QString::fromUtf8(serverSchema()));
 }
 
 QByteArray serverSchema() {

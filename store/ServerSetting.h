@@ -15,6 +15,10 @@ bool usesServer();
 // Whether a connection string or URI names a password (or cannot be read).
 bool connectionHasPassword(const QByteArray& connection);
 
+// Where the store is, for people to read: the server's host, port,
+// database, user or service, and the schema; never the password.
+QString serverDescription();
+
 // The schema that holds the tables: NOTIVAR_SCHEMA, else "notivar".
 QByteArray serverSchema();
 

@@ -4,6 +4,7 @@
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
+#include "store/ServerSetting.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,7 +36,7 @@ AboutWindow::AboutWindow(const QString& helpFile, QWidget* parent) : QDialog(par
             entry->setCursorPosition(0);
         }
     };
-    show("?DATAFOLDER", QDir::currentPath());
+    show("?DATAFOLDER", store::usesServer() ? store::serverDescription() : QDir::currentPath());
     show("?SETTINGS", QFileInfo(IniFile::defaultPath()).absolutePath());
     show("?HELPFILE", QFileInfo(helpFile).absoluteFilePath());
     if (auto* ok = m_controls->get<QPushButton>(QStringLiteral("?OK")))

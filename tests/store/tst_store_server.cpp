@@ -66,6 +66,7 @@ private slots:
     void restartMidSessionLosesNothingCommitted();
     void unreachableServerIsFatalWithItsText();
     void schemaTheRoleMayNotCreateIsNamed();
+    void descriptionNeverShowsThePassword();
 };
 
 void TestStoreServer::init() {
@@ -235,6 +236,20 @@ void TestStoreServer::schemaTheRoleMayNotCreateIsNamed() {
     const QString text = f.presenter.asked().first().text;
     QVERIFY2(text.contains("refuses to create schema \"" + serverSchema() + '"'), qPrintable(text));
     ctx.relation(TableId::Tivet).close();
+}
+
+void TestStoreServer::descriptionNeverShowsThePassword() {
+    {
+        ConnectionAs as("postgresql://team:s3cret@notes.example:6543/notivar?sslmode=verify-full");
+        const QString shown = serverDescription();
+        QVERIFY2(shown.contains("host=notes.example") && shown.contains("port=6543") &&
+                     shown.contains("dbname=notivar") && shown.contains("user=team"),
+                 qPrintable(shown));
+        QVERIFY(!shown.contains("s3cret"));
+    }
+    ConnectionAs as("service=notes password=s3cret");
+    QVERIFY(serverDescription().contains("service=notes"));
+    QVERIFY(!serverDescription().contains("s3cret"));
 }
 
 QTEST_GUILESS_MAIN(TestStoreServer)
