@@ -8,7 +8,6 @@ namespace {
 QByteArray g_ownerPassword;
 QString g_wordVersion;
 int32_t g_passedRecordNumber = 0;
-constexpr int kOwnerPasswordMax = 32;
 constexpr int kWordVersionMax = 124;
 } // namespace
 

@@ -15,6 +15,7 @@ namespace globals {
 // The owner password under which every data file is enciphered. Written once
 // by the frame's initialisation; held only here, wiped at shut-down, never
 // logged or shown. Blank means the files are not enciphered.
+inline constexpr int kOwnerPasswordMax = 32; // bytes
 void setOwnerPassword(const QByteArray& password);
 const QByteArray& ownerPassword();
 bool ownerPasswordBlank();

@@ -69,6 +69,19 @@ constexpr std::array<MessageDef, static_cast<size_t>(Msg::Count)> kMessages{{
      E, Ok, Ok, true},
     {Msg::OwnerPasswordUnreadable, "Owner Password Error",
      "The owner password file %File could not be read.  Error: %ErrorText.", E, Ok, Ok, true},
+    {Msg::OwnerPasswordNotAFile, "Owner Password Error",
+     "The owner password file %File is not a file.|Name a file that holds the password on its "
+     "first line.",
+     E, Ok, Ok, true},
+    {Msg::OwnerPasswordNotNamed, "Owner Password Error",
+     "NOTIVAR_OWNER_PASSWORD_FILE is set but names no file.|Name the owner password file in it, "
+     "or unset it to use %File.",
+     E, Ok, Ok, true},
+    {Msg::OwnerPasswordTooLong, "Owner Password Error",
+     "The owner password in %File is longer than 32 characters.|The record files are "
+     "enciphered under at most 32 characters (bytes of UTF-8): shorten the first line of the "
+     "file to them.",
+     E, Ok, Ok, true},
     {Msg::EngineMislinked, "File Access Error",
      "The record-file engine of this build cannot encipher %File, so it was not opened.", E, Ok,
      Ok, true},

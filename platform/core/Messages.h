@@ -31,6 +31,9 @@ enum class Msg {
     ViewOpenError,
     OwnerPasswordUnsafe,
     OwnerPasswordUnreadable,
+    OwnerPasswordNotAFile,
+    OwnerPasswordNotNamed, // NOTIVAR_OWNER_PASSWORD_FILE set but empty
+    OwnerPasswordTooLong,
     EngineMislinked,
     InvalidDate, // a date entry holds a date that does not exist
     DataFolderUnusable,

@@ -19,8 +19,8 @@ namespace notivar {
 
 namespace {
 
-// The password is at most 32 bytes; the rest of a long first line is dropped
-// anyway, so a small fixed buffer is enough and easy to wipe.
+// The password is at most 32 bytes and a longer first line is refused, so a
+// small fixed buffer is enough and easy to wipe.
 constexpr size_t kReadMax = 4096;
 
 class FdCloser {
@@ -45,15 +45,30 @@ bool fail(Msg id, const QString& path, int error) {
 
 } // namespace
 
-QString ownerPasswordFilePath() {
-    const QString named = qEnvironmentVariable("NOTIVAR_OWNER_PASSWORD_FILE");
-    if (!named.isEmpty())
-        return named;
+namespace {
+
+QString defaultOwnerPasswordFilePath() {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return QDir(base).filePath(QStringLiteral("notivar/owner-password"));
 }
 
+} // namespace
+
+QString ownerPasswordFilePath() {
+    const QString named = qEnvironmentVariable("NOTIVAR_OWNER_PASSWORD_FILE");
+    if (!named.isEmpty())
+        return named;
+    return defaultOwnerPasswordFilePath();
+}
+
 bool loadOwnerPasswordSetting() {
+    // Set but empty names no file; taking the default place instead could
+    // find none there and write the data files unenciphered.
+    if (qEnvironmentVariableIsSet("NOTIVAR_OWNER_PASSWORD_FILE") &&
+        qEnvironmentVariableIsEmpty("NOTIVAR_OWNER_PASSWORD_FILE")) {
+        ErrorManager::instance().show(Msg::OwnerPasswordNotNamed, defaultOwnerPasswordFilePath());
+        return false;
+    }
     const QString path = ownerPasswordFilePath();
     const QByteArray native = QFile::encodeName(path);
 
@@ -77,6 +92,11 @@ bool loadOwnerPasswordSetting() {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return fail(Msg::OwnerPasswordUnreadable, path, errno);
+    // A folder opens for reading too; its mode says nothing about a password.
+    if (!S_ISREG(st.st_mode)) {
+        ErrorManager::instance().show(Msg::OwnerPasswordNotAFile, path);
+        return false;
+    }
     if (st.st_mode & (S_IRGRP | S_IROTH)) {
         ErrorManager::instance().show(Msg::OwnerPasswordUnsafe, path);
         return false;
@@ -106,6 +126,18 @@ bool loadOwnerPasswordSetting() {
         ++length;
     if (length > 0 && buffer[length - 1] == '\r')
         --length;
+    // Trailing blanks are not part of the password (a blank-padded STRING(32)).
+    while (length > 0 && buffer[length - 1] == ' ')
+        --length;
+    // Refused rather than cut: the sqlcipher shell and every other tool take
+    // the whole line, and a cut key would open nothing there. Files written
+    // by earlier versions are keyed with the first 32 bytes, which the
+    // message tells the administrator to keep.
+    if (length > size_t(globals::kOwnerPasswordMax)) {
+        explicit_bzero(buffer, sizeof buffer);
+        ErrorManager::instance().show(Msg::OwnerPasswordTooLong, path);
+        return false;
+    }
     // A deep copy: a raw-data array would be shared by the global and wiped
     // with the buffer. The copy then belongs to the global alone (writing to
     // ours detaches it), and ours is wiped with the buffer.

@@ -10,11 +10,12 @@ namespace notivar {
 QString ownerPasswordFilePath();
 
 // Loads the owner password into globals::setOwnerPassword from the first line
-// of that file. A missing file or a blank line gives the blank password (files
-// not enciphered). A file that its group or others may read is refused with
-// Msg::OwnerPasswordUnsafe, one that cannot be read with
-// Msg::OwnerPasswordUnreadable; both are fatal, and the function returns false
-// when the fatal handler lets it return. The password is never logged or
+// of that file. A missing file in the default place or a blank line gives the
+// blank password (files not enciphered). Refused, each with a fatal message
+// of its own: a file that its group or others may read, one that cannot be
+// read or is missing although named, a folder, NOTIVAR_OWNER_PASSWORD_FILE
+// set but empty, and a password longer than 32 bytes; the function returns
+// false when the fatal handler lets it return. The password is never logged or
 // shown, and every buffer that held it is wiped.
 bool loadOwnerPasswordSetting();
 

@@ -45,8 +45,9 @@ private slots:
         QTest::newRow("no newline") << QByteArray("abc") << 0400 << QByteArray("abc");
         QTest::newRow("blank line") << QByteArray("   \nnot this\n") << 0600 << QByteArray();
         QTest::newRow("empty file") << QByteArray() << 0600 << QByteArray();
-        QTest::newRow("longer than 32") << QByteArray(40, 'x') + "\n"
-                                        << 0600 << QByteArray(32, 'x');
+        // Trailing blanks are padding, so they do not count towards the 32.
+        QTest::newRow("32 and blanks") << QByteArray(32, 'x') + "    \n"
+                                       << 0600 << QByteArray(32, 'x');
     }
 
     void load() {
@@ -68,45 +69,69 @@ private slots:
     }
 
     void refused_data() {
+        QTest::addColumn<QByteArray>("content"); // what the file holds, if it is one
         QTest::addColumn<int>("mode");
-        QTest::addColumn<bool>("directory");
-        QTest::addColumn<bool>("missing");
+        QTest::addColumn<QString>("kind"); // file, folder, missing, unset (variable empty)
         QTest::addColumn<int>("message");
-        QTest::newRow("group may read") << 0640 << false << false << int(Msg::OwnerPasswordUnsafe);
-        QTest::newRow("others may read") << 0604 << false << false << int(Msg::OwnerPasswordUnsafe);
-        QTest::newRow("not a file") << 0700 << true << false << int(Msg::OwnerPasswordUnreadable);
+        const QByteArray secret("secret-value\n");
+        QTest::newRow("group may read")
+            << secret << 0640 << "file" << int(Msg::OwnerPasswordUnsafe);
+        QTest::newRow("others may read")
+            << secret << 0604 << "file" << int(Msg::OwnerPasswordUnsafe);
+        // A folder's usual mode lets others read it: that is not what is wrong.
+        QTest::newRow("folder") << secret << 0755 << "folder" << int(Msg::OwnerPasswordNotAFile);
+        QTest::newRow("private folder")
+            << secret << 0700 << "folder" << int(Msg::OwnerPasswordNotAFile);
         // A named file that is not there must not silently mean "no password".
-        QTest::newRow("named but missing") << 0600 << false << true << int(Msg::OwnerPasswordUnreadable);
+        QTest::newRow("named but missing")
+            << secret << 0600 << "missing" << int(Msg::OwnerPasswordUnreadable);
+        QTest::newRow("variable set but empty")
+            << secret << 0600 << "unset" << int(Msg::OwnerPasswordNotNamed);
+        // Cutting it would key the files differently from the sqlcipher shell.
+        QTest::newRow("33 characters")
+            << QByteArray("secret-value") + QByteArray(21, 'x') + "\n" << 0600 << "file"
+            << int(Msg::OwnerPasswordTooLong);
+        QTest::newRow("33 bytes of UTF-8") // 11 characters of three bytes each
+            << QByteArray("secret-value") + QString(7, QChar(0x20AC)).toUtf8() + "\n"
+            << 0600 << "file" << int(Msg::OwnerPasswordTooLong);
     }
 
     void refused() {
+        QFETCH(QByteArray, content);
         QFETCH(int, mode);
-        QFETCH(bool, directory);
-        QFETCH(bool, missing);
+        QFETCH(QString, kind);
         QFETCH(int, message);
         QTemporaryDir dir;
         const QString path = dir.filePath("pw");
-        if (missing) {
-            // nothing at that path
-        } else if (directory) {
+        if (kind == "folder") {
             QVERIFY(QDir().mkdir(path));
-        } else {
+        } else if (kind == "file") {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("secret-value\n");
+            f.write(content);
         }
-        if (!missing)
+        if (kind == "file" || kind == "folder")
             QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
-        qputenv("NOTIVAR_OWNER_PASSWORD_FILE", QFile::encodeName(path));
+        // With the variable empty, the default place holds a good file: it
+        // must not be taken instead.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        QVERIFY(QDir().mkpath(dir.filePath("notivar")));
+        QFile fallback(dir.filePath("notivar/owner-password"));
+        QVERIFY(fallback.open(QIODevice::WriteOnly));
+        fallback.write("secret-value\n");
+        fallback.close();
+        QVERIFY(fallback.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        qputenv("NOTIVAR_OWNER_PASSWORD_FILE", kind == "unset" ? QByteArray("")
+                                                               : QFile::encodeName(path));
 
         QVERIFY(!loadOwnerPasswordSetting());
         QCOMPARE(m_fatal, QList<Msg>{Msg(message)});
         QCOMPARE(m_presenter.count("Owner Password Error"), 1);
         const QString text = m_presenter.asked().first().text;
-        QVERIFY(text.contains(path));
+        QVERIFY(text.contains(kind == "unset" ? fallback.fileName() : path));
         // The message names the file, never what it holds.
         QVERIFY(!text.contains("secret-value"));
-        QVERIFY(globals::ownerPassword() != "secret-value");
+        QVERIFY(!globals::ownerPassword().contains("secret-value"));
     }
 
     void absentFileInConfigFolderIsBlank() {
