@@ -38,7 +38,9 @@ bool PersonalWordList::add(const QString& word) const {
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return false;
     QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // The user's own words: a new list is for the owner alone, whatever the umask.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     const QByteArray line = clean.toUtf8() + '\n';
     return file.write(line) == line.size();

@@ -17,6 +17,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 using namespace notivar;
 using namespace notivar::spell;
 
@@ -72,6 +74,7 @@ private slots:
     void initTestCase() {
         QVERIFY(m_config.isValid());
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        ::umask(022);
         m_checker = HunspellChecker::create();
         if (!m_checker)
             QSKIP("no Hunspell dictionary installed");
@@ -145,6 +148,9 @@ private slots:
         QFile file(personalFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("Qwertyish\n"));
+        // Created for the owner alone under the usual umask (022, see initTestCase).
+        QCOMPARE(file.permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                         QFile::WriteUser);
         auto fresh = HunspellChecker::create();
         QVERIFY(fresh->isCorrect(QStringLiteral("Qwertyish")));
         QVERIFY(!fresh->isCorrect(QStringLiteral("Qwertyishes")));
