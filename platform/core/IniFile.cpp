@@ -30,7 +30,8 @@ QString IniFile::defaultPath() {
 IniFile::Line IniFile::parse(const QByteArray& raw) {
     Line line;
     line.raw = raw;
-    QByteArray body = raw;
+    // Views into the line: a file of many lines is parsed without copies.
+    QByteArrayView body(raw);
     if (body.endsWith("\r\n")) {
         line.eol = "\r\n";
         body.chop(2);
@@ -38,23 +39,23 @@ IniFile::Line IniFile::parse(const QByteArray& raw) {
         line.eol = "\n";
         body.chop(1);
     }
-    const QByteArray trimmed = body.trimmed();
+    const QByteArrayView trimmed = body.trimmed();
     if (trimmed.isEmpty() || trimmed.startsWith(';'))
         return line;
     if (trimmed.startsWith('[')) {
-        const int close = trimmed.indexOf(']');
+        const qsizetype close = trimmed.indexOf(']');
         if (close > 0) {
             line.header = true;
-            line.section = QString::fromUtf8(trimmed.mid(1, close - 1)).trimmed();
+            line.section = QString::fromUtf8(trimmed.sliced(1, close - 1).trimmed());
         }
         return line;
     }
-    const int eq = trimmed.indexOf('=');
+    const qsizetype eq = trimmed.indexOf('=');
     if (eq <= 0)
         return line;
     line.entry = true;
-    line.key = QString::fromUtf8(trimmed.left(eq)).trimmed();
-    line.value = QString::fromUtf8(trimmed.mid(eq + 1)).trimmed();
+    line.key = QString::fromUtf8(trimmed.first(eq).trimmed());
+    line.value = QString::fromUtf8(trimmed.sliced(eq + 1).trimmed());
     return line;
 }
 
@@ -74,6 +75,7 @@ bool IniFile::load() {
 
 void IniFile::setBytes(const QByteArray& bytes) {
     m_lines.clear();
+    m_lines.reserve(bytes.count('\n') + 1);
     qsizetype start = 0;
     while (start < bytes.size()) {
         const qsizetype nl = bytes.indexOf('\n', start);
@@ -100,6 +102,13 @@ bool IniFile::save() {
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
         m_error = file.errorString();
+        return false;
+    }
+    // The user's own settings: for the owner alone, whatever the umask or the
+    // old file's mode (the new file replaces it).
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        m_error = file.errorString();
+        file.cancelWriting();
         return false;
     }
     file.write(toBytes());
@@ -135,6 +144,19 @@ int IniFile::sectionEnd(int header) const {
         if (m_lines[i].entry)
             end = i + 1;
     return end;
+}
+
+QHash<QString, int> IniFile::keyIndex(int header) const {
+    QHash<QString, int> index;
+    if (header < 0)
+        return index;
+    for (int i = header + 1; i < m_lines.size() && !m_lines[i].header; ++i)
+        if (m_lines[i].entry) {
+            const QString key = m_lines[i].key.toCaseFolded();
+            if (!index.contains(key))
+                index.insert(key, i);
+        }
+    return index;
 }
 
 QByteArray IniFile::lineEnding() const {
@@ -212,11 +234,18 @@ void IniFile::registerSector(const QString& a, const QString& b, const QString& 
 
 void IniFile::readBookkeeping() {
     m_sectors.clear();
+    m_sectorsRead = 0;
     const QString section = QString::fromLatin1(kBookkeepingSection);
+    const QHash<QString, int> index = keyIndex(findSection(section));
+    const auto entry = [&](const QString& key) {
+        const auto it = index.constFind(key.toCaseFolded());
+        return it == index.cend() ? QString() : m_lines[*it].value;
+    };
     // A count no file could back (garbage, or huge) must not make us loop on.
-    const int count = std::clamp(value(section, kSectorsKey).toInt(), 0, int(m_lines.size()));
+    const int count = std::clamp(entry(kSectorsKey).toInt(), 0, int(m_lines.size()));
+    m_sectors.reserve(count);
     for (int i = 1; i <= count; ++i) {
-        const QString text = value(section, kSectorsKey + QLatin1Char('_') + QString::number(i));
+        const QString text = entry(kSectorsKey + QLatin1Char('_') + QString::number(i));
         QStringList parts;
         // Three texts: the third keeps any further commas.
         const int first = text.indexOf(QLatin1Char(','));
@@ -237,10 +266,35 @@ void IniFile::writeBookkeeping() {
     // A count that already says the same number stays as written.
     if (!ok || stored != m_sectors.size() || !contains(section, kSectorsKey))
         setValue(section, kSectorsKey, QString::number(m_sectors.size()));
-    // Entries read from the file go back untouched; only new ones are written.
-    for (int i = m_sectorsRead; i < m_sectors.size(); ++i)
-        setValue(section, kSectorsKey + QLatin1Char('_') + QString::number(i + 1),
-                 m_sectors[i].join(QLatin1Char(',')));
+    if (m_sectorsRead >= m_sectors.size())
+        return;
+    // Entries read from the file go back untouched; only new ones are written:
+    // over a stale line of the same key, or else together at the section's end.
+    const int header = findSection(section); // there: the count was just set
+    const QHash<QString, int> index = keyIndex(header);
+    const QByteArray eol = lineEnding();
+    QList<Line> added;
+    for (int i = m_sectorsRead; i < m_sectors.size(); ++i) {
+        const QString key = kSectorsKey + QLatin1Char('_') + QString::number(i + 1);
+        const QString text = m_sectors[i].join(QLatin1Char(',')).trimmed();
+        const auto it = index.constFind(key.toCaseFolded());
+        if (it == index.cend()) {
+            added.append(parse(key.toUtf8() + '=' + text.toUtf8() + eol));
+        } else if (m_lines[*it].value != text) {
+            Line& line = m_lines[*it];
+            const QByteArray ending = line.eol;
+            line = parse(key.toUtf8() + '=' + text.toUtf8() + ending);
+        }
+    }
+    if (added.isEmpty())
+        return;
+    const int at = sectionEnd(header);
+    if (m_lines[at - 1].eol.isEmpty()) {
+        m_lines[at - 1].raw += eol;
+        m_lines[at - 1].eol = eol;
+    }
+    m_lines.insert(at, added.size(), Line());
+    std::move(added.begin(), added.end(), m_lines.begin() + at);
 }
 
 } // namespace notivar

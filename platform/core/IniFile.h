@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -68,6 +69,9 @@ private:
     int findSection(const QString& section) const; // index of the header line, -1
     int findKey(const QString& section, const QString& key) const;
     int sectionEnd(int header) const; // index after the section's last entry
+    // The section's entries by case-folded key (the first of equal keys), in
+    // one pass, so reading or writing n bookkeeping entries stays linear.
+    QHash<QString, int> keyIndex(int header) const;
     QByteArray lineEnding() const;
     void readBookkeeping();
     void writeBookkeeping();

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using notivar::IniFile;
 
 namespace {
@@ -95,6 +97,68 @@ private slots:
         QVERIFY(ini.start());
         QVERIFY(ini.close());
         QCOMPARE(readAll(path), after);
+    }
+
+    // New sectors go together after the section's last entry, over a stale
+    // line of the same key, and never glue onto a last line without newline.
+    void newSectorsAreWrittenInPlace_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("before the next section")
+            << QByteArray("[__Dont_Touch_Me__]\nSectors=1\nSectors_1=a,b,c\n\n[x]\nk=v\n") << 2
+            << QByteArray("[__Dont_Touch_Me__]\nSectors=3\nSectors_1=a,b,c\nSectors_2=A1,B,C\n"
+                          "Sectors_3=A2,B,C\n\n[x]\nk=v\n");
+        QTest::newRow("over a stale line, first of two wins")
+            << QByteArray("[__Dont_Touch_Me__]\nSectors=0\n sectors_1 = old\nSectors_1=x\n") << 1
+            << QByteArray("[__Dont_Touch_Me__]\nSectors=1\nSectors_1=A1,B,C\nSectors_1=x\n");
+        QTest::newRow("stale line already right")
+            << QByteArray("[__Dont_Touch_Me__]\nSectors=0\n Sectors_1 = A1,B,C\n") << 1
+            << QByteArray("[__Dont_Touch_Me__]\nSectors=1\n Sectors_1 = A1,B,C\n");
+        QTest::newRow("no final newline")
+            << QByteArray("[__Dont_Touch_Me__]\r\nSectors=1\r\nSectors_1=a,b,c") << 1
+            << QByteArray("[__Dont_Touch_Me__]\r\nSectors=2\r\nSectors_1=a,b,c\r\n"
+                          "Sectors_2=A1,B,C\r\n");
+    }
+
+    void newSectorsAreWrittenInPlace() {
+        QFETCH(QByteArray, before);
+        QFETCH(int, added);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("notivar.INI"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(before);
+        f.close();
+        IniFile ini(path);
+        QVERIFY(ini.start());
+        for (int i = 1; i <= added; ++i)
+            ini.registerSector(QStringLiteral("A%1").arg(i), "B", "C");
+        QVERIFY(ini.close());
+        QCOMPARE(readAll(path), after);
+    }
+
+    // It is the user's own: written for the owner alone, whatever the umask,
+    // also over a file that others could read.
+    void writtenForTheOwnerOnly() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("notivar/notivar.INI"));
+        const mode_t old = ::umask(022);
+        IniFile ini(path);
+        QVERIFY(ini.start());
+        const bool created = ini.close();
+        const QFileDevice::Permissions first = QFile::permissions(path);
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOther | QFile::ReadGroup);
+        IniFile again(path);
+        QVERIFY(again.start());
+        again.registerSector("A", "B", "C");
+        const bool rewritten = again.close();
+        ::umask(old);
+        QVERIFY(created && rewritten);
+        const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        QCOMPARE(first, ownerOnly);
+        QCOMPARE(QFile::permissions(path), ownerOnly);
     }
 
     void lookupIgnoresCaseAndBlanksFirstKeyWins() {
