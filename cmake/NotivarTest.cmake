@@ -15,6 +15,18 @@ function(notivar_add_test)
   endif()
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;NOTIVAR_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  notivar_sanitizer_options(${T_NAME})
+endfunction()
+
+# In a sanitizer build (NOTIVAR_SANITIZE), the test and the programs it starts
+# run with our sanitizer options, put before what the caller's environment
+# says so that wins (of two equal options the last counts): .ci/run turns
+# leak detection off where it cannot work.
+function(notivar_sanitizer_options TEST)
+  if(NOTIVAR_SANITIZE)
+    set_tests_properties(${TEST} PROPERTIES ENVIRONMENT_MODIFICATION
+      "ASAN_OPTIONS=string_prepend:${NOTIVAR_ASAN_OPTIONS}:;UBSAN_OPTIONS=string_prepend:print_stacktrace=1:halt_on_error=1:")
+  endif()
 endfunction()
 
 # The throwaway PostgreSQL cluster (a primary and a hot standby) that the
@@ -31,4 +43,5 @@ function(notivar_add_server_run TEST)
   add_test(NAME ${TEST}_server COMMAND ${TEST})
   set_tests_properties(${TEST}_server PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED pgserver
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;NOTIVAR_BINARY_DIR=${PROJECT_BINARY_DIR};NOTIVAR_SERVER=${NOTIVAR_TEST_SERVER};NOTIVAR_TEST_STANDBY=${NOTIVAR_TEST_STANDBY};NOTIVAR_TEST_PG_DIR=${NOTIVAR_TEST_PG_DIR};NOTIVAR_TEST_PG_CLUSTER=${PROJECT_SOURCE_DIR}/tests/server/pg_cluster.sh")
+  notivar_sanitizer_options(${TEST}_server)
 endfunction()

@@ -1,6 +1,14 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (extra arguments go to cmake).
+# --sanitize: into build-asan/ instead, with AddressSanitizer and
+# UndefinedBehaviorSanitizer (NOTIVAR_SANITIZE).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build build -j"$(nproc)"
+dir=build
+if [[ ${1:-} == --sanitize ]]; then
+  shift
+  dir=build-asan
+  set -- -DNOTIVAR_SANITIZE=ON "$@"
+fi
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake --build "$dir" -j"$(nproc)"

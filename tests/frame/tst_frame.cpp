@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -44,11 +45,13 @@ FrameOptions quiet() {
 // A document window that counts its closes and may refuse them.
 class Document : public QWidget {
 public:
-    explicit Document(const QString& title) {
+    explicit Document(const QString& title) : Document(title, m_ownCloses) {}
+    // The count may live with the caller: a window the frame closed is deleted.
+    Document(const QString& title, int& closes) : closes(closes) {
         setWindowTitle(title);
         resize(200, 120);
     }
-    int closes = 0;
+    int& closes;
     bool refuse = false;
 
 protected:
@@ -59,6 +62,9 @@ protected:
         else
             event->accept();
     }
+
+private:
+    int m_ownCloses = 0;
 };
 
 QMdiSubWindow* addDocument(MainFrame& frame, Document* document) {
@@ -626,8 +632,10 @@ private slots:
         QFETCH(bool, refuse);
         MainFrame frame(quiet());
         QVERIFY(frame.open());
-        auto* plain = new Document("plain");
-        auto* stubborn = new Document("stubborn");
+        int plainCloses = 0;
+        int stubbornCloses = 0;
+        QPointer<Document> plain = new Document("plain", plainCloses);
+        QPointer<Document> stubborn = new Document("stubborn", stubbornCloses);
         stubborn->refuse = refuse;
         addDocument(frame, plain);
         addDocument(frame, stubborn);
@@ -643,16 +651,19 @@ private slots:
             QTest::keyClick(&frame, Qt::Key_Escape);
         }
         if (refuse) {
-            QTRY_COMPARE(stubborn->closes, 1);
+            QTRY_COMPARE(stubbornCloses, 1);
             QVERIFY(frame.isVisible());
+            QVERIFY(stubborn); // refused, so still there
             QCOMPARE(closed.count(), 0);
             stubborn->refuse = false;
             frame.close();
         }
         QTRY_VERIFY(!frame.isVisible());
         QCOMPARE(closed.count(), 1);
-        QCOMPARE(plain->closes, 1);
-        QVERIFY(stubborn->closes >= 1);
+        QCOMPARE(plainCloses, 1);
+        QVERIFY(stubbornCloses >= 1);
+        // Closed windows are gone, not just hidden.
+        QTRY_VERIFY(!plain && !stubborn);
     }
 
     void closeDownAsksARunningFormFirst() {
