@@ -14,6 +14,8 @@
 
 namespace notivar::store {
 
+class SearchIndex;
+
 // The values of one key for one record, as the key orders them: folded text
 // for case-insensitive STRING components, integers for the rest, then the
 // record's position (which breaks ties between equal keys).
@@ -124,6 +126,10 @@ public:
     // through this engine. Detach before the connection is used otherwise.
     virtual EngineStatus attach(FileId other, const QString& path) = 0;
     virtual EngineStatus detach(FileId other) = 0;
+
+    // The full-text index of the entries, on this connection; null where the
+    // engine has none. Valid until the engine closes.
+    virtual SearchIndex* searchIndex() { return nullptr; }
 };
 
 std::unique_ptr<Engine> createEngine(FileId file);

@@ -3,6 +3,7 @@
 #include "platform/core/Globals.h"
 #include "store/FieldText.h"
 #include "store/KeyCache.h"
+#include "store/SqlCipherSearch.h"
 #include "store/SqlSchema.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -221,7 +222,16 @@ EngineStatus SqlCipherEngine::openOnce(bool& freshSalt) {
     return {};
 }
 
+SearchIndex* SqlCipherEngine::searchIndex() {
+    if (!m_db)
+        return nullptr;
+    if (!m_search)
+        m_search = std::make_unique<SqlCipherSearch>(*this);
+    return m_search.get();
+}
+
 void SqlCipherEngine::close() {
+    m_search.reset();
     finalizeAll();
     if (m_db) {
         sqlite3_close_v2(m_db);

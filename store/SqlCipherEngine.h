@@ -9,6 +9,8 @@ struct sqlite3_stmt;
 
 namespace notivar::store {
 
+class SqlCipherSearch;
+
 // Resets a cached statement on every way out of a call.
 struct StatementUse {
     sqlite3_stmt* st;
@@ -59,8 +61,10 @@ public:
     // For tests: the plan SQLite chooses for a statement of this engine.
     QStringList queryPlan(const QByteArray& sql);
     sqlite3* handle() const { return m_db; }
+    SearchIndex* searchIndex() override;
 
 private:
+    friend class SqlCipherSearch;
     EngineStatus openOnce(bool& freshSalt);
     EngineStatus fail(int rc, std::optional<TableId> table = {});
     EngineStatus exec(const char* sql);
@@ -111,6 +115,7 @@ private:
     bool m_readOnly = false;
     QHash<QByteArray, sqlite3_stmt*> m_statements;
     QHash<quint32, sqlite3_stmt*> m_slots; // the same statements, by Slot
+    std::unique_ptr<SqlCipherSearch> m_search;
 };
 
 } // namespace notivar::store
