@@ -125,9 +125,9 @@ void ViewTivetWindow::redisplay(const QString& label) {
         QString shownText = picture.kind() == Picture::Kind::Text
                                 ? picture.formatText(value.toString())
                                 : picture.format(value.toLongLong());
-        // A number in a left-justified entry starts at its left edge; the
-        // picture's leading blanks only align numbers in columns.
-        if (picture.kind() == Picture::Kind::Number && def->align != Align::Right)
+        // The entry aligns the number as its picture says; the picture's
+        // leading blanks only align numbers in columns.
+        if (picture.kind() == Picture::Kind::Number)
             shownText = shownText.trimmed();
         auto* entry = m_controls->get<QLineEdit>(name);
         entry->setText(shownText);

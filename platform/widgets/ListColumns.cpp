@@ -62,7 +62,9 @@ void ListColumnDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 void applyListFormat(QTableView* view, const ListFormat& format, const DialogUnits& units) {
     QHeaderView* header = view->horizontalHeader();
-    header->setStretchLastSection(false);
+    // The last column takes what the others leave, never less than its own
+    // width.
+    header->setStretchLastSection(true);
     const int columns = view->model() ? view->model()->columnCount() : 0;
     bool sameHeaderAlign = true;
     for (int i = 0; i < format.count(); ++i) {

@@ -174,9 +174,13 @@ QWidget* WindowControls::create(const ControlDef& def) {
         const Picture picture = Picture::parse(def.picture);
         if (picture.isValid())
             edit->setValidator(new Utf8LengthValidator(picture.width(), edit));
-        edit->setAlignment(horizontal(def.align, Qt::AlignLeft) | Qt::AlignVCenter);
+        // A number picture is right-aligned unless the layout says otherwise.
+        const bool right = def.align == Align::Right ||
+                           (def.align == Align::Default && picture.kind() == Picture::Kind::Number);
+        edit->setAlignment(horizontal(def.align, right ? Qt::AlignRight : Qt::AlignLeft) |
+                           Qt::AlignVCenter);
         const int indent = m_units.x(def.indent);
-        if (def.align == Align::Right)
+        if (right)
             edit->setTextMargins(0, 0, indent, 0);
         else
             edit->setTextMargins(indent, 0, 0, 0);

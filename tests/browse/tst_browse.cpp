@@ -164,6 +164,11 @@ void TestBrowse::opensOnTheFirstEntryWithItsDescription() {
     QCOMPARE(list->model()->data(list->model()->index(0, 2)).toString(),
              pictures::formatDate(75000));
     QCOMPARE(list->model()->data(list->model()->index(1, 1)).toString(), QString("Printing"));
+    // The last column (Title) reaches the list's right edge.
+    QHeaderView* header = list->horizontalHeader();
+    const int last = list->model()->columnCount() - 1;
+    QCOMPARE(header->sectionViewportPosition(last) + header->sectionSize(last),
+             list->viewport()->width());
     // Typed text in the pane is not kept: moving the highlight shows the stored text.
     visiblePane(b)->setPlainText("scribbled");
     focusList(fx, b);

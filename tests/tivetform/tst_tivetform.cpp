@@ -110,6 +110,7 @@ private slots:
             QLineEdit* number = entry(form, "?TIVT:RECORDNUMBER");
             QCOMPARE(number->text(), QStringLiteral("         3"));
             QVERIFY(!number->isEnabled());
+            QVERIFY(number->alignment() & Qt::AlignRight); // as "@n_10" says
             QLineEdit* date = entry(form, "?TIVT:DATEOFRECORD");
             QTRY_VERIFY(focusIn(date));
             QCOMPARE(date->text(), QString());

@@ -197,6 +197,8 @@ private slots:
         ViewTivetWindow* w = fx.open(number);
         QCOMPARE(w->parentWidget()->windowTitle(), QString("Entry %1").arg(number));
         QCOMPARE(text(w, "?TIVT:RECORDNUMBER"), QString::number(number));
+        // "@n_10": right-aligned.
+        QVERIFY(w->controls()->get<QLineEdit>("?TIVT:RECORDNUMBER")->alignment() & Qt::AlignRight);
         QCOMPARE(text(w, "?TIVT:DATEOFRECORD"), dateShown);
         QCOMPARE(text(w, "?CTGR:DESCRIPTION"), category);
         QCOMPARE(text(w, "?OPS:NAME"), os);
