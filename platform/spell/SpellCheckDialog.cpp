@@ -87,6 +87,10 @@ SpellCheckDialog::SpellCheckDialog(SpellCheckSession& session, const QString& la
     m_explanation = new QLabel(this);
     m_explanation->setObjectName(QStringLiteral("?EXPLANATION"));
     m_explanation->setWordWrap(true);
+    // Room for two lines whatever the fault: the buttons below never move
+    // between spelling and grammar faults.
+    m_explanation->setFixedHeight(m_explanation->fontMetrics().lineSpacing() * 2 + 4);
+    m_explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* suggestionsLabel = new QLabel(QStringLiteral("Suggestio&ns:"), this);
     m_suggestions = new QListWidget(this);
@@ -105,6 +109,11 @@ SpellCheckDialog::SpellCheckDialog(SpellCheckSession& session, const QString& la
     m_changeAll = button(QStringLiteral("Change A&ll"), "?CHANGEALL", this);
     m_cancel = button(QStringLiteral("Cancel"), "?CANCEL", this);
     m_change->setDefault(true);
+    // "Ignore All" reads "Ignore Rule" for grammar: wide enough for both.
+    m_ignoreAll->setText(QStringLiteral("Ignore &Rule"));
+    const int ignoreWidth = m_ignoreAll->sizeHint().width();
+    m_ignoreAll->setText(QStringLiteral("I&gnore All"));
+    m_ignoreAll->setMinimumWidth(qMax(ignoreWidth, m_ignoreAll->sizeHint().width()));
 
     // Left: the passage and the replacements; right: the answers, each group
     // beside what it acts on.
@@ -162,7 +171,6 @@ void SpellCheckDialog::showCurrent() {
     const FlaggedPassage& p = m_session.current();
     m_issue->setText(issueTitle(p.flag));
     m_explanation->setText(explanation(p));
-    m_explanation->setVisible(p.isGrammar());
 
     const SpellCheckSession::Context context = m_session.context();
     // Plain text would take on the marked format left at its start.

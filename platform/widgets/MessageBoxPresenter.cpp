@@ -1,8 +1,12 @@
 #include "MessageBoxPresenter.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace notivar {
 
@@ -36,6 +40,17 @@ MessageButton MessageBoxPresenter::ask(const MessageRequest& request) {
             if (p.ours == request.defaultButton)
                 box.setDefaultButton(b);
         }
+    }
+    // A short text would leave the box narrower than its title bar needs
+    // ("MS Wo... Check"): it is at least as wide as the title in a bold
+    // caption font, with room for the caption's icon and buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont caption = box.font();
+        caption.setBold(true);
+        const int titleWidth = QFontMetrics(caption).horizontalAdvance(request.title) * 5 / 4 +
+                               box.style()->pixelMetric(QStyle::PM_TitleBarHeight) * 4;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     }
     // Esc answers Cancel where there is one, else the default button.
     if (buttons & Cancel)

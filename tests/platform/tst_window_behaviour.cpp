@@ -38,6 +38,7 @@ private slots:
     void keyCodes();
     void statusZones();
     void messageBoxShowsTheRequest();
+    void messageBoxIsAsWideAsItsTitle();
 };
 
 void TestWindowBehaviour::escClosesTheWindow() {
@@ -229,6 +230,28 @@ void TestWindowBehaviour::messageBoxShowsTheRequest() {
     QCOMPARE(seenIcon, QMessageBox::Question);
     QCOMPARE(seenButtons, 3);
     QVERIFY(seenDefault.contains("No"));
+}
+
+void TestWindowBehaviour::messageBoxIsAsWideAsItsTitle() {
+    MessageBoxPresenter presenter;
+    MessageRequest request;
+    request.title = "MS Word Spell Check";
+    request.text = "Spell Check Complete";
+    request.icon = MessageIcon::Information;
+    int width = 0;
+    int titleWidth = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QFont caption = box->font();
+        caption.setBold(true);
+        titleWidth = QFontMetrics(caption).horizontalAdvance(request.title);
+        width = box->width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    presenter.ask(request);
+    // Room for the title, the caption's icon and its buttons.
+    QVERIFY2(width >= titleWidth + 80, qPrintable(QString("%1 %2").arg(width).arg(titleWidth)));
 }
 
 QTEST_MAIN(TestWindowBehaviour)

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +98,28 @@ private slots:
         QCOMPARE(session.text(), QStringLiteral("This is fine."));
         QTRY_VERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    // Repeated clicks land on the same button: none moves or resizes
+    // between a spelling fault and a grammar fault.
+    void buttonsKeepTheirPlaces() {
+        SpellCheckSession session(*m_checker, QStringLiteral("Ths is fine. it starts low."));
+        SpellCheckDialog dialog(session, m_checker->language(), nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const auto places = [&] {
+            QMap<QString, QRect> out;
+            for (QPushButton* b : dialog.findChildren<QPushButton*>())
+                out[b->objectName()] = QRect(b->mapTo(&dialog, QPoint()), b->size());
+            return out;
+        };
+        QCOMPARE(control<QLabel>(&dialog, "?ISSUE")->text(), QStringLiteral("Not in Dictionary:"));
+        const QMap<QString, QRect> spelling = places();
+        QCOMPARE(spelling.size(), 6);
+        click(&dialog, "?IGNOREONCE");
+        QCOMPARE(control<QLabel>(&dialog, "?ISSUE")->text(), QStringLiteral("Capitalization:"));
+        QApplication::processEvents();
+        QCOMPARE(places(), spelling);
     }
 
     void sentenceAroundThePassage() {
