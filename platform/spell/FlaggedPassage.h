@@ -10,6 +10,7 @@ enum class Flag {
     LowerCaseStart, // a sentence that begins with a small letter
     Article,        // "a" before a vowel sound, "an" before a consonant sound
     DoubledSpace,   // two blanks between words
+    Agreement,      // a pronoun and a form of "be" or "have" that does not agree: "it are"
 };
 
 // A passage of a text that the check stops at.

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <optional>
+
 #include <algorithm>
 
 namespace notivar::spell {
@@ -192,6 +194,107 @@ void articles(const QString& text, const QList<WordToken>& tokens, const KnownWo
     }
 }
 
+// The subject pronouns and the forms of "be" and "have" that agree with them.
+enum class Person { First, Plural, Third }; // I; you, we, they; he, she, it
+
+std::optional<Person> personOf(const QString& lower) {
+    if (lower == QLatin1String("i"))
+        return Person::First;
+    if (lower == QLatin1String("you") || lower == QLatin1String("we") ||
+        lower == QLatin1String("they"))
+        return Person::Plural;
+    if (lower == QLatin1String("he") || lower == QLatin1String("she") ||
+        lower == QLatin1String("it"))
+        return Person::Third;
+    return std::nullopt;
+}
+
+// The form of the verb that agrees with `person`, or empty when `lower` is
+// not a form this rule knows or already agrees. "Were" after I, he, she or
+// it is left alone: "if it were" is right.
+QString agreeingForm(Person person, const QString& lower) {
+    const bool present = lower == QLatin1String("am") || lower == QLatin1String("is") ||
+                         lower == QLatin1String("are");
+    const bool past = lower == QLatin1String("was") || lower == QLatin1String("were");
+    const bool have = lower == QLatin1String("has") || lower == QLatin1String("have");
+    QString right;
+    if (present)
+        right = person == Person::First    ? QStringLiteral("am")
+                : person == Person::Plural ? QStringLiteral("are")
+                                           : QStringLiteral("is");
+    else if (past)
+        right = person == Person::Plural ? QStringLiteral("were") : QStringLiteral("was");
+    else if (have)
+        right = person == Person::Third ? QStringLiteral("has") : QStringLiteral("have");
+    if (right.isEmpty() || right == lower ||
+        (person != Person::Plural && lower == QLatin1String("were")))
+        return {};
+    return right;
+}
+
+// Before the pronoun these make it the object of a question or of a bare
+// infinitive, where the verb's plain form is right: "does it have",
+// "should he have", "let it be", "help them have".
+const QSet<QString>& beforeObjectPronoun() {
+    static const QSet<QString> words{
+        QStringLiteral("do"),     QStringLiteral("does"),   QStringLiteral("did"),
+        QStringLiteral("will"),   QStringLiteral("would"),  QStringLiteral("shall"),
+        QStringLiteral("should"), QStringLiteral("can"),    QStringLiteral("could"),
+        QStringLiteral("may"),    QStringLiteral("might"),  QStringLiteral("must"),
+        QStringLiteral("let"),    QStringLiteral("lets"),   QStringLiteral("make"),
+        QStringLiteral("makes"),  QStringLiteral("made"),   QStringLiteral("help"),
+        QStringLiteral("helps"),  QStringLiteral("helped"), QStringLiteral("see"),
+        QStringLiteral("saw"),    QStringLiteral("watch"),  QStringLiteral("hear"),
+        QStringLiteral("heard"),  QStringLiteral("had"),    QStringLiteral("has"),
+        QStringLiteral("have"),   QStringLiteral("to")};
+    return words;
+}
+
+bool questionOrInfinitiveBefore(const QString& text, const QList<WordToken>& tokens, qsizetype i) {
+    if (i == 0)
+        return false;
+    const WordToken& before = tokens[i - 1];
+    if (before.end() != before.chunkEnd || !onlyBlanks(text, before.chunkEnd, tokens[i].chunkStart))
+        return false; // punctuation between: another clause
+    QString word = wordOf(text, before).toLower();
+    word.replace(QChar(0x2019), QLatin1Char('\''));
+    return beforeObjectPronoun().contains(word) || word.endsWith(QLatin1String("n't"));
+}
+
+void agreement(const QString& text, const QList<WordToken>& tokens, QList<FlaggedPassage>& out) {
+    for (qsizetype i = 0; i + 1 < tokens.size(); ++i) {
+        const WordToken& a = tokens[i];
+        const WordToken& b = tokens[i + 1];
+        if (!standalone(a) || !b.checkable || b.start != b.chunkStart ||
+            !onlyBlanks(text, a.chunkEnd, b.chunkStart))
+            continue;
+        const QString pronoun = wordOf(text, a);
+        // "IT" is information technology; "I" after a capitalised word is a
+        // numeral ("Part I is short").
+        if (pronoun.size() > 1 && pronoun == pronoun.toUpper())
+            continue;
+        const std::optional<Person> person = personOf(pronoun.toLower());
+        if (!person)
+            continue;
+        if (*person == Person::First && i > 0 && text[tokens[i - 1].start].isUpper() &&
+            !endsSentence(text, tokens[i - 1]))
+            continue;
+        if (questionOrInfinitiveBefore(text, tokens, i))
+            continue;
+        const QString verb = wordOf(text, b);
+        QString right = agreeingForm(*person, verb.toLower());
+        if (right.isEmpty())
+            continue;
+        if (verb == verb.toUpper() && verb.size() > 1)
+            right = right.toUpper();
+        else if (verb[0].isUpper())
+            right = capitalised(right);
+        const QString gap = text.mid(a.end(), b.start - a.end());
+        out << FlaggedPassage{a.start, b.end() - a.start, Flag::Agreement,
+                              text.mid(a.start, b.end() - a.start), pronoun + gap + right};
+    }
+}
+
 struct Line {
     int start;
     int end;
@@ -251,6 +354,7 @@ QList<FlaggedPassage> findGrammarFlags(const QString& text, const QList<WordToke
     repeatedWords(text, tokens, out);
     lowerCaseStarts(text, tokens, known, out);
     articles(text, tokens, known, out);
+    agreement(text, tokens, out);
     doubledSpaces(text, out);
     std::stable_sort(out.begin(), out.end(), [](const FlaggedPassage& a, const FlaggedPassage& b) {
         return a.start < b.start;

@@ -30,6 +30,8 @@ QString issueTitle(Flag flag) {
         return QStringLiteral("Use of \"a\" or \"an\":");
     case Flag::DoubledSpace:
         return QStringLiteral("Spacing:");
+    case Flag::Agreement:
+        return QStringLiteral("Subject-Verb Agreement:");
     }
     return {};
 }
@@ -47,6 +49,9 @@ QString explanation(const FlaggedPassage& p) {
             "Use \"an\" before a vowel sound and \"a\" before a consonant sound.");
     case Flag::DoubledSpace:
         return QStringLiteral("There are two blanks between these words.");
+    case Flag::Agreement:
+        return QStringLiteral("The verb does not agree with its subject: \"%1\".")
+            .arg(p.suggestion);
     }
     return {};
 }

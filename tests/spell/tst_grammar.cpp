@@ -22,6 +22,8 @@ QString flagName(Flag flag) {
         return QStringLiteral("article");
     case Flag::DoubledSpace:
         return QStringLiteral("space");
+    case Flag::Agreement:
+        return QStringLiteral("agreement");
     }
     return {};
 }
@@ -88,6 +90,15 @@ private slots:
             << "It cost an euro." << QStringList{"article:an euro>a euro"};
         QTest::newRow("a before un-")
             << "It is a unusual case." << QStringList{"article:a unusual>an unusual"};
+        QTest::newRow("It are") << "It are broken." << QStringList{"agreement:It are>It is"};
+        QTest::newRow("They is") << "They is here." << QStringList{"agreement:They is>They are"};
+        QTest::newRow("He have") << "He have a key." << QStringList{"agreement:He have>He has"};
+        QTest::newRow("I has") << "I has a disk." << QStringList{"agreement:I has>I have"};
+        QTest::newRow("we was, mid-sentence")
+            << "Then we was done." << QStringList{"agreement:we was>we were"};
+        QTest::newRow("you is, after a comma")
+            << "If so, you is right." << QStringList{"agreement:you is>you are"};
+        QTest::newRow("she am") << "Now she am ready." << QStringList{"agreement:she am>she is"};
         QTest::newRow("doubled space") << "Two  blanks here." << QStringList{"space:  > "};
         QTest::newRow("spelling") << "This is speling." << QStringList{"spelling:speling"};
         QTest::newRow("two rules in one text")
@@ -105,6 +116,20 @@ private slots:
             << "An hour. An honest man. A university. A one-time fee. A user. An update. A "
                "European. An umbrella. A unique key. An x-ray. A union. An heir. A hotel."
             << none;
+        QTest::newRow("agreement right")
+            << "I am here. I was there. I have it. You are, we were, they have. He is, she "
+               "was, it has."
+            << none;
+        QTest::newRow("subjunctive were") << "If it were on, I were glad. As if he were." << none;
+        QTest::newRow("questions and bare infinitives")
+            << "Does it have a disk? Should he have one? Let it be. Did they have it? Why "
+               "doesn't it have one? Make sure it has power. Help them have it. It needs to "
+               "have power."
+            << none;
+        QTest::newRow("numerals and acronyms")
+            << "Part I is short. Chapter I has notes. IT are the staff." << none;
+        QTest::newRow("another clause after a comma")
+            << "Use it, are you sure? Keep what you have, is that all?" << none;
         QTest::newRow("either article with herb") << "Add a herb. Add an herb." << none;
         QTest::newRow("a as a letter") << "Choose options a or b. Use drive a and c." << none;
         QTest::newRow("acronym after an") << "Run an SQL query on a FAT32 disk, an MRI." << none;
