@@ -1,5 +1,7 @@
 #include "HunspellChecker.h"
 
+#include "SuggestionRank.h"
+
 #include <QFile>
 
 #include <hunspell/hunspell.hxx>
@@ -45,11 +47,13 @@ bool HunspellChecker::isCorrect(const QString& word) {
 
 QStringList HunspellChecker::suggestions(const QString& word, int max) {
     QStringList out;
-    for (const std::string& s : m_hunspell->suggest(encode(word))) {
-        if (out.size() >= max)
-            break;
+    for (const std::string& s : m_hunspell->suggest(encode(word)))
         out << decode(s);
-    }
+    // Hunspell's own order puts "Hiss" before "This" for "Thiss": the
+    // slips a typist makes come first.
+    rankSuggestions(word, out);
+    if (out.size() > max)
+        out.resize(max);
     return out;
 }
 

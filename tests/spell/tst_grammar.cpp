@@ -1,6 +1,7 @@
 #include "platform/spell/ArticleSound.h"
 #include "platform/spell/HunspellChecker.h"
 #include "platform/spell/PassageFinder.h"
+#include "platform/spell/SuggestionRank.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -160,6 +161,66 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
         QCOMPARE(describe(text, findFlaggedPassages(text, *m_checker)), expected);
+    }
+
+    void slips_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("suggestion");
+        QTest::addColumn<int>("slip");
+        const int near = int(Slip::NearKey), single = int(Slip::Single), other = int(Slip::Other);
+        const std::tuple<const char*, const char*, int> rows[] = {
+            {"Thiss", "This", near},                                 // a letter doubled
+            {"Thiss", "Hiss", other},                                // two slips
+            {"speling", "spelling", near},                           // a doubled letter left out
+            {"speling", "spieling", single}, {"teh", "the", near},   // two swapped
+            {"recieve", "receive", near},    {"tesr", "test", near}, // r beside t
+            {"tesp", "test", single},        {"wprk", "work", near},
+            {"acess", "access", near},       {"filez", "files", near},
+            {"filex", "files", near}, // x beside s
+            {"filep", "files", single},      {"fiels", "files", near},
+            {"tthe", "the", near},                                         // struck twice
+            {"thre", "the", near},                                         // r struck with e
+            {"thpe", "the", single},         {"english", "English", near}, // the same key
+            {"cat", "cat", other},           {"abc", "xyz", other},
+            {"cat", "cart", single},
+        };
+        for (const auto& [typed, suggestion, slip] : rows)
+            QTest::newRow(qPrintable(QStringLiteral("%1>%2").arg(typed, suggestion)))
+                << QString(typed) << QString(suggestion) << slip;
+    }
+    void slips() {
+        QFETCH(QString, typed);
+        QFETCH(QString, suggestion);
+        QFETCH(int, slip);
+        QCOMPARE(int(slipBetween(typed, suggestion)), slip);
+    }
+
+    // With the installed dictionary: the typist's slip is offered first.
+    void suggestionsRankedBySlip_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("Thiss") << "Thiss"
+                               << "This";
+        QTest::newRow("speling") << "speling"
+                                 << "spelling";
+        QTest::newRow("teh") << "teh"
+                             << "the";
+        QTest::newRow("recieve") << "recieve"
+                                 << "receive";
+    }
+    void suggestionsRankedBySlip() {
+        QFETCH(QString, typed);
+        QFETCH(QString, first);
+        const QStringList offered = m_checker->suggestions(typed);
+        QVERIFY2(!offered.isEmpty(), qPrintable(typed));
+        QCOMPARE(offered.first(), first);
+        // The order never goes back to a nearer slip.
+        int last = 0;
+        for (const QString& s : offered) {
+            const int slip = int(slipBetween(typed, s));
+            QVERIFY2(slip >= last, qPrintable(offered.join(',')));
+            last = slip;
+        }
     }
 
     void initialSound_data() {
