@@ -1,16 +1,21 @@
 #include "Administration.h"
 
 #include "store/FieldText.h"
+#include "store/KeyCache.h"
 #include "store/SqlCipherEngine.h"
 #include "store/SqlSchema.h"
 #include "store/TableManager.h"
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QThread>
+
+#include <vector>
 
 namespace notivar::store::admin {
 
@@ -380,6 +385,220 @@ EngineStatus rebuildFile(const QString& dir, FileId file, const Progress& progre
     }
     engine.close();
     return st;
+}
+
+namespace {
+
+enum class KeyState { Absent, Old, New, Refused };
+
+struct FileKey {
+    FileId file;
+    QString path;
+    KeyState state = KeyState::Absent;
+    EngineStatus why;                        // for Refused
+    std::unique_ptr<SqlCipherEngine> engine; // open under the old password, for Old
+};
+
+Engine::OpenOptions passwordOptions(const QByteArray& password) {
+    Engine::OpenOptions options;
+    options.create = false;
+    options.lockRecoverMs = lockRecoverMs();
+    options.password = &password;
+    return options;
+}
+
+// Under which of the two passwords the file opens. A file under the old one
+// stays open for writing.
+FileKey probe(const QString& dir, FileId file, const QByteArray& oldPassword,
+              const QByteArray& newPassword) {
+    FileKey key{file, filePath(dir, file)};
+    if (!QFileInfo::exists(key.path))
+        return key;
+    key.engine = std::make_unique<SqlCipherEngine>(file);
+    key.why = key.engine->open(key.path, passwordOptions(oldPassword));
+    if (key.why.ok()) {
+        key.state = KeyState::Old;
+        return key;
+    }
+    key.engine.reset();
+    if (key.why.fault != Fault::NotDatabase) {
+        key.state = KeyState::Refused;
+        return key;
+    }
+    SqlCipherEngine probeNew(file);
+    const EngineStatus st = probeNew.open(key.path, passwordOptions(newPassword));
+    key.state = st.ok() ? KeyState::New : KeyState::Refused;
+    if (!st.ok())
+        key.why = failure(QStringLiteral("The file opens under neither password"), 26,
+                          Fault::NotDatabase);
+    return key;
+}
+
+EngineStatus execOn(sqlite3* db, const char* sqlText) {
+    const int rc = sqlite3_exec(db, sqlText, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return {};
+    const Fault fault =
+        (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ? Fault::Busy : Fault::Other;
+    return failure(QString::fromUtf8(sqlite3_errmsg(db)), rc & 0xff, fault);
+}
+
+// Re-enciphers the file open on `engine` under `password`, then checks that
+// it opens under it afresh.
+EngineStatus rekeyOne(SqlCipherEngine& engine, FileId file, const QString& path,
+                      const QByteArray& password) {
+    // sqlite3_rekey answers SQLITE_OK even when its transaction failed: the
+    // fresh open below is what says whether the file changed.
+    sqlite3_rekey(engine.handle(), password.constData(), int(password.size()));
+    if (engine.inTransaction())
+        execOn(engine.handle(), "COMMIT");
+    engine.close();
+    SqlCipherEngine check(file);
+    return check.open(path, passwordOptions(password));
+}
+
+bool writeRecord(const QString& path, const QString& text) {
+    QSaveFile record(path);
+    if (!record.open(QIODevice::WriteOnly))
+        return false;
+    record.write(text.toUtf8());
+    return record.commit();
+}
+
+// For the tests of an interrupted rekey: "crash" ends the process after the
+// first file changed, "refuse" makes the second file refuse.
+QByteArray interruption() {
+    return qgetenv("NOTIVAR_TEST_REKEY_INTERRUPT");
+}
+
+} // namespace
+
+QString rekeyRecordPath(const QString& dir) {
+    return QDir(dir).absoluteFilePath(QStringLiteral("notivar-rekey.pending"));
+}
+
+QString pendingRekey(const QString& dir) {
+    QFile record(rekeyRecordPath(dir));
+    if (!record.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(record.readAll()).trimmed();
+}
+
+RekeyResult rekeyFiles(const QString& dir, const QByteArray& oldPassword,
+                       const QByteArray& newPassword, const QString& finish,
+                       const Progress& progress) {
+    RekeyResult result;
+    if (oldPassword.isEmpty() || newPassword.isEmpty()) {
+        result.status =
+            failure(oldPassword.isEmpty()
+                        ? QStringLiteral("The files are not enciphered (the owner password is "
+                                         "blank); a password is changed, not added")
+                        : QStringLiteral("A blank password would leave the files unenciphered"));
+        return result;
+    }
+    if (oldPassword == newPassword) {
+        result.status = failure(QStringLiteral("The new password is the owner password already"));
+        return result;
+    }
+
+    // Every file is judged and locked before any changes.
+    std::vector<FileKey> keys;
+    for (FileId file : {FileId::Notivar, FileId::UpDate})
+        keys.push_back(probe(dir, file, oldPassword, newPassword));
+    bool anyFile = false;
+    for (FileKey& k : keys) {
+        anyFile = anyFile || k.state != KeyState::Absent;
+        if (k.state == KeyState::Refused) {
+            result.status = k.why;
+            result.failedFile = k.file;
+            return result;
+        }
+        if (k.state == KeyState::New)
+            result.alreadyNew.append(k.file);
+    }
+    if (!anyFile) {
+        result.status = failure(QStringLiteral("File Not Found"), 2, Fault::Missing);
+        return result;
+    }
+    for (FileKey& k : keys) {
+        if (k.state != KeyState::Old)
+            continue;
+        // EXCLUSIVE: from here no station reads or writes the file until it
+        // is re-enciphered.
+        const EngineStatus st = execOn(k.engine->handle(), "BEGIN EXCLUSIVE");
+        if (!st.ok()) {
+            result.status = st;
+            result.failedFile = k.file;
+            return result; // the engines roll back and close: nothing changed
+        }
+    }
+
+    const QString recordPath = rekeyRecordPath(dir);
+    QStringList names;
+    for (const FileKey& k : keys)
+        if (k.state != KeyState::Absent)
+            names.append(QString::fromLatin1(fileName(k.file)));
+    const QString record =
+        QStringLiteral("A change of the owner password of %1 began at %2 and did not finish, so "
+                       "the files may be under different passwords.\nTo finish it, run, with "
+                       "the old password still in the owner-password setting:\n  %3\n")
+            .arg(names.join(QLatin1String(" and ")),
+                 QDateTime::currentDateTimeUtc().toString(Qt::ISODate), finish);
+    if (!writeRecord(recordPath, record)) {
+        result.status =
+            failure(QStringLiteral("The recovery record %1 could not be written").arg(recordPath));
+        return result;
+    }
+
+    int done = 0;
+    const int total = int(std::count_if(keys.begin(), keys.end(),
+                                        [](const FileKey& k) { return k.state == KeyState::Old; }));
+    for (FileKey& k : keys) {
+        if (k.state != KeyState::Old)
+            continue;
+        if (progress)
+            progress(QStringLiteral("Changing the password of %1")
+                         .arg(QString::fromLatin1(fileName(k.file))),
+                     done, total);
+        const bool refuse = done == 1 && interruption() == "refuse";
+        EngineStatus st = refuse ? failure(QStringLiteral("Refused for the test"), 0)
+                                 : rekeyOne(*k.engine, k.file, k.path, newPassword);
+        k.engine.reset(); // any lock it still held goes with it
+        if (!st.ok()) {
+            result.status = st;
+            result.failedFile = k.file;
+            break;
+        }
+        result.rekeyed.append(k.file);
+        if (++done == 1 && interruption() == "crash")
+            std::_Exit(3);
+    }
+
+    if (!result.status.ok() && !result.rekeyed.isEmpty()) {
+        // The other file refused: put back what this run changed.
+        bool restored = true;
+        for (FileId file : std::as_const(result.rekeyed)) {
+            SqlCipherEngine engine(file);
+            const QString path = filePath(dir, file);
+            EngineStatus st = engine.open(path, passwordOptions(newPassword));
+            if (st.ok())
+                st = execOn(engine.handle(), "BEGIN EXCLUSIVE");
+            if (st.ok())
+                st = rekeyOne(engine, file, path, oldPassword);
+            restored = restored && st.ok();
+        }
+        result.rolledBack = restored;
+        if (restored)
+            result.rekeyed.clear();
+    }
+    // Left only while the files are under different passwords.
+    result.pending = !result.status.ok() && !result.rolledBack &&
+                     !(result.rekeyed.isEmpty() && result.alreadyNew.isEmpty());
+    if (!result.pending)
+        QFile::remove(recordPath);
+    // No key derived from the old password outlives the change.
+    KeyCache::instance().clear();
+    return result;
 }
 
 } // namespace notivar::store::admin

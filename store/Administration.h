@@ -97,4 +97,34 @@ BackupResult backupFile(const QString& dir, FileId file, const QString& destDir,
 // that. Missing when there is no such file.
 EngineStatus rebuildFile(const QString& dir, FileId file, const Progress& progress = {});
 
+// Changing the owner password of both files, so that both change or
+// neither does. Both files are locked (BEGIN EXCLUSIVE: no station reads or
+// writes them meanwhile) before either changes; each is re-enciphered in one
+// transaction of its own with sqlite3_rekey, so a crash inside one file
+// leaves it whole under the old password (its journal rolls it back at the
+// next open). Between the two files a crash leaves a recovery record beside
+// them (rekeyRecordPath) that says how to finish: the same rekey again,
+// which finds the file already under the new password and changes the
+// other. When the second file refuses, the first goes back to the old
+// password. Every file is opened afresh under the new password before the
+// run counts as done, and the process's derived keys are wiped afterwards.
+struct RekeyResult {
+    EngineStatus status;
+    QList<FileId> rekeyed;    // changed by this run
+    QList<FileId> alreadyNew; // found under the new password, from a run that stopped
+    bool rolledBack = false;  // a file this run changed went back to the old password
+    bool pending = false;     // the record is left: the files are under different passwords
+    FileId failedFile = FileId::Notivar;
+};
+
+// The recovery record of an interrupted rekey in `dir`, and what it says
+// (empty when there is none).
+QString rekeyRecordPath(const QString& dir);
+QString pendingRekey(const QString& dir);
+
+// `finish` is the command that finishes an interrupted run, for the record.
+RekeyResult rekeyFiles(const QString& dir, const QByteArray& oldPassword,
+                       const QByteArray& newPassword, const QString& finish,
+                       const Progress& progress = {});
+
 } // namespace notivar::store::admin

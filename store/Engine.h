@@ -75,6 +75,9 @@ public:
         bool write = true;
         bool create = false;
         int lockRecoverMs = 10000;
+        // The password the file is enciphered under; the owner password when
+        // null (the administrator's tool opens files under another one).
+        const QByteArray* password = nullptr;
     };
 
     virtual ~Engine() = default;

@@ -169,7 +169,8 @@ EngineStatus SqlCipherEngine::openOnce(bool& freshSalt) {
     }
     sqlite3_extended_result_codes(m_db, 1);
 
-    const QByteArray& password = globals::ownerPassword();
+    const QByteArray& password =
+        m_options.password ? *m_options.password : globals::ownerPassword();
     if (!password.isEmpty()) {
         QByteArray salt;
         QFile file(m_path);

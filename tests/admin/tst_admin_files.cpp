@@ -2,6 +2,8 @@
 // another station works on the same files where that matters.
 #include "AdminFixture.h"
 
+#include "store/Administration.h"
+#include "store/KeyCache.h"
 #include "store/RelationManager.h"
 #include "store/SqlCipherEngine.h"
 
@@ -69,6 +71,42 @@ qint64 highestEntry() {
     return highest;
 }
 
+// A few entries and as many journal copies, in the working directory.
+void seedBothFiles(int count) {
+    Context ctx;
+    for (TableId table : {TableId::Tivet, TableId::UpDate}) {
+        ctx.relation(table).open();
+        TableManager& t = ctx.table(table);
+        for (int i = 0; i < count; ++i) {
+            QVERIFY(t.primeRecord());
+            setFieldText(table == TableId::Tivet ? ctx.tivet().title : ctx.upDate().title,
+                         QStringLiteral("entry %1").arg(i));
+            QVERIFY(t.insert());
+        }
+        ctx.relation(table).close();
+    }
+}
+
+// How many records the table holds, opened under `password` (-1 when it
+// does not open).
+int recordCount(const QString& dir, TableId table, const QByteArray& password) {
+    SqlCipherEngine e(tableInfo(table).file);
+    Engine::OpenOptions options;
+    options.create = false;
+    options.password = &password;
+    if (!e.open(dir + '/' + fileName(tableInfo(table).file), options).ok())
+        return -1;
+    int n = 0;
+    RecordBuffer scratch(table);
+    KeyTuple from;
+    const EngineStatus st = e.readOrdered(tableInfo(table).keys[0].key, Seek::First, from, 1000000,
+                                          scratch, [&](const RecordBuffer&, Position, qint64) {
+                                              ++n;
+                                              return true;
+                                          });
+    return st.ok() ? n : -1;
+}
+
 bool contiguousFromOne(const QList<qint64>& numbers) {
     for (qsizetype i = 0; i < numbers.size(); ++i)
         if (numbers[i] != i + 1)
@@ -85,6 +123,13 @@ private slots:
     void backupRefused_data();
     void backupRefused();
     void rebuildMendsDamagedKeys();
+    void rekeyChangesBothFiles();
+    void rekeyInterruptedBetweenFiles();
+    void rekeySecondFileRefused();
+    void rekeyRefusedWhileStationLocks();
+    void rekeyRefusedPasswords_data();
+    void rekeyRefusedPasswords();
+    void rekeyLeavesNoOldKeyInProcess();
 };
 
 void TestAdminFiles::backupWhileStationInserts() {
@@ -202,6 +247,148 @@ void TestAdminFiles::rebuildMendsDamagedKeys() {
     const QList<qint64> numbers = entryNumbers(f.path(QString()));
     QCOMPARE(numbers.size(), 2000);
     QVERIFY(contiguousFromOne(numbers));
+}
+
+void TestAdminFiles::rekeyChangesBothFiles() {
+    AdminFixture f("old pw");
+    seedBothFiles(3);
+    const QString fresh = f.writePasswordFile("new-password", "new pw");
+    // Relative to where the tool starts, as an administrator types it.
+    const AdminRun run =
+        f.admin({"--data-dir", f.path(QString()), "rekey", "--new-password-file", "new-password"},
+                f.secretsDir());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY(run.out.contains("Notivar.TPS and UpDate.TPS: now under the new password"));
+    QVERIFY(run.out.contains("Put the new password into the owner-password setting (" +
+                             f.passwordFile + ")"));
+    QVERIFY(!run.out.contains("new pw") && !run.err.contains("new pw"));
+    const QString dir = f.path(QString());
+    for (TableId table : {TableId::Tivet, TableId::UpDate}) {
+        QCOMPARE(recordCount(dir, table, "new pw"), 3);
+        QCOMPARE(recordCount(dir, table, "old pw"), -1);
+    }
+    QVERIFY(!QFile::exists(dir + "/notivar-rekey.pending"));
+    QVERIFY(!QFile::exists(dir + "/Notivar.TPS-journal"));
+}
+
+void TestAdminFiles::rekeyInterruptedBetweenFiles() {
+    AdminFixture f("old pw");
+    seedBothFiles(3);
+    const QString fresh = f.writePasswordFile("new-password", "new pw");
+    QProcessEnvironment env = f.environment();
+    env.insert("NOTIVAR_TEST_REKEY_INTERRUPT", "crash");
+    AdminRun run = f.admin({"rekey", "--new-password-file", fresh}, {}, env);
+    QCOMPARE(run.exitCode, 3); // ended after the first file, as a crash would
+    const QString dir = f.path(QString());
+    QCOMPARE(recordCount(dir, TableId::Tivet, "new pw"), 3);
+    QCOMPARE(recordCount(dir, TableId::UpDate, "old pw"), 3);
+
+    // The record says what happened and how to finish.
+    run = f.admin({"check"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.out.contains("A change of the owner password of Notivar.TPS and UpDate.TPS "
+                              "began at"),
+             qPrintable(run.out));
+    const QString finish =
+        "notivar-admin --data-dir " + dir + " rekey --new-password-file " + fresh;
+    QVERIFY(run.out.contains(finish));
+
+    run = f.admin(finish.split(' ').mid(1));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY(run.out.contains("Notivar.TPS: already under the new password"));
+    QVERIFY(run.out.contains("UpDate.TPS: now under the new password"));
+    for (TableId table : {TableId::Tivet, TableId::UpDate})
+        QCOMPARE(recordCount(dir, table, "new pw"), 3);
+    QVERIFY(!QFile::exists(dir + "/notivar-rekey.pending"));
+}
+
+void TestAdminFiles::rekeySecondFileRefused() {
+    AdminFixture f("old pw");
+    seedBothFiles(2);
+    QProcessEnvironment env = f.environment();
+    env.insert("NOTIVAR_TEST_REKEY_INTERRUPT", "refuse");
+    const AdminRun run =
+        f.admin({"rekey", "--new-password-file", f.writePasswordFile("new", "new pw")}, {}, env);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("the password of UpDate.TPS was not changed"), qPrintable(run.err));
+    QVERIFY(run.err.contains("Notivar.TPS went back to the old password"));
+    const QString dir = f.path(QString());
+    for (TableId table : {TableId::Tivet, TableId::UpDate})
+        QCOMPARE(recordCount(dir, table, "old pw"), 2);
+    QVERIFY(!QFile::exists(dir + "/notivar-rekey.pending"));
+}
+
+void TestAdminFiles::rekeyRefusedWhileStationLocks() {
+    const QByteArray password = "old pw";
+    AdminFixture f(password);
+    seedBothFiles(2);
+    QProcess station;
+    QProcessEnvironment stationEnv = f.environment();
+    stationEnv.insert("NOTIVAR_TEST_PASSWORD", QString::fromLatin1(password));
+    station.setProcessEnvironment(stationEnv);
+    station.setWorkingDirectory(f.path(QString()));
+    station.start(QStringLiteral(STORE_STATION), {"lock", "4000"});
+    QVERIFY(station.waitForReadyRead(30000));
+    QVERIFY(station.readAll().contains("locked"));
+
+    QProcessEnvironment env = f.environment();
+    env.insert("NOTIVAR_LOCK_RECOVER_MS", "300");
+    const AdminRun run =
+        f.admin({"rekey", "--new-password-file", f.writePasswordFile("new", "new pw")}, {}, env);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("a station is using it"), qPrintable(run.err));
+    QVERIFY(run.err.contains("nothing was changed"));
+    QVERIFY(station.waitForFinished(30000));
+    const QString dir = f.path(QString());
+    for (TableId table : {TableId::Tivet, TableId::UpDate})
+        QCOMPARE(recordCount(dir, table, "old pw"), 2);
+}
+
+void TestAdminFiles::rekeyRefusedPasswords_data() {
+    QTest::addColumn<QString>("file"); // the new password file's content, or a special case
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("complaint");
+    QTest::newRow("others may read it") << "shared" << 1 << "Owner Password Error";
+    QTest::newRow("missing") << "missing" << 1 << "Owner Password Error";
+    QTest::newRow("no option") << "none" << 2 << "rekey needs --new-password-file";
+    QTest::newRow("blank") << "" << 1 << "would leave the files unenciphered";
+    QTest::newRow("the same") << "old pw" << 1 << "is the owner password already";
+}
+
+void TestAdminFiles::rekeyRefusedPasswords() {
+    QFETCH(QString, file);
+    QFETCH(int, exitCode);
+    QFETCH(QString, complaint);
+    AdminFixture f("old pw");
+    seedBothFiles(1);
+    QStringList args{"rekey"};
+    if (file == "shared")
+        args << "--new-password-file"
+             << f.writePasswordFile("new", "new pw",
+                                    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    else if (file == "missing")
+        args << "--new-password-file" << f.secretsDir() + "/nothing-here";
+    else if (file != "none")
+        args << "--new-password-file" << f.writePasswordFile("new", file.toUtf8());
+    const AdminRun run = f.admin(args);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(complaint), qPrintable(run.err));
+    for (TableId table : {TableId::Tivet, TableId::UpDate})
+        QCOMPARE(recordCount(f.path(QString()), table, "old pw"), 1);
+}
+
+void TestAdminFiles::rekeyLeavesNoOldKeyInProcess() {
+    AdminFixture f("old pw");
+    seedBothFiles(1); // derives and caches the keys of the old password
+    const int before = KeyCache::instance().derivations();
+    const admin::RekeyResult r =
+        admin::rekeyFiles(f.path(QString()), "old pw", "new pw", QStringLiteral("finish"));
+    QVERIFY2(r.status.ok(), qPrintable(r.status.error.errorText()));
+    // Opening again under the old password derives afresh: nothing cached is served.
+    const int after = KeyCache::instance().derivations();
+    QCOMPARE(recordCount(f.path(QString()), TableId::Tivet, "old pw"), -1);
+    QCOMPARE(KeyCache::instance().derivations(), after + 1);
+    QVERIFY(after > before);
 }
 
 QTEST_GUILESS_MAIN(TestAdminFiles)

@@ -106,6 +106,12 @@ void reportFile(const Invocation& run, const FileCheck& check) {
 ExitCode runCheck(const Invocation& run) {
     bool failed = false;
     bool any = false;
+    const QString rekey = pendingRekey(run.dataDir);
+    if (!rekey.isEmpty()) {
+        for (const QString& line : rekey.split('\n'))
+            run.report(line);
+        failed = true;
+    }
     for (FileId file : {FileId::Notivar, FileId::UpDate}) {
         const FileCheck check = checkFile(run.dataDir, file, run.reporter());
         reportFile(run, check);

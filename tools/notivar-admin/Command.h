@@ -59,6 +59,8 @@ ExitCode runCheck(const Invocation& run);
 ExitCode runBackup(const Invocation& run);
 QList<QCommandLineOption> rebuildOptions();
 ExitCode runRebuild(const Invocation& run);
+QList<QCommandLineOption> rekeyOptions();
+ExitCode runRekey(const Invocation& run);
 ExitCode runExport(const Invocation& run);
 QList<QCommandLineOption> exportOptions();
 ExitCode runImport(const Invocation& run);

@@ -13,6 +13,8 @@ const std::array kCommands{
             nullptr, runCheck, true},
     Command{"rebuild", "", "Rebuild the keys of both files, or of one.", 0, 0, rebuildOptions,
             runRebuild, true},
+    Command{"rekey", "", "Change the owner password of both files: both change or neither.", 0, 0,
+            rekeyOptions, runRekey, true},
     Command{"backup", "DEST_DIR",
             "Copy both files, enciphered, into DEST_DIR while stations go on working.", 1, 1,
             nullptr, runBackup, true},

@@ -1,0 +1,124 @@
+// rekey --new-password-file F: changes the owner password of both files, so
+// that both change or neither does.
+#include "Command.h"
+
+#include "platform/core/Globals.h"
+#include "platform/core/OwnerPasswordSetting.h"
+
+#include <QFile>
+
+#include <string.h>
+
+namespace notivar::admin {
+
+namespace {
+
+const QString kNewPasswordOption = QStringLiteral("new-password-file");
+
+// The new password, read from `path` by the rules of the owner-password
+// setting (its owner alone may read it, first line, at most 32 bytes). The
+// setting's own reader is pointed at the file for the length of the read,
+// and the owner password is put back afterwards.
+bool readNewPassword(const QString& path, QByteArray& password) {
+    const QByteArray owner(globals::ownerPassword().constData(), globals::ownerPassword().size());
+    const bool wasSet = qEnvironmentVariableIsSet("NOTIVAR_OWNER_PASSWORD_FILE");
+    const QByteArray previous = qgetenv("NOTIVAR_OWNER_PASSWORD_FILE");
+    qputenv("NOTIVAR_OWNER_PASSWORD_FILE", QFile::encodeName(path));
+    const bool ok = loadOwnerPasswordSetting();
+    password = QByteArray(globals::ownerPassword().constData(), globals::ownerPassword().size());
+    globals::setOwnerPassword(owner);
+    if (wasSet)
+        qputenv("NOTIVAR_OWNER_PASSWORD_FILE", previous);
+    else
+        qunsetenv("NOTIVAR_OWNER_PASSWORD_FILE");
+    return ok;
+}
+
+void wipe(QByteArray& secret) {
+    if (!secret.isEmpty())
+        explicit_bzero(secret.data(), size_t(secret.size()));
+    secret.clear();
+}
+
+QString names(const QList<store::FileId>& files) {
+    QStringList out;
+    for (store::FileId f : files)
+        out.append(QString::fromLatin1(store::fileName(f)));
+    return out.join(QLatin1String(" and "));
+}
+
+} // namespace
+
+QList<QCommandLineOption> rekeyOptions() {
+    return {QCommandLineOption(kNewPasswordOption,
+                               QStringLiteral("the file whose first line is the new password "
+                                              "(readable by its owner only)"),
+                               QStringLiteral("F"))};
+}
+
+ExitCode runRekey(const Invocation& run) {
+    using namespace store;
+    using namespace store::admin;
+    if (!run.parser.isSet(kNewPasswordOption)) {
+        run.say(QStringLiteral("rekey needs --new-password-file F"));
+        return UsageError;
+    }
+    const QString passwordFile = run.path(run.parser.value(kNewPasswordOption));
+    QByteArray newPassword;
+    if (!readNewPassword(passwordFile, newPassword)) {
+        wipe(newPassword);
+        return Failure;
+    }
+    const QString finish =
+        QStringLiteral("notivar-admin --data-dir %1 rekey --new-password-file %2")
+            .arg(run.dataDir, passwordFile);
+    QByteArray oldPassword(globals::ownerPassword().constData(), globals::ownerPassword().size());
+    const RekeyResult r = rekeyFiles(run.dataDir, oldPassword, newPassword, finish, run.reporter());
+    wipe(oldPassword);
+
+    if (!r.alreadyNew.isEmpty())
+        run.report(QStringLiteral("%1: already under the new password (an earlier rekey stopped)")
+                       .arg(names(r.alreadyNew)));
+    if (r.status.ok()) {
+        if (!r.rekeyed.isEmpty())
+            run.report(QStringLiteral("%1: now under the new password").arg(names(r.rekeyed)));
+        // This process goes on under the new password only.
+        globals::setOwnerPassword(newPassword);
+        wipe(newPassword);
+        run.report(QStringLiteral("Put the new password into the owner-password setting (%1) "
+                                  "before any station starts again; stations still running "
+                                  "must be restarted.")
+                       .arg(ownerPasswordFilePath()));
+        return Success;
+    }
+    wipe(newPassword);
+
+    const QString file = QString::fromLatin1(fileName(r.failedFile));
+    QString why = r.status.error.errorText();
+    if (r.status.fault == Fault::Busy)
+        why += QStringLiteral(": a station is using it; stop the stations and try again");
+    else if (r.status.fault == Fault::NotDatabase)
+        why += QStringLiteral(": not under the owner password of the setting");
+    else if (r.status.fault == Fault::Missing)
+        why = QStringLiteral("no record files in %1").arg(run.dataDir);
+    run.say(r.status.fault == Fault::Missing
+                ? why
+                : QStringLiteral("the password of %1 was not changed: %2").arg(file, why));
+    if (r.pending) {
+        run.say(QStringLiteral("the files are under different passwords now (%1 under the new "
+                               "one). To finish, run, with the old password still in the "
+                               "setting:")
+                    .arg(names(r.rekeyed + r.alreadyNew)));
+        run.say(QStringLiteral("  %1").arg(finish));
+    } else if (r.rolledBack) {
+        run.say(QStringLiteral("%1 went back to the old password: both files are under the old "
+                               "password, as before")
+                    .arg(names(QList<FileId>{r.failedFile == FileId::Notivar ? FileId::UpDate
+                                                                             : FileId::Notivar})));
+    } else if (r.alreadyNew.isEmpty()) {
+        run.say(QStringLiteral("nothing was changed"));
+    }
+    return Failure;
+}
+
+} // namespace notivar::admin
