@@ -2,6 +2,7 @@
 #include "app/frame/Main.h"
 #include "app/startup/CommandLine.h"
 #include "app/startup/DataFolder.h"
+#include "app/startup/FirstStartWindow.h"
 #include "app/startup/ProgramEntry.h"
 #include "browse/list/BrowseTivet.h"
 #include "browse/view/ViewTivet.h"
@@ -82,6 +83,7 @@ int main(int argc, char* argv[]) {
     entry.setFrame([&line](notivar::startup::ProgramEntry& e) {
         if (!notivar::startup::enterDataFolder(line.dataFolder()))
             return EXIT_FAILURE;
+        notivar::startup::askOnFirstStart(); // before the frame loads the owner password
         return notivar::frame::Main({}, &e.mainContext());
     });
     return entry.run();

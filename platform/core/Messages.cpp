@@ -90,6 +90,21 @@ constexpr std::array<MessageDef, static_cast<size_t>(Msg::Count)> kMessages{{
      false},
     {Msg::DataFolderUnusable, "Data Folder Error",
      "The data folder %File could not be used.  Error: %ErrorText.", E, Ok, Ok, true},
+    {Msg::NewPasswordBlank, "Owner Password", "Type the owner password in both boxes.", E, Ok, Ok,
+     false},
+    {Msg::NewPasswordMismatch, "Owner Password",
+     "The two passwords are not the same.|Type the owner password in both boxes again.", E, Ok,
+     Ok, false},
+    {Msg::NewPasswordTooLong, "Owner Password",
+     "The owner password is longer than 32 bytes.|Choose a shorter one.", E, Ok, Ok, false},
+    {Msg::NewPasswordLineBreak, "Owner Password",
+     "The owner password cannot hold a line break.", E, Ok, Ok, false},
+    {Msg::NewPasswordTrailingBlank, "Owner Password",
+     "The owner password ends in a blank, which would not count as part of it.|Choose one "
+     "without a blank at the end.",
+     E, Ok, Ok, false},
+    {Msg::OwnerPasswordNotStored, "Owner Password Error",
+     "The owner password could not be stored in %File.  Error: %ErrorText.", E, Ok, Ok, false},
 }};
 
 } // namespace

@@ -37,6 +37,13 @@ enum class Msg {
     EngineMislinked,
     InvalidDate, // a date entry holds a date that does not exist
     DataFolderUnusable,
+    // A new owner password that cannot be taken, and one that was not stored.
+    NewPasswordBlank,
+    NewPasswordMismatch,
+    NewPasswordTooLong,
+    NewPasswordLineBreak,
+    NewPasswordTrailingBlank,
+    OwnerPasswordNotStored,
     Count
 };
 

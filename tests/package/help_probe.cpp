@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     while (waited.elapsed() < 10000) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
         const notivar::help::HelpWindow* window = engine.window();
-        if (window && window->browser()->source().toString().endsWith(QLatin1String("contents.html")) &&
+        if (window &&
+            window->browser()->source().toString().endsWith(QLatin1String("contents.html")) &&
             !window->browser()->toPlainText().trimmed().isEmpty())
             return 0;
     }
