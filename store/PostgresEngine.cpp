@@ -1,6 +1,7 @@
 #include "PostgresEngine.h"
 
 #include "store/FieldText.h"
+#include "store/PostgresSearch.h"
 #include "store/ServerSetting.h"
 #include "store/SqlSchema.h"
 
@@ -97,6 +98,14 @@ PostgresEngine::PostgresEngine(FileId file) : m_file(file) {}
 
 PostgresEngine::~PostgresEngine() {
     close();
+}
+
+SearchIndex* PostgresEngine::searchIndex() {
+    if (!m_conn)
+        return nullptr;
+    if (!m_search)
+        m_search = std::make_unique<PostgresSearch>(*this);
+    return m_search.get();
 }
 
 EngineStatus PostgresEngine::fail(const PGresult* result, std::optional<TableId> table) {
@@ -235,9 +244,14 @@ EngineStatus PostgresEngine::run(const QByteArray& sqlText, const QVariantList& 
             continue;
         }
         const bool binary = v.typeId() == QMetaType::QByteArray;
-        values.append(binary ? v.toByteArray()
-                    : v.typeId() == QMetaType::QString ? v.toString().toUtf8()
-                                                       : QByteArray::number(v.toLongLong()));
+        if (binary)
+            values.append(v.toByteArray());
+        else if (v.typeId() == QMetaType::QString)
+            values.append(v.toString().toUtf8());
+        else if (v.typeId() == QMetaType::Double)
+            values.append(QByteArray::number(v.toDouble(), 'g', 17)); // exact both ways
+        else
+            values.append(QByteArray::number(v.toLongLong()));
         pointers.append(values.last().constData());
         lengths.append(int(values.last().size()));
         formats.append(binary ? 1 : 0);

@@ -12,6 +12,8 @@ typedef struct pg_result PGresult;
 
 namespace notivar::store {
 
+class PostgresSearch;
+
 // The Engine over a PostgreSQL server (libpq): one connection per record
 // file per context, the file's tables in one schema of the database. The
 // same row versions, keyset pages and folded shadow columns as the files;
@@ -60,6 +62,7 @@ public:
     // (written with ? marks) run with `params`.
     QStringList queryPlan(const QByteArray& sql, const QVariantList& params);
     PGconn* handle() const { return m_conn; }
+    SearchIndex* searchIndex() override;
     // Our statements are written with ? marks; the server numbers them.
     static QByteArray numberedMarks(const QByteArray& sql);
 
@@ -69,6 +72,7 @@ public:
     using Result = std::unique_ptr<PGresult, ResultFree>;
 
 private:
+    friend class PostgresSearch;
     EngineStatus connect();
     EngineStatus setUpSession();
     EngineStatus fail(const PGresult* result, std::optional<TableId> table = {});
@@ -100,6 +104,7 @@ private:
     bool m_transactionLost = false;
     QByteArray m_schema; // quoted
     QHash<QByteArray, QByteArray> m_prepared; // SQL text -> statement name
+    std::unique_ptr<PostgresSearch> m_search;
 };
 
 } // namespace notivar::store

@@ -261,6 +261,7 @@ void TestSearchStore::ranksTitleAboveDescriptionAndPagesWithoutGapsOrRepeats() {
 }
 
 void TestSearchStore::everyWriteKeepsTheIndexCurrent() {
+    NOTIVAR_FILES_ONLY(); // writes to the file by SQL; the server's triggers have their own test
     StoreFixture fx(kPassword);
     Context ctx;
     SearchSession s(ctx);
@@ -397,6 +398,7 @@ void TestSearchStore::badQueriesNeverReachSqlAsText() {
 }
 
 void TestSearchStore::renameTriggersReadThroughTheKeys() {
+    NOTIVAR_FILES_ONLY(); // SQLite's plans
     StoreFixture fx(kPassword);
     Context ctx;
     SearchSession s(ctx);

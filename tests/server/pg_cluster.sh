@@ -29,7 +29,7 @@ start)
   mkdir -p "$dir/sock"
   [[ $(id -u) -eq 0 ]] && chown -R nobody "$dir"
   chmod 700 "$dir"
-  as_owner "$bin/initdb" -D "$dir/primary" -U notivar --auth=trust -E UTF8 --no-locale -N >"$dir/initdb.log"
+  as_owner "$bin/initdb" -D "$dir/primary" -U notivar --auth=trust -E UTF8 --locale=C.UTF-8 -N >"$dir/initdb.log"
   ctl "$dir/primary" 5432 start >/dev/null
   as_owner "$bin/psql" -h "$dir/sock" -p 5432 -U notivar -d postgres -qc 'CREATE DATABASE notivar' >/dev/null
   as_owner "$bin/pg_basebackup" -h "$dir/sock" -p 5432 -U notivar -D "$dir/standby" -R -X stream -c fast --no-sync

@@ -6,6 +6,7 @@
 #include "store/PostgresEngine.h"
 #include "store/RelationManager.h"
 #include "store/ServerSetting.h"
+#include "store/SearchSession.h"
 #include "store/SqlSchema.h"
 #include "store/TableManager.h"
 #include "store/TivetBrowseView.h"
@@ -67,6 +68,7 @@ private slots:
     void unreachableServerIsFatalWithItsText();
     void schemaTheRoleMayNotCreateIsNamed();
     void descriptionNeverShowsThePassword();
+    void serverTriggersKeepTheSearchIndexForEveryWriter();
 };
 
 void TestStoreServer::init() {
@@ -250,6 +252,46 @@ void TestStoreServer::descriptionNeverShowsThePassword() {
     ConnectionAs as("service=notes password=s3cret");
     QVERIFY(serverDescription().contains("service=notes"));
     QVERIFY(!serverDescription().contains("s3cret"));
+}
+
+// Another program writing with plain SQL (as psql would) keeps the index
+// right through the server's triggers: entries, a rename, a removal.
+void TestStoreServer::serverTriggersKeepTheSearchIndexForEveryWriter() {
+    StoreFixture f;
+    Context ctx;
+    SearchSession s(ctx);
+    QVERIFY(s.open());
+    QCOMPARE(addEntry(ctx, "Printer queue stuck", {}, 0, 7), 1u);
+    QVERIFY(s.build({}).ok());
+    const auto found = [&](const QString& text) {
+        QList<SearchHit> hits;
+        qint64 matches = -1;
+        const EngineStatus st =
+            s.index()->search(search::parseQuery(text), {}, 20, hits, &matches);
+        QList<qint64> out;
+        for (const SearchHit& h : hits)
+            out.append(h.position);
+        return st.ok() && matches == out.size() ? out : QList<qint64>{-1};
+    };
+    QCOMPARE(found("printer"), QList<qint64>{1});
+
+    const QByteArray schema = '"' + serverSchema() + '"';
+    QVERIFY(admin("INSERT INTO " + schema + ".\"Category\" (category, description, rowversion) "
+                  "VALUES (7, 'Hardware Über', 1)"));
+    QCOMPARE(found("category:uber"), QList<qint64>{1});
+    QVERIFY(admin("UPDATE " + schema + ".\"Category\" SET description = 'Devices' "
+                  "WHERE category = 7"));
+    QCOMPARE(found("category:uber"), QList<qint64>{});
+    QCOMPARE(found("devices printer"), QList<qint64>{1});
+    QVERIFY(admin("UPDATE " + schema + ".\"Tivet\" SET description = 'Restart the spooler' "
+                  "WHERE recordnumber = 1"));
+    QCOMPARE(found("spool*"), QList<qint64>{1});
+    QCOMPARE(found("title:spooler"), QList<qint64>{});
+    QVERIFY(admin("DELETE FROM " + schema + ".\"Tivet\" WHERE recordnumber = 1"));
+    QCOMPARE(found("printer"), QList<qint64>{});
+    QStringList problems;
+    QVERIFY(s.index()->verify(problems).ok());
+    QCOMPARE(problems, QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestStoreServer)
