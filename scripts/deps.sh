@@ -7,6 +7,7 @@ PACKAGES=(
   libsqlcipher-dev libssl-dev
   libpq-dev postgresql-15
   libhunspell-dev hunspell-en-us
+  libicu-dev
   libbenchmark-dev
   fonts-liberation2
   xvfb xauth

@@ -1,5 +1,6 @@
 #include "Administration.h"
 
+#include "platform/core/Collator.h"
 #include "store/FieldText.h"
 #include "store/KeyCache.h"
 #include "store/SqlCipherEngine.h"
@@ -84,9 +85,10 @@ private:
     QElapsedTimer m_clock;
 };
 
-// What this version records in every file it writes.
+// What this version records in every file it writes. The folding is the
+// collation of the file's own locale (of the user's for a file without one).
 QList<RecordedVersion> expectedVersions() {
-    return {{QStringLiteral("fold"), {}, QString::fromLatin1(kFoldVersion)}};
+    return {{QStringLiteral("fold"), {}, Collator().identity()}};
 }
 
 void readVersions(sqlite3* db, FileCheck& check) {
@@ -97,10 +99,13 @@ void readVersions(sqlite3* db, FileCheck& check) {
             const QString name = st.text(0);
             auto it = std::find_if(versions.begin(), versions.end(),
                                    [&](const RecordedVersion& v) { return v.name == name; });
-            if (it == versions.end())
+            if (it == versions.end()) {
                 versions.append({name, st.text(1), {}});
-            else
-                it->value = st.text(1);
+                continue;
+            }
+            it->value = st.text(1);
+            if (name == QLatin1String("fold") && !Collator::localeOf(it->value).isEmpty())
+                it->expected = Collator(Collator::localeOf(it->value)).identity();
         }
     }
     check.versions = versions;

@@ -1,10 +1,24 @@
 #include "store/Engine.h"
 
+#include "store/FieldText.h"
 #include "store/PostgresEngine.h"
 #include "store/ServerSetting.h"
 #include "store/SqlCipherEngine.h"
 
 namespace notivar::store {
+
+QVariant Engine::fold(const QString& text) const {
+    return foldKey(collator(), text);
+}
+
+QVariant Engine::foldPrefix(const QString& prefix) const {
+    return store::foldPrefix(collator(), prefix);
+}
+
+QByteArray foldedBytes(const QVariant& folded) {
+    return folded.typeId() == QMetaType::QByteArray ? folded.toByteArray()
+                                                    : folded.toString().toUtf8();
+}
 
 std::unique_ptr<Engine> createEngine(FileId file) {
     if (usesServer())

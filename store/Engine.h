@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Collator.h"
 #include "store/Outcome.h"
 #include "store/RecordBuffer.h"
 #include "store/Tables.h"
@@ -16,8 +17,8 @@ namespace notivar::store {
 
 class SearchIndex;
 
-// The values of one key for one record, as the key orders them: folded text
-// for case-insensitive STRING components, integers for the rest, then the
+// The values of one key for one record, as the key orders them: sort keys
+// (Collator) for case-insensitive STRING components, integers for the rest, then the
 // record's position (which breaks ties between equal keys).
 struct KeyTuple {
     QVariant parts[4];
@@ -133,11 +134,21 @@ public:
     // The full-text index of the entries, on this connection; null where the
     // engine has none. Valid until the engine closes.
     virtual SearchIndex* searchIndex() { return nullptr; }
+    // The collation the file's case-insensitive keys were made with.
+    virtual const Collator& collator() const { return Collator::user(); }
+    // A case-insensitive key component's folded value as this engine
+    // stores it, and the lowest folded value of any text beginning with
+    // `prefix`. Folded values compare as their bytes (foldedBytes).
+    virtual QVariant fold(const QString& text) const;
+    virtual QVariant foldPrefix(const QString& prefix) const;
 };
+
+// The bytes a folded value compares by: a sort key's own, a text's UTF-8.
+QByteArray foldedBytes(const QVariant& folded);
 
 std::unique_ptr<Engine> createEngine(FileId file);
 
 // The key tuple of the record in `record` for `key`, with `position` last.
-KeyTuple keyTupleOf(Key key, const RecordBuffer& record, Position position);
+KeyTuple keyTupleOf(Key key, const RecordBuffer& record, Position position, const Engine& engine);
 
 } // namespace notivar::store

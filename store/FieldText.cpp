@@ -1,8 +1,8 @@
 #include "FieldText.h"
 
-namespace notivar::store {
+#include "platform/core/Collator.h"
 
-const char* const kFoldVersion = "qt-casefold-1";
+namespace notivar::store {
 
 QByteArray cutUtf8(const QByteArray& utf8, int maxBytes) {
     if (utf8.size() <= maxBytes)
@@ -32,8 +32,18 @@ void writeFixed(char* field, int size, const QString& text) {
     writeFixedUtf8(field, size, text.toUtf8());
 }
 
-QString foldKey(const QString& text) {
-    return text.toCaseFolded();
+namespace {
+QVariant folded(const QByteArray& key) {
+    return key.isEmpty() ? QVariant(QString(QLatin1String(""))) : QVariant(key);
+}
+} // namespace
+
+QVariant foldKey(const Collator& collator, const QString& text) {
+    return folded(collator.sortKey(text));
+}
+
+QVariant foldPrefix(const Collator& collator, const QString& prefix) {
+    return folded(collator.prefixKey(prefix));
 }
 
 } // namespace notivar::store

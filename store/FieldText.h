@@ -2,8 +2,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 
 #include <cstring>
+
+namespace notivar {
+class Collator;
+}
 
 namespace notivar::store {
 
@@ -25,10 +30,11 @@ template <int N> void setFieldText(char (&field)[N], const QString& text) {
     writeFixed(field, N, text);
 }
 
-// Unicode case folding used for every case-insensitive key component.
-// kFoldVersion is recorded in each file; a file folded by another version is
-// refolded and its keys rebuilt when it is opened.
-QString foldKey(const QString& text);
-extern const char* const kFoldVersion;
+// The folded value of a case-insensitive key component: the collator's
+// sort key as a blob, or '' for a blank text (which sorts first, and which
+// the optional keys leave out).
+QVariant foldKey(const Collator& collator, const QString& text);
+// The lowest folded value of any text beginning with `prefix`.
+QVariant foldPrefix(const Collator& collator, const QString& prefix);
 
 } // namespace notivar::store

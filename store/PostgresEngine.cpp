@@ -146,6 +146,8 @@ EngineStatus PostgresEngine::open(const QString&, const OpenOptions& options) {
     close();
     m_options = options;
     m_schema = quoteIdentifier(serverSchema());
+    m_collator = Collator(); // the schema's own collation is taken in checkKeys
+    m_keysForeign = false;
     EngineStatus st = connect();
     if (!st.ok()) {
         close();
@@ -390,7 +392,7 @@ EngineStatus PostgresEngine::createTable(TableId table) {
             st = exec(sql::createMeta());
         if (st.ok())
             st = run("INSERT INTO notivar_meta VALUES ('fold', ?) ON CONFLICT DO NOTHING",
-                     {QString::fromLatin1(kFoldVersion)}, r);
+                     {m_collator.identity()}, r);
     }
     if (st.ok())
         st = commit();
@@ -422,16 +424,49 @@ EngineStatus PostgresEngine::checkKeys(TableId table) {
             return {Fault::Corrupt,
                     {QStringLiteral("Key %1 is missing or changed").arg(k.name), 0},
                     {}};
-    st = run(sql::selectFold(), {}, r);
+    QString recorded;
+    st = recordedFold(recorded);
     if (!st.ok())
-        return st.fault == Fault::Missing
-                   ? EngineStatus{Fault::Corrupt,
-                                  {QStringLiteral("Keys were folded by another version"), 0},
-                                  {}}
-                   : st;
-    if (PQntuples(r.get()) == 0 || qstrcmp(PQgetvalue(r.get(), 0, 0), kFoldVersion) != 0)
-        return {Fault::Corrupt, {QStringLiteral("Keys were folded by another version"), 0}, {}};
+        return st;
+    return adoptFold(recorded);
+}
+
+EngineStatus PostgresEngine::recordedFold(QString& identity) {
+    Result r;
+    identity.clear();
+    const EngineStatus st = run(sql::selectFold(), {}, r);
+    if (st.fault == Fault::Missing)
+        return {}; // no bookkeeping table: nothing recorded
+    if (st.ok() && PQntuples(r.get()) > 0)
+        identity = text(r.get(), 0, 0);
+    return st;
+}
+
+EngineStatus PostgresEngine::adoptFold(const QString& recorded) {
+    // As the file engine: the schema's recorded locale is every station's;
+    // a later ICU refolds, an earlier one reads but writes no keys.
+    const EngineStatus refold{
+        Fault::Corrupt, {QStringLiteral("Keys were folded by another version"), 0}, {}};
+    if (recorded == m_collator.identity())
+        return {};
+    const QString locale = Collator::localeOf(recorded);
+    if (locale.isEmpty())
+        return refold;
+    Collator theirs(locale);
+    const bool same = theirs.identity() == recorded;
+    const bool later = !same && theirs.laterThan(recorded);
+    m_collator = std::move(theirs);
+    if (same)
+        return {};
+    if (later)
+        return refold;
+    m_keysForeign = true;
     return {};
+}
+
+EngineStatus PostgresEngine::foldChanged() {
+    m_keysForeign = true;
+    return {Fault::Other, {QStringLiteral("Keys Sorted By A Later Collation"), 0}, {}};
 }
 
 EngineStatus PostgresEngine::refold(TableId table) {
@@ -455,7 +490,7 @@ EngineStatus PostgresEngine::refold(TableId table) {
     for (int i = 0; st.ok() && i < PQntuples(rows.get()); ++i) {
         QVariantList params;
         for (int c = 0; c < strings.size(); ++c)
-            params.append(foldKey(text(rows.get(), i, c + 1)));
+            params.append(fold(text(rows.get(), i, c + 1)));
         params.append(integer(rows.get(), i, 0));
         Result r;
         st = run(update, params, r);
@@ -466,15 +501,40 @@ EngineStatus PostgresEngine::refold(TableId table) {
 EngineStatus PostgresEngine::rebuildKeys(TableId table) {
     if (!m_conn || m_readOnly)
         return {Fault::ReadOnly, {QStringLiteral("Access Denied"), 5}, {}};
-    EngineStatus st = begin(true);
+    if (m_keysForeign)
+        return foldChanged();
+    EngineStatus st = exec("BEGIN");
     if (st.ok())
-        st = refold(table);
-    for (const KeyDef& k : tableInfo(table).keys) {
-        if (k.primary || !st.ok())
-            continue;
-        st = exec("DROP INDEX IF EXISTS " + sql::indexName(k.key));
+        st = lockFile();
+    // A changed folding is recorded once for the file: refold every table.
+    QList<TableId> tables{table};
+    QString recorded;
+    if (st.ok())
+        st = recordedFold(recorded);
+    if (st.ok() && recorded != m_collator.identity()) {
+        if (!Collator::localeOf(recorded).isEmpty() && !m_collator.laterThan(recorded)) {
+            rollback();
+            return foldChanged(); // a later station refolded it meanwhile
+        }
+        tables.clear();
+        for (TableId t : tablesOf(m_file)) {
+            bool exists = false;
+            if (st.ok())
+                st = tableExists(t, exists);
+            if (exists)
+                tables.append(t);
+        }
+    }
+    for (TableId t : tables) {
         if (st.ok())
-            st = exec(serverIndex(k.key));
+            st = refold(t);
+        for (const KeyDef& k : tableInfo(t).keys) {
+            if (k.primary || !st.ok())
+                continue;
+            st = exec("DROP INDEX IF EXISTS " + sql::indexName(k.key));
+            if (st.ok())
+                st = exec(serverIndex(k.key));
+        }
     }
     Result r;
     if (st.ok())
@@ -482,7 +542,7 @@ EngineStatus PostgresEngine::rebuildKeys(TableId table) {
     if (st.ok())
         st = run("INSERT INTO notivar_meta VALUES ('fold', ?) "
                  "ON CONFLICT (name) DO UPDATE SET value = excluded.value",
-                 {QString::fromLatin1(kFoldVersion)}, r);
+                 {m_collator.identity()}, r);
     if (st.ok())
         st = commit();
     if (!st.ok())
@@ -494,6 +554,13 @@ EngineStatus PostgresEngine::begin(bool immediate) {
     EngineStatus st = exec("BEGIN");
     if (st.ok() && immediate) {
         st = lockFile();
+        // Under the lock the recorded folding cannot change: a station
+        // that refolded meanwhile stops this one's writes here.
+        QString recorded;
+        if (st.ok())
+            st = recordedFold(recorded);
+        if (st.ok() && !recorded.isEmpty() && recorded != m_collator.identity())
+            st = foldChanged();
         if (!st.ok())
             rollback();
     }
@@ -534,7 +601,7 @@ QVariantList PostgresEngine::recordParams(const RecordBuffer& record, qint64 num
     }
     for (const FieldDescriptor& f : record.info().fields)
         if (f.type == FieldType::String)
-            out.append(foldKey(record.fieldValue(f.number).toString()));
+            out.append(fold(record.fieldValue(f.number).toString()));
     return out;
 }
 
@@ -571,6 +638,8 @@ EngineStatus PostgresEngine::insertRecord(const RecordBuffer& record, qint64& ve
     const qint64 start = QRandomGenerator::global()->bounded(qint64(1), qint64(1) << 52);
     QVariantList params;
     Result r;
+    if (m_keysForeign)
+        return foldChanged();
     if (number != 0) {
         params = recordParams(record, number);
         params.append(start);
@@ -601,18 +670,26 @@ EngineStatus PostgresEngine::insertRecord(const RecordBuffer& record, qint64& ve
 EngineStatus PostgresEngine::updateRecord(const RecordBuffer& record, Position position,
                                           const qint64* expectedVersion, qint64& version) {
     const TableId table = record.table();
+    if (m_keysForeign)
+        return foldChanged();
     QVariantList params = recordParams(record, record.fieldValue(1).toLongLong());
     params.append(qint64(position));
     if (expectedVersion)
         params.append(*expectedVersion);
+    params.append(m_collator.identity()); // written only under the recorded folding
     Result r;
-    EngineStatus st = run(sql::updateRecord(table, expectedVersion != nullptr) +
-                              " RETURNING rowversion",
-                          params, r, table);
+    EngineStatus st =
+        run(sql::updateRecord(table, expectedVersion != nullptr, true) + " RETURNING rowversion",
+            params, r, table);
     if (!st.ok())
         return st;
-    if (PQntuples(r.get()) == 0)
+    if (PQntuples(r.get()) == 0) {
+        QString recorded;
+        st = recordedFold(recorded);
+        if (st.ok() && recorded != m_collator.identity())
+            return foldChanged();
         return {Fault::NoRow, {QStringLiteral("Record Changed By Another Station"), 89}, {}};
+    }
     version = integer(r.get(), 0, 0);
     return {};
 }
@@ -649,7 +726,7 @@ EngineStatus PostgresEngine::fetchPosition(Position position, RecordBuffer& out,
 EngineStatus PostgresEngine::fetchKey(Key key, const RecordBuffer& values, RecordBuffer& out,
                                       Position& position, qint64& version) {
     const KeyDef& def = keyDef(key);
-    const KeyTuple t = keyTupleOf(key, values, 0);
+    const KeyTuple t = keyTupleOf(key, values, 0, *this);
     if (def.primary) {
         position = t.parts[0].toLongLong();
         return fetchPosition(position, out, version);
@@ -745,6 +822,14 @@ EngineStatus PostgresEngine::browseRow(Key order, Position position, BrowseRow& 
         return {Fault::NoRow, {QStringLiteral("Record Not Found"), 35}, {}};
     readBrowseRow(r.get(), 0, static_cast<int>(sql::keyColumns(order).size()), row);
     return {};
+}
+
+QVariant PostgresEngine::fold(const QString& text) const {
+    return QString::fromLatin1(m_collator.sortKey(text));
+}
+
+QVariant PostgresEngine::foldPrefix(const QString& prefix) const {
+    return QString::fromLatin1(m_collator.prefixKey(prefix));
 }
 
 EngineStatus PostgresEngine::numberRange(TableId table, qint64& lowest, qint64& highest) {

@@ -57,6 +57,11 @@ public:
     EngineStatus numberRange(TableId table, qint64& lowest, qint64& highest) override;
     EngineStatus attach(FileId other, const QString& path) override;
     EngineStatus detach(FileId other) override;
+    // Sort keys as text under the "C" collation: each key byte as the
+    // character of that number, whose UTF-8 keeps the bytes' order.
+    const Collator& collator() const override { return m_collator; }
+    QVariant fold(const QString& text) const override;
+    QVariant foldPrefix(const QString& prefix) const override;
 
     // For tests: the server's plan for one of this engine's statements
     // (written with ? marks) run with `params`.
@@ -89,6 +94,9 @@ private:
     EngineStatus checkKeys(TableId table);
     EngineStatus createTable(TableId table);
     EngineStatus refold(TableId table);
+    EngineStatus recordedFold(QString& identity);
+    EngineStatus adoptFold(const QString& recorded);
+    EngineStatus foldChanged();
     static QByteArray serverIndex(Key key);
     EngineStatus readOrderedRows(const QByteArray& sql, Key key, Seek seek, const KeyTuple& from,
                                  int limit, Result& result);
@@ -99,6 +107,8 @@ private:
     OpenOptions m_options;
     PGconn* m_conn = nullptr;
     bool m_readOnly = false;
+    Collator m_collator;
+    bool m_keysForeign = false; // the schema's keys come from a later ICU
     // The connection broke inside a transaction: everything fails until the
     // caller rolls back, so no half of the transaction runs on its own.
     bool m_transactionLost = false;

@@ -64,6 +64,21 @@ EngineStatus SqlCipherEngine::attach(FileId other, const QString& path) {
         detach(other);
         return status;
     }
+    // The other file's keys are written here with this file's collation:
+    // only where both record the same one.
+    const QByteArray fold =
+        QByteArray("SELECT value FROM ") + schemaOf(other) + ".notivar_meta WHERE name = 'fold'";
+    rc = sqlite3_prepare_v2(m_db, fold.constData(), -1, &st, nullptr);
+    const bool differs =
+        rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW &&
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) !=
+            m_collator.identity();
+    sqlite3_finalize(st);
+    if (differs) {
+        detach(other);
+        return {
+            Fault::Other, {QStringLiteral("The files are sorted by different collations"), 0}, {}};
+    }
     return {};
 }
 

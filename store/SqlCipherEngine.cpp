@@ -19,11 +19,21 @@ namespace {
 
 constexpr int kSaltBytes = 16;
 
+// nv_fold(text): the folded value of a key component under the engine's
+// collator, as bindRecord binds it.
 void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const auto& collator = *static_cast<const Collator*>(sqlite3_user_data(ctx));
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const QByteArray folded =
-        foldKey(QString::fromUtf8(text ? text : "", sqlite3_value_bytes(argv[0]))).toUtf8();
-    sqlite3_result_text(ctx, folded.constData(), folded.size(), SQLITE_TRANSIENT);
+    const QByteArray key =
+        collator.sortKey(QString::fromUtf8(text ? text : "", sqlite3_value_bytes(argv[0])));
+    if (key.isEmpty())
+        sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+    else
+        sqlite3_result_blob(ctx, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+}
+
+EngineStatus keysOfLaterCollation() {
+    return {Fault::Other, {QStringLiteral("Keys Sorted By A Later Collation"), 0}, {}};
 }
 
 void bindValue(sqlite3_stmt* st, int i, const QVariant& v) {
@@ -138,6 +148,10 @@ EngineStatus SqlCipherEngine::open(const QString& path, const OpenOptions& optio
     close();
     m_path = path;
     m_options = options;
+    // A new file sorts for the user; an existing one by what it records
+    // (checkKeys).
+    m_collator = Collator();
+    m_keysForeign = false;
     bool freshSalt = false;
     EngineStatus st = openOnce(freshSalt);
     // Two stations creating a missing file at once: the loser keyed the file
@@ -218,8 +232,8 @@ EngineStatus SqlCipherEngine::openOnce(bool& freshSalt) {
         close();
         return {Fault::ReadOnly, {QStringLiteral("Access Denied"), 5}, {}};
     }
-    sqlite3_create_function(m_db, "nv_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                            foldFunction, nullptr, nullptr);
+    sqlite3_create_function(m_db, "nv_fold", 1, SQLITE_UTF8, &m_collator, foldFunction, nullptr,
+                            nullptr);
     return {};
 }
 
@@ -322,36 +336,94 @@ EngineStatus SqlCipherEngine::checkKeys(TableId table) {
                     {QStringLiteral("Key %1 is missing or changed").arg(k.name), 0},
                     {}};
     }
+    QString recorded;
+    rc = recordedFold(recorded);
+    if (rc != SQLITE_OK)
+        return fail(rc);
+    return adoptFold(recorded);
+}
+
+int SqlCipherEngine::recordedFold(QString& identity) {
+    int rc;
     sqlite3_stmt* st = statement(sql::selectFold(), rc);
     if (!st)
-        return fail(rc);
+        return rc;
     StatementUse use{st};
     rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        return fail(rc);
-    if (rc == SQLITE_DONE ||
-        qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), kFoldVersion) != 0)
-        return {Fault::Corrupt, {QStringLiteral("Keys were folded by another version"), 0}, {}};
+    identity.clear();
+    if (rc == SQLITE_ROW)
+        identity = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                     sqlite3_column_bytes(st, 0));
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+EngineStatus SqlCipherEngine::adoptFold(const QString& recorded) {
+    // The recorded collation is the file's: every station sorts the file
+    // for the locale it records, whatever its user's locale, so that all
+    // make the same keys.
+    const EngineStatus refold{
+        Fault::Corrupt, {QStringLiteral("Keys were folded by another version"), 0}, {}};
+    if (recorded == m_collator.identity())
+        return {};
+    const QString locale = Collator::localeOf(recorded);
+    if (locale.isEmpty())
+        return refold; // no collator's keys (an older folding): sort for the user
+    Collator theirs(locale);
+    const bool same = theirs.identity() == recorded;
+    const bool later = !same && theirs.laterThan(recorded);
+    m_collator = std::move(theirs);
+    if (same)
+        return {};
+    if (later)
+        return refold; // keys of an earlier ICU: refold them with ours
+    // Keys of a later ICU than ours: ours would sort some texts otherwise,
+    // so this station reads but writes no keys into the file.
+    m_keysForeign = true;
     return {};
 }
 
 EngineStatus SqlCipherEngine::rebuildKeys(TableId table) {
     if (!m_db || m_readOnly)
         return {Fault::ReadOnly, {QStringLiteral("Access Denied"), 5}, {}};
+    if (m_keysForeign)
+        return keysOfLaterCollation();
     finalizeAll(); // DROP INDEX needs no statement of ours pending
     EngineStatus st = exec("BEGIN IMMEDIATE");
-    const QByteArray refold = sql::refoldColumns(table);
-    if (st.ok() && !refold.isEmpty())
-        st = exec(refold.constData());
-    for (const KeyDef& k : tableInfo(table).keys) {
-        if (k.primary || !st.ok())
-            continue;
-        st = exec(("DROP INDEX IF EXISTS " + sql::indexName(k.key)).constData());
-        if (st.ok())
-            st = exec(sql::createIndex(k.key).constData());
+    // The folding is recorded once for the file: when it changes, every
+    // table of the file is refolded, not only the one that met it first.
+    QList<TableId> tables{table};
+    if (st.ok()) {
+        QString recorded;
+        int rc = recordedFold(recorded);
+        if (rc == SQLITE_OK && recorded != m_collator.identity()) {
+            if (!Collator::localeOf(recorded).isEmpty() && !m_collator.laterThan(recorded)) {
+                // A later station refolded the file meanwhile.
+                exec("ROLLBACK");
+                m_keysForeign = true;
+                return keysOfLaterCollation();
+            }
+            tables.clear();
+            for (TableId t : tablesOf(m_file))
+                if (tableExists(t, rc) && rc == SQLITE_OK)
+                    tables.append(t);
+        }
+        if (rc != SQLITE_OK)
+            st = fail(rc);
     }
-    if (st.ok())
-        st = exec(("REINDEX " + sql::tableName(table)).constData());
+    for (TableId t : tables) {
+        const QByteArray refold = sql::refoldColumns(t);
+        if (st.ok() && !refold.isEmpty())
+            st = exec(refold.constData());
+        for (const KeyDef& k : tableInfo(t).keys) {
+            if (k.primary || !st.ok())
+                continue;
+            st = exec(("DROP INDEX IF EXISTS " + sql::indexName(k.key)).constData());
+            if (st.ok())
+                st = exec(sql::createIndex(k.key).constData());
+        }
+        if (st.ok())
+            st = exec(("REINDEX " + sql::tableName(t)).constData());
+    }
     if (st.ok())
         st = recordFold("", false);
     if (st.ok())
@@ -454,7 +526,8 @@ EngineStatus SqlCipherEngine::recordFold(const char* schema, bool keepRecorded) 
     if (!insert)
         return fail(rc);
     StatementUse use{insert};
-    sqlite3_bind_text(insert, 1, kFoldVersion, -1, SQLITE_STATIC);
+    const QByteArray identity = m_collator.identity().toUtf8();
+    sqlite3_bind_text(insert, 1, identity.constData(), int(identity.size()), SQLITE_TRANSIENT);
     rc = sqlite3_step(insert);
     return rc == SQLITE_DONE ? EngineStatus{} : fail(rc);
 }
@@ -491,7 +564,26 @@ void SqlCipherEngine::bindRecord(sqlite3_stmt* st, const RecordBuffer& record) {
     }
     for (const FieldDescriptor& f : record.info().fields)
         if (f.type == FieldType::String)
-            bindValue(st, i++, foldKey(record.fieldValue(f.number).toString()));
+            bindValue(st, i++, foldKey(m_collator, record.fieldValue(f.number).toString()));
+}
+
+void SqlCipherEngine::bindFoldGuard(sqlite3_stmt* st) {
+    const QByteArray identity = m_collator.identity().toUtf8();
+    sqlite3_bind_text(st, sqlite3_bind_parameter_count(st), identity.constData(),
+                      int(identity.size()), SQLITE_TRANSIENT);
+}
+
+EngineStatus SqlCipherEngine::unguardedWrite() {
+    // The guard held the write back: another station refolded the file
+    // since it was opened here, or it records another collation.
+    QString recorded;
+    const int rc = recordedFold(recorded);
+    if (rc != SQLITE_OK)
+        return fail(rc);
+    if (recorded == m_collator.identity())
+        return {Fault::NoRow, {}, {}};
+    m_keysForeign = true;
+    return keysOfLaterCollation();
 }
 
 void SqlCipherEngine::readRecord(sqlite3_stmt* st, RecordBuffer& out, qint64& version) {
@@ -529,20 +621,25 @@ EngineStatus SqlCipherEngine::highestNumber(TableId table, qint64& number) {
 
 EngineStatus SqlCipherEngine::insertRecord(const RecordBuffer& record, qint64& version) {
     int rc;
+    if (m_keysForeign)
+        return keysOfLaterCollation();
     sqlite3_stmt* st = statement(Slot::Insert, int(record.table()), 0, rc,
-                                 [&] { return sql::insertRecord(record.table()); });
+                                 [&] { return sql::insertRecord(record.table(), true); });
     if (!st)
         return fail(rc, record.table());
     StatementUse use{st};
     bindRecord(st, record);
+    bindFoldGuard(st);
     // Each stored row starts at a version of its own: a held number is
     // recognised by its version, and a row that another station stored under
     // the same number must never pass for ours.
     const qint64 start = QRandomGenerator::global()->bounded(qint64(1), qint64(1) << 52);
-    sqlite3_bind_int64(st, sqlite3_bind_parameter_count(st), start);
+    sqlite3_bind_int64(st, sqlite3_bind_parameter_count(st) - 1, start);
     rc = sqlite3_step(st);
     if (rc != SQLITE_DONE)
         return fail(rc, record.table());
+    if (sqlite3_changes(m_db) == 0)
+        return unguardedWrite();
     version = start;
     return {};
 }
@@ -552,14 +649,17 @@ EngineStatus SqlCipherEngine::updateRecord(const RecordBuffer& record, Position 
     const TableId table = record.table();
     int rc;
     const bool watched = expectedVersion != nullptr;
+    if (m_keysForeign)
+        return keysOfLaterCollation();
     sqlite3_stmt* st = statement(watched ? Slot::UpdateWatched : Slot::Update, int(table), 0, rc,
-                                 [&] { return sql::updateRecord(table, watched); });
+                                 [&] { return sql::updateRecord(table, watched, true); });
     if (!st)
         return fail(rc, table);
     {
         StatementUse use{st};
         bindRecord(st, record);
-        int n = sqlite3_bind_parameter_count(st);
+        bindFoldGuard(st);
+        int n = sqlite3_bind_parameter_count(st) - 1;
         if (expectedVersion) {
             sqlite3_bind_int64(st, n - 1, position);
             sqlite3_bind_int64(st, n, *expectedVersion);
@@ -569,8 +669,11 @@ EngineStatus SqlCipherEngine::updateRecord(const RecordBuffer& record, Position 
         rc = sqlite3_step(st);
         if (rc != SQLITE_DONE)
             return fail(rc, table);
-        if (sqlite3_changes(m_db) == 0)
+        if (sqlite3_changes(m_db) == 0) {
+            if (const EngineStatus why = unguardedWrite(); why.fault != Fault::NoRow)
+                return why;
             return {Fault::NoRow, {QStringLiteral("Record Changed By Another Station"), 89}, {}};
+        }
     }
     if (expectedVersion) {
         version = *expectedVersion + 1;
@@ -633,7 +736,7 @@ EngineStatus SqlCipherEngine::fetchPosition(Position position, RecordBuffer& out
 EngineStatus SqlCipherEngine::fetchKey(Key key, const RecordBuffer& values, RecordBuffer& out,
                                        Position& position, qint64& version) {
     const KeyDef& def = keyDef(key);
-    const KeyTuple t = keyTupleOf(key, values, 0);
+    const KeyTuple t = keyTupleOf(key, values, 0, *this);
     if (def.primary) {
         position = t.parts[0].toLongLong();
         return fetchPosition(position, out, version);

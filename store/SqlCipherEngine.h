@@ -57,6 +57,10 @@ public:
     EngineStatus numberRange(TableId table, qint64& lowest, qint64& highest) override;
     EngineStatus attach(FileId other, const QString& path) override;
     EngineStatus detach(FileId other) override;
+    const Collator& collator() const override { return m_collator; }
+    // True when the file's keys come from a later ICU than this station's:
+    // it reads them but writes none.
+    bool keysForeign() const { return m_keysForeign; }
 
     // For tests: the plan SQLite chooses for a statement of this engine.
     QStringList queryPlan(const QByteArray& sql);
@@ -105,6 +109,11 @@ private:
     EngineStatus copyOut();
     // Creates the bookkeeping table if missing and records the folding.
     EngineStatus recordFold(const char* schema, bool keepRecorded);
+    int recordedFold(QString& identity);
+    // Takes the collation the file records, or says the keys must be refolded.
+    EngineStatus adoptFold(const QString& recorded);
+    void bindFoldGuard(sqlite3_stmt* st);
+    EngineStatus unguardedWrite();
     void bindRecord(sqlite3_stmt* st, const RecordBuffer& record);
     void readRecord(sqlite3_stmt* st, RecordBuffer& out, qint64& version);
 
@@ -113,6 +122,8 @@ private:
     OpenOptions m_options;
     sqlite3* m_db = nullptr;
     bool m_readOnly = false;
+    Collator m_collator; // nv_fold() holds its address
+    bool m_keysForeign = false;
     QHash<QByteArray, sqlite3_stmt*> m_statements;
     QHash<quint32, sqlite3_stmt*> m_slots; // the same statements, by Slot
     std::unique_ptr<SqlCipherSearch> m_search;

@@ -50,7 +50,11 @@ void readBrowseRow(sqlite3_stmt* st, int keyCount, BrowseRow& row) {
     row.key.count = keyCount;
     for (int i = 0; i < keyCount; ++i) {
         const int c = FirstKey + i;
-        if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+        const int type = sqlite3_column_type(st, c);
+        if (type == SQLITE_BLOB)
+            row.key.parts[i] = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)),
+                                          sqlite3_column_bytes(st, c));
+        else if (type == SQLITE_TEXT)
             row.key.parts[i] = text(st, c);
         else
             row.key.parts[i] = static_cast<qint64>(sqlite3_column_int64(st, c));
@@ -158,7 +162,7 @@ QStringList SqlCipherEngine::queryPlan(const QByteArray& sqlText) {
     return plan;
 }
 
-KeyTuple keyTupleOf(Key key, const RecordBuffer& record, Position position) {
+KeyTuple keyTupleOf(Key key, const RecordBuffer& record, Position position, const Engine& engine) {
     const KeyDef& def = keyDef(key);
     KeyTuple t;
     if (def.primary) {
@@ -170,8 +174,8 @@ KeyTuple keyTupleOf(Key key, const RecordBuffer& record, Position position) {
     for (int i = 0; i < def.componentCount; ++i) {
         const FieldDescriptor& f = fields[def.components[i] - 1];
         const QVariant v = record.fieldValue(f.number);
-        t.parts[i] = f.type == FieldType::String ? QVariant(foldKey(v.toString()))
-                                                 : QVariant(v.toLongLong());
+        t.parts[i] =
+            f.type == FieldType::String ? engine.fold(v.toString()) : QVariant(v.toLongLong());
     }
     t.parts[def.componentCount] = position;
     t.count = def.componentCount + 1;

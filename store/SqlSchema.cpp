@@ -26,6 +26,9 @@ QByteArray componentColumn(const KeyDef& def, int i, const char* alias) {
     return QByteArray(alias) + (f.type == FieldType::String ? foldColumn(f) : column(f));
 }
 
+constexpr char kFoldGuard[] =
+    "EXISTS (SELECT 1 FROM notivar_meta WHERE name = 'fold' AND value = ?)";
+
 bool ascending(Seek seek) {
     return seek == Seek::First || seek == Seek::After || seek == Seek::AtOrAfter;
 }
@@ -108,7 +111,7 @@ QByteArray createTable(TableId table) {
     }
     for (const FieldDescriptor& f : tableInfo(table).fields)
         if (f.type == FieldType::String)
-            cols.append(foldColumn(f) + " TEXT NOT NULL DEFAULT ''");
+            cols.append(foldColumn(f) + " TEXT NOT NULL DEFAULT ''"); // holds sort-key blobs
     cols.append("rowversion INTEGER NOT NULL DEFAULT 1");
     return "CREATE TABLE " + tableName(table) + " (" + join(cols) + ')';
 }
@@ -160,7 +163,7 @@ QByteArray recordColumns(TableId table, const char* alias) {
     return join(cols);
 }
 
-QByteArray insertRecord(TableId table) {
+QByteArray insertRecord(TableId table, bool guarded) {
     QList<QByteArray> cols;
     QList<QByteArray> marks;
     for (const FieldDescriptor& f : tableInfo(table).fields) {
@@ -174,10 +177,13 @@ QByteArray insertRecord(TableId table) {
         }
     cols.append("rowversion");
     marks.append("?");
-    return "INSERT INTO " + tableName(table) + " (" + join(cols) + ") VALUES (" + join(marks) + ')';
+    const QByteArray into = "INSERT INTO " + tableName(table) + " (" + join(cols) + ") ";
+    if (guarded)
+        return into + "SELECT " + join(marks) + " WHERE " + kFoldGuard;
+    return into + "VALUES (" + join(marks) + ')';
 }
 
-QByteArray updateRecord(TableId table, bool watched) {
+QByteArray updateRecord(TableId table, bool watched, bool guarded) {
     // Parameters in the order of insertRecord, then the position (and the
     // watched version).
     QList<QByteArray> sets;
@@ -191,6 +197,8 @@ QByteArray updateRecord(TableId table, bool watched) {
                      primaryColumn(table) + " = ?";
     if (watched)
         out += " AND rowversion = ?";
+    if (guarded)
+        out += QByteArray(" AND ") + kFoldGuard;
     return out;
 }
 
@@ -280,10 +288,11 @@ void boundTuple(Key key, bool highest, KeyTuple& tuple) {
     const KeyDef& def = keyDef(key);
     const qint64 lowInt = std::numeric_limits<qint64>::min();
     const qint64 highInt = std::numeric_limits<qint64>::max();
-    // In SQLite every text sorts below every blob, so one blob byte is above
-    // any folded text.
+    // A blank component is '' and sorts below every sort key (a blob). No
+    // sort key of a field reaches 256 bytes of 0xff: only U+FFFF weighs
+    // 0xff 0xff, and a field of 100 bytes holds at most 33 of them.
     const QVariant lowText = QString(QLatin1String(""));
-    const QVariant highText = QByteArray("\xff");
+    const QVariant highText = QByteArray(256, '\xff');
     tuple = {};
     if (def.primary) {
         tuple.parts[0] = highest ? highInt : lowInt;

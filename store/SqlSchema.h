@@ -30,8 +30,10 @@ QList<QByteArray> keyColumns(Key key, const char* alias = "");
 // SELECT list reading a whole record: fields, then the row version.
 QByteArray recordColumns(TableId table, const char* alias = "");
 // Parameters: the fields, the folded columns, then the starting row version.
-QByteArray insertRecord(TableId table);
-QByteArray updateRecord(TableId table, bool watched);
+// A guarded write has one more parameter, last: the folding identity it made
+// its folded values with; it writes nothing unless the file records that one.
+QByteArray insertRecord(TableId table, bool guarded = false);
+QByteArray updateRecord(TableId table, bool watched, bool guarded = false);
 QByteArray selectByPosition(TableId table);
 QByteArray selectByKey(Key key);
 QByteArray selectOrdered(Key key, Seek seek);

@@ -340,7 +340,7 @@ void TableManager::setOrder(Key key) {
 
 void TableManager::setOrderFrom(Key key) {
     m_order = key;
-    m_cursor = keyTupleOf(key, buffer(), 0);
+    m_cursor = keyTupleOf(key, buffer(), 0, *engine());
     if (keyDef(key).primary)
         m_cursor.parts[0] = buffer().fieldValue(1).toLongLong();
     else
@@ -372,7 +372,7 @@ Outcome TableManager::readOne(Seek seek) {
         return Outcome::failure(st.error);
     if (!found)
         return Outcome::missing();
-    m_cursor = keyTupleOf(*m_order, buffer(), pos);
+    m_cursor = keyTupleOf(*m_order, buffer(), pos, *engine());
     m_cursorSet = true;
     m_cursorInclusive = false;
     loaded(pos, version);
@@ -415,7 +415,7 @@ Outcome TableManager::readAll(Key key, const std::function<bool(const RecordBuff
         const EngineStatus st = engine()->readOrdered(
             key, seek, from, kBatch, scratch, [&](const RecordBuffer& r, Position p, qint64) {
                 ++n;
-                from = keyTupleOf(key, r, p);
+                from = keyTupleOf(key, r, p, *engine());
                 stop = !visit(r);
                 return !stop;
             });

@@ -17,12 +17,19 @@ constexpr qint64 kLowest = std::numeric_limits<qint64>::min();
 constexpr int kLetterSteps = 27;
 constexpr int kLetterSpan = kLetterSteps * kLetterSteps - 1;
 
-int letterValue(QChar c) {
-    if (c.isNull() || c.unicode() < 'a')
-        return 0;
-    if (c.unicode() > 'z')
-        return kLetterSteps - 1;
-    return c.unicode() - 'a' + 1;
+// The beginning a thumb value stands for: the first letter is the high
+// digit, so 0 .. 26 all stand for a blank beginning, then "a", "aa" .. "az",
+// "b" .. "zz".
+QString stepPrefix(int value) {
+    const int first = value / kLetterSteps;
+    const int second = value % kLetterSteps;
+    QString prefix;
+    if (first > 0) {
+        prefix += QChar(u'a' + first - 1);
+        if (second > 0)
+            prefix += QChar(u'a' + second - 1);
+    }
+    return prefix;
 }
 
 Outcome fromStatus(const EngineStatus& st) {
@@ -177,7 +184,7 @@ Outcome TivetBrowseView::fillFromLocator(const QString& locator, int before, int
         from.parts[0] = locator.trimmed().toLongLong();
         from.count = 1;
     } else {
-        from = leadingTuple(m_order, foldKey(locator));
+        from = leadingTuple(m_order, m_context.engine(FileId::Notivar).foldPrefix(locator));
     }
     return fillFrom(from, before, after, rows, current);
 }
@@ -192,9 +199,12 @@ int TivetBrowseView::thumbEstimate(const BrowseRow& row) {
         return static_cast<int>(
             std::clamp<qint64>((row.recordNumber - low) * 100 / (high - low), 0, 100));
     }
-    const QString first = row.key.parts[0].toString();
-    const int value = letterValue(first.size() > 0 ? first[0] : QChar()) * kLetterSteps +
-                      letterValue(first.size() > 1 ? first[1] : QChar());
+    // The last step whose beginning sorts at or before the row: the inverse
+    // of fillAtStep, in the collation's order.
+    stepKeys();
+    const QByteArray key = foldedBytes(row.key.parts[0]);
+    const auto above = std::upper_bound(m_stepBytes.begin(), m_stepBytes.end(), key);
+    const int value = std::max(0, int(above - m_stepBytes.begin()) - 1);
     return value * 100 / kLetterSpan;
 }
 
@@ -218,16 +228,37 @@ Outcome TivetBrowseView::fillAtStep(int step, int before, int after, QList<Brows
         from.count = 1;
     } else {
         const int value = step * kLetterSpan / 100;
-        QString prefix;
-        for (int v : {value / kLetterSteps, value % kLetterSteps})
-            if (v > 0)
-                prefix += QChar(u'a' + v - 1);
-        from = leadingTuple(m_order, prefix);
+        from = leadingTuple(m_order, stepKeys()[value]);
     }
     out = fillFrom(from, before, after, rows, current);
     if (out.ok() && current < 0 && !rows.isEmpty())
         current = static_cast<int>(rows.size()) - 1; // past the last row: stand on the last
     return out;
+}
+
+bool TivetBrowseView::beginsWith(const QString& text, const QString& prefix) const {
+    const Engine& e = m_context.engine(FileId::Notivar);
+    return foldedBytes(e.fold(text)).startsWith(foldedBytes(e.foldPrefix(prefix)));
+}
+
+const QList<QVariant>& TivetBrowseView::stepKeys() {
+    const Engine& e = m_context.engine(FileId::Notivar);
+    if (m_stepEngine != &e || m_stepCollation != e.collator().identity()) {
+        m_stepKeys.clear();
+        m_stepBytes.clear();
+        // Kept ascending where a locale sorts a letter pair elsewhere (Danish
+        // "aa" after "z"), so that the thumb still moves one way.
+        for (int value = 0; value <= kLetterSpan; ++value) {
+            const QVariant key = e.foldPrefix(stepPrefix(value));
+            const QByteArray bytes = foldedBytes(key);
+            const bool ascending = m_stepBytes.isEmpty() || !(bytes < m_stepBytes.back());
+            m_stepKeys.append(ascending ? key : m_stepKeys.back());
+            m_stepBytes.append(ascending ? bytes : m_stepBytes.back());
+        }
+        m_stepEngine = &e;
+        m_stepCollation = e.collator().identity();
+    }
+    return m_stepKeys;
 }
 
 Outcome TivetBrowseView::reread(Position position, BrowseRow& row) {

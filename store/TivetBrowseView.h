@@ -48,15 +48,25 @@ public:
     // Reads one row again by its position (NotFound when it is gone).
     Outcome reread(Position position, BrowseRow& row);
 
+    // Whether `text` begins with `prefix` as the file's keys compare them
+    // (at the primary level under a collation: "u" begins "Über alles").
+    bool beginsWith(const QString& text, const QString& prefix) const;
+
 private:
     bool ready(Outcome& outcome);
     // One page from the engine; damaged keys are rebuilt once and read again.
     EngineStatus read(Seek seek, const KeyTuple& from, int limit, QList<BrowseRow>& rows);
     Outcome fillFrom(const KeyTuple& from, int before, int after, QList<BrowseRow>& rows,
                      int& current);
+    // The lowest folded value of each thumb step's beginning.
+    const QList<QVariant>& stepKeys();
 
     Context& m_context;
     Key m_order = Key::TivetRecordNumber;
+    QList<QVariant> m_stepKeys;
+    QList<QByteArray> m_stepBytes; // the same, as they compare
+    const Engine* m_stepEngine = nullptr;
+    QString m_stepCollation;
 };
 
 } // namespace notivar::store

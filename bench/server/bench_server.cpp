@@ -5,6 +5,7 @@
 //
 //   NOTIVAR_SERVER   the server (a libpq connection string)
 //   schemas bench1k and bench1m filled by notivar-gen (bench/README.md)
+#include "platform/core/Collator.h"
 #include "platform/core/ErrorManager.h"
 #include "store/Context.h"
 #include "store/FieldText.h"
@@ -97,7 +98,9 @@ QList<QByteArray> recordValues(const RecordBuffer& r) {
         out.append(f.type == FieldType::Memo ? r.memo() : value(r.fieldValue(f.number)));
     for (const FieldDescriptor& f : r.info().fields)
         if (f.type == FieldType::String)
-            out.append(foldKey(r.fieldValue(f.number).toString()).toUtf8());
+            out.append( // the sort key's bytes as characters, as the server engine stores it
+                QString::fromLatin1(Collator::user().sortKey(r.fieldValue(f.number).toString()))
+                    .toUtf8());
     return out;
 }
 
@@ -218,7 +221,7 @@ void BM_Locate(benchmark::State& state, const char* size) {
         from.count = 1;
     } else {
         sql::boundTuple(order, false, from);
-        from.parts[0] = foldKey(locator);
+        from.parts[0] = s.ctx->engine(FileId::Notivar).foldPrefix(locator);
     }
     const QByteArray before = sql::browse(order, Seek::Before);
     const QByteArray after = sql::browse(order, Seek::AtOrAfter);

@@ -141,6 +141,7 @@ void rawPage(sqlite3_stmt* st, const KeyTuple& from, int limit = 20) {
 // Binds a record as the engine does: every field by its type, then the
 // folded text of each STRING field. Returns the next parameter number.
 int bindRecord(sqlite3_stmt* st, const RecordBuffer& r) {
+    const Collator& collator = Collator::user();
     int i = 1;
     for (const FieldDescriptor& f : r.info().fields) {
         if (f.type == FieldType::Memo) {
@@ -154,8 +155,11 @@ int bindRecord(sqlite3_stmt* st, const RecordBuffer& r) {
     }
     for (const FieldDescriptor& f : r.info().fields)
         if (f.type == FieldType::String) {
-            const QByteArray t = foldKey(r.fieldValue(f.number).toString()).toUtf8();
-            sqlite3_bind_text(st, i++, t.constData(), t.size(), SQLITE_TRANSIENT);
+            const QByteArray t = collator.sortKey(r.fieldValue(f.number).toString());
+            if (t.isEmpty())
+                sqlite3_bind_text(st, i++, "", 0, SQLITE_STATIC);
+            else
+                sqlite3_bind_blob(st, i++, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
     return i;
 }
@@ -264,7 +268,7 @@ void BM_Locate(benchmark::State& state, const char* size) {
         from.count = 1;
     } else {
         sql::boundTuple(order, false, from);
-        from.parts[0] = foldKey(locator);
+        from.parts[0] = s.ctx->engine(FileId::Notivar).foldPrefix(locator);
     }
     sqlite3_stmt* before = s.raw.st(sql::browse(order, Seek::Before));
     sqlite3_stmt* after = s.raw.st(sql::browse(order, Seek::AtOrAfter));

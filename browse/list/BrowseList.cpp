@@ -310,8 +310,9 @@ void BrowseList::locate(QChar typed) {
     if (hasRows())
         moveBy(1);
     if (const BrowseRow* row = highlighted()) {
-        const QString first = locatorField(order(), *row).left(1);
-        if (first.compare(QString(typed), Qt::CaseInsensitive) == 0)
+        // Same first letter in the collation ("u" begins "Über alles"):
+        // stay on the row below.
+        if (m_browse.beginsWith(locatorField(order(), *row), QString(typed)))
             return;
     }
     fillFromLocator(QString(typed));

@@ -1,5 +1,6 @@
 #include "Picker.h"
 
+#include "platform/core/Collator.h"
 #include "platform/core/Pictures.h"
 #include "platform/widgets/Utf8LengthValidator.h"
 
@@ -79,14 +80,17 @@ const PickerRow* Picker::row(int index) const {
 
 void Picker::sortByName(QList<PickerRow>& rows) {
     std::stable_sort(rows.begin(), rows.end(), [](const PickerRow& a, const PickerRow& b) {
-        return QString::compare(a.name, b.name, Qt::CaseInsensitive) < 0;
+        return Collator::user().compare(a.name, b.name) < 0;
     });
 }
 
 int Picker::findName(const QString& name, Qt::CaseSensitivity cs) const {
     const QString wanted = withoutTrailingBlanks(name);
     for (int i = 0; i < m_rows.size(); ++i) {
-        if (QString::compare(withoutTrailingBlanks(m_rows[i].name), wanted, cs) == 0)
+        const QString name = withoutTrailingBlanks(m_rows[i].name);
+        // Case-insensitive as the name keys are: by the collation.
+        if (cs == Qt::CaseInsensitive ? Collator::user().compare(name, wanted) == 0
+                                      : name == wanted)
             return i;
     }
     return -1;
@@ -126,7 +130,10 @@ void Picker::onTextEdited(const QString& text) {
     if (erasing || text.isEmpty() || edit->cursorPosition() != text.size())
         return;
     for (const PickerRow& r : m_rows) {
-        if (!r.name.startsWith(text, Qt::CaseInsensitive))
+        // The typed part stays as typed, so it must equal the name's
+        // beginning as the name keys compare (case aside, accents counting):
+        // what is completed then finds this very name.
+        if (Collator::user().compare(r.name.left(text.size()), text) != 0)
             continue;
         QString full = text + withoutTrailingBlanks(r.name).mid(text.size());
         if (byteLimit() > 0)

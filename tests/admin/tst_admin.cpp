@@ -1,5 +1,6 @@
 // notivar-admin as a separate process: its command line, and check.
 #include "AdminFixture.h"
+#include "platform/core/Collator.h"
 
 #include "store/RelationManager.h"
 #include "store/SqlCipherEngine.h"
@@ -165,7 +166,8 @@ void TestAdmin::checkSoundFiles() {
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains("Notivar.TPS: sound"), qPrintable(run.out));
     QVERIFY(run.out.contains("tables: Tivet"));
-    QVERIFY(run.out.contains("fold version: " + QString::fromLatin1(kFoldVersion) + " (current)"));
+    QVERIFY2(run.out.contains("fold version: " + Collator().identity() + " (current)"),
+             qPrintable(run.out));
     QVERIFY(run.out.contains("keys: as this version defines them"));
     // The held number 6 is reported; the saved entries around it are not.
     QVERIFY2(run.out.contains("Tivet: blank entries under held numbers 6 ("), qPrintable(run.out));
@@ -221,9 +223,9 @@ void TestAdmin::checkStaleFolding() {
     const AdminRun run = f.admin({"check"});
     // Not damage: the program refolds the keys when it next opens the table.
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.out.contains("fold version: older (this version writes " +
-                              QString::fromLatin1(kFoldVersion) + ")"),
-             qPrintable(run.out));
+    QVERIFY2(
+        run.out.contains("fold version: older (this version writes " + Collator().identity() + ")"),
+        qPrintable(run.out));
     QVERIFY(run.out.contains("keys of Tivet: Keys were folded by another version"));
 }
 

@@ -90,6 +90,12 @@ void addSample(StoreWriter& w, const QStringList& titles) {
     }
 }
 
+// Keystrokes with any text (QTest::keyClicks takes ASCII only).
+void typeText(QWidget* w, const QString& text) {
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 struct RecordingSink : StatusSink {
     void showStatus(const QString& text) override { shown << text; }
     QStringList shown;
@@ -108,6 +114,7 @@ private slots:
     void optionalKeysLeaveEntriesOut();
     void categoriesTabOrdersByOsNumber();
     void locatorStepsThroughEqualFirstLetters();
+    void titlesFollowTheCollation();
     void recordNumberLocator_data();
     void recordNumberLocator();
     void tabChangeKeepsTheHighlightedEntry();
@@ -304,9 +311,35 @@ void TestBrowse::locatorStepsThroughEqualFirstLetters() {
     QTest::keyClicks(list, "o");
     QCOMPARE(highlightedTitle(b), QString("Old"));
     QCOMPARE(visiblePane(b)->toPlainText(), QString("About Old"));
-    // Past the last value: the last entry.
-    QTest::keyClicks(list, "~");
+    // Past the last value (Greek sorts after Latin): the last entry.
+    typeText(list, QStringLiteral("ω"));
     QCOMPARE(highlightedTitle(b), QString("Zip"));
+}
+
+void TestBrowse::titlesFollowTheCollation() {
+    BrowseFixture fx;
+    {
+        StoreWriter w;
+        addSample(w, {"Zebra", "éclair", "Über alles", "Яблоко", "apple", "Eagle"});
+    }
+    BrowseTivetWindow* b = fx.open();
+    selectTab(b, 4);
+    focusList(fx, b);
+    QTableView* list = listOf(b);
+    QTest::keyClick(list, Qt::Key_Home);
+    QCOMPARE(titlesShown(b),
+             (QStringList{"apple", "Eagle", "éclair", "Über alles", "Zebra", "Яблоко"}));
+    QTest::keyClicks(list, "u");
+    QCOMPARE(highlightedTitle(b), QString("Über alles"));
+    // A letter with its accent, in capitals, finds the same entries.
+    typeText(list, QStringLiteral("É"));
+    QCOMPARE(highlightedTitle(b), QString("Eagle"));
+    typeText(list, QStringLiteral("e"));
+    QCOMPARE(highlightedTitle(b), QString("éclair"));
+    typeText(list, QStringLiteral("я"));
+    QCOMPARE(highlightedTitle(b), QString("Яблоко"));
+    if (qEnvironmentVariableIsSet("NOTIVAR_TEST_SCREENSHOT_HOLD"))
+        QTest::qWait(qEnvironmentVariableIntValue("NOTIVAR_TEST_SCREENSHOT_HOLD"));
 }
 
 void TestBrowse::recordNumberLocator_data() {

@@ -266,7 +266,7 @@ void TestStore::caseFoldedKeysCompareEqual() {
     Context ctx;
     TableManager& c = ctx.table(TableId::Category);
     c.open();
-    const QStringList names{"ÉCRAN", "zebra", "écran", "Ωmega", "ωMEGA", "apple"};
+    const QStringList names{"ÉCRAN", "zebra", "écran", "Ωmega", "ecran", "ωMEGA", "apple"};
     for (const QString& n : names) {
         QVERIFY(c.primeRecord());
         setFieldText(ctx.category().description, n);
@@ -277,8 +277,9 @@ void TestStore::caseFoldedKeysCompareEqual() {
         order.append(fieldText(b.as<CategoryRecord>().description));
         return true;
     });
-    // Equal under folding: kept in number order; folded text sorts by code point.
-    QCOMPARE(order, QStringList({"apple", "zebra", "ÉCRAN", "écran", "Ωmega", "ωMEGA"}));
+    // The collation's order, case ignored (equal names kept in number
+    // order), an accent after the bare letter, Greek after Latin.
+    QCOMPARE(order, QStringList({"apple", "ecran", "ÉCRAN", "écran", "zebra", "Ωmega", "ωMEGA"}));
     c.close();
 }
 
@@ -480,17 +481,24 @@ void TestStore::browseLocatorAndThumb() {
     QVERIFY(view.fillFromLocator(QStringLiteral("MA"), 1, 2, rows, current).ok());
     QCOMPARE(rows[current].title, QStringLiteral("Mango"));
     QCOMPARE(rows[current - 1].title, QStringLiteral("cherry"));
+    // A beginning matches whatever the accents: "Ä" lands on the first "a".
     QVERIFY(view.fillFromLocator(QStringLiteral("Ä"), 0, 0, rows, current).ok());
-    QCOMPARE(rows[current].title,
-             QStringLiteral("Ärmel")); // past "z": folded non-ASCII sorts after
+    QCOMPARE(rows[current].title, QStringLiteral("apple"));
+    QVERIFY(view.fillFromLocator(QStringLiteral("ar"), 0, 0, rows, current).ok());
+    QCOMPARE(rows[current].title, QStringLiteral("Ärmel"));
 
     QVERIFY(view.firstPage(10, rows).ok());
     QCOMPARE(view.thumbEstimate(rows.first()), 5); // "ap": (1 * 27 + 16) of 728
-    const int mango = view.thumbEstimate(rows[3]);
+    const int mango = view.thumbEstimate(rows[4]);
     QVERIFY(mango > 40 && mango < 55);
-    QVERIFY(view.thumbEstimate(rows[5]) > 95); // "ä" counts as past "z"
+    QCOMPARE(rows[1].title, QStringLiteral("Ärmel"));
+    QCOMPARE(view.thumbEstimate(rows[1]), 6); // "ar": (1 * 27 + 18) of 728
     QVERIFY(view.fillAtStep(mango, 0, 0, rows, current).ok());
     QCOMPARE(rows[current].title, QStringLiteral("Mango"));
+    // The first steps stand for a blank first letter, not for the second
+    // letter alone (step 2 once jumped to "n").
+    QVERIFY(view.fillAtStep(2, 0, 0, rows, current).ok());
+    QCOMPARE(rows[current].title, QStringLiteral("apple"));
 
     view.setOrder(Key::TivetRecordNumber);
     QVERIFY(view.fillFromLocator(QStringLiteral("4"), 1, 1, rows, current).ok());
