@@ -97,6 +97,9 @@ void readVersions(sqlite3* db, FileCheck& check) {
     if (st.prepared()) {
         while (st.step() == SQLITE_ROW) {
             const QString name = st.text(0);
+            // The search index's entries: its own check reports them.
+            if (name == QLatin1String("search") || name == QLatin1String("search_upto"))
+                continue;
             auto it = std::find_if(versions.begin(), versions.end(),
                                    [&](const RecordedVersion& v) { return v.name == name; });
             if (it == versions.end()) {

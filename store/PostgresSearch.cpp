@@ -303,7 +303,7 @@ EngineStatus PostgresSearch::search(const search::SearchQuery& query, const Sear
     // ts_rank weighs D, C, B, A: the title counts most, the description least.
     EngineStatus st = m_engine.run(
         "SELECT r.recordnumber, r.score, t.dateofrecord, c.description, o.name, t.title, "
-        "t.description FROM (SELECT x.recordnumber, ts_rank('{0.1, 0.2, 0.4, 1.0}', x.doc, "
+        "t.description, t.category, t.os, t.catname, t.osname FROM (SELECT x.recordnumber, ts_rank('{0.1, 0.2, 0.4, 1.0}', x.doc, "
         "?::tsquery)::float8 AS score FROM tivet_search AS x WHERE x.doc @@ ?::tsquery) AS r "
         "JOIN " +
             sql::tableName(TableId::Tivet) + " AS t ON t.recordnumber = r.recordnumber LEFT JOIN " +
@@ -326,6 +326,10 @@ EngineStatus PostgresSearch::search(const search::SearchQuery& query, const Sear
         hit.os = value(4);
         hit.title = value(5);
         hit.description = value(6);
+        hit.categoryNumber = qint32(QByteArray(PQgetvalue(r.get(), i, 7)).toLongLong());
+        hit.osNumber = qint32(QByteArray(PQgetvalue(r.get(), i, 8)).toLongLong());
+        hit.catName = value(9);
+        hit.osName = value(10);
         hits.append(hit);
     }
     if (matches) {

@@ -19,6 +19,7 @@ namespace notivar::store {
 struct SearchIndexState {
     static constexpr qint64 kComplete = std::numeric_limits<qint64>::max();
     bool present = false; // the index and its triggers exist as this version makes them
+    bool altered = false; // recorded as made, but some of its parts are missing or changed
     qint64 indexedUpTo = 0; // kComplete once every entry is in
     qint64 highest = 0;     // the highest entry number now
     bool complete() const { return present && indexedUpTo == kComplete; }
@@ -38,6 +39,10 @@ struct SearchHit {
     QString os;       // OPS:NAME
     QString title;
     QString description;
+    qint32 categoryNumber = 0; // TIVT:CATEGORY
+    qint32 osNumber = 0;       // TIVT:OS
+    QString catName;           // TIVT:CATNAME
+    QString osName;            // TIVT:OSNAME
 };
 
 // Where the previous page ended: the next page starts after it, in the
@@ -63,7 +68,8 @@ public:
     virtual EngineStatus buildStep(int rows, SearchIndexState& out) = 0;
     // Removes the index and its triggers.
     virtual EngineStatus drop() = 0;
-    // Checks the index against the entries; each finding is one line.
+    // Checks the index (as far as it is built) against the entries; each
+    // finding is one line. An index not yet built has none.
     virtual EngineStatus verify(QStringList& problems) = 0;
     // One page of results for a searchable query, best first, after `after`.
     // `matches`, when given, gets the number of matching entries.

@@ -47,17 +47,29 @@ EngineStatus SearchSession::prepare(SearchIndexState& state) {
     return ix->state(state);
 }
 
-EngineStatus SearchSession::buildStep(SearchIndexState& state) {
-    SearchIndex* ix = index();
-    if (!ix)
-        return {Fault::Other, {QStringLiteral("This store has no search index"), 0}, {}};
-    QElapsedTimer clock;
-    clock.start();
-    const EngineStatus st = ix->buildStep(m_batch, state);
-    // Aim each batch at about kBatchMs of holding the write lock.
-    const qint64 ms = std::max<qint64>(1, clock.elapsed());
-    m_batch = int(std::clamp<qint64>(m_batch * kBatchMs / ms, 50, 20000));
-    return st;
+EngineStatus buildSearchIndex(SearchIndex& index,
+                              const std::function<bool(qint64, qint64)>& progress) {
+    SearchIndexState state;
+    EngineStatus st = index.state(state);
+    if (!st.ok())
+        return st;
+    if (!state.present)
+        return {Fault::Missing, {QStringLiteral("The search index is not there"), 0}, {}};
+    const qint64 total = state.remaining();
+    int batch = 500;
+    while (!state.complete()) {
+        QElapsedTimer clock;
+        clock.start();
+        st = index.buildStep(batch, state);
+        if (!st.ok())
+            return st;
+        // Aim each batch at about kBatchMs of holding the write lock.
+        const qint64 ms = std::max<qint64>(1, clock.elapsed());
+        batch = int(std::clamp<qint64>(batch * SearchSession::kBatchMs / ms, 50, 20000));
+        if (progress && !progress(std::clamp<qint64>(total - state.remaining(), 0, total), total))
+            break;
+    }
+    return {};
 }
 
 EngineStatus SearchSession::build(const std::function<bool(qint64, qint64)>& progress) {
@@ -67,14 +79,7 @@ EngineStatus SearchSession::build(const std::function<bool(qint64, qint64)>& pro
         return st;
     if (!state.present)
         return {Fault::ReadOnly, {QStringLiteral("Access Denied"), 5}, {}};
-    const qint64 total = state.remaining();
-    while (st.ok() && !state.complete()) {
-        st = buildStep(state);
-        if (st.ok() && progress &&
-            !progress(std::clamp<qint64>(total - state.remaining(), 0, total), total))
-            break;
-    }
-    return st;
+    return buildSearchIndex(*index(), progress);
 }
 
 } // namespace notivar::store

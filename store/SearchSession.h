@@ -25,8 +25,6 @@ public:
     SearchIndex* index();
     // The index's state, after making it if the file has none and can be written.
     EngineStatus prepare(SearchIndexState& state);
-    // One batch of the build, sized to take about kBatchMs.
-    EngineStatus buildStep(SearchIndexState& state);
     // Builds to the end; `progress` gets (added, total) after each batch
     // and may return false to stop (the index stays usable for the part built).
     EngineStatus build(const std::function<bool(qint64, qint64)>& progress);
@@ -36,7 +34,12 @@ public:
 private:
     Context& m_context;
     bool m_open = false;
-    int m_batch = 500;
 };
+
+// Adds every entry the index lacks, in batches of about
+// SearchSession::kBatchMs each; `progress` gets (added, total) after each
+// batch and may return false to stop.
+EngineStatus buildSearchIndex(SearchIndex& index,
+                              const std::function<bool(qint64, qint64)>& progress);
 
 } // namespace notivar::store

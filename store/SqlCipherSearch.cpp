@@ -382,8 +382,10 @@ EngineStatus SqlCipherSearch::state(SearchIndexState& out) {
         return st;
     bool present = false;
     st = schemaPresent(present);
-    if (!st.ok() || !present)
+    if (!st.ok() || !present) {
+        out.altered = st.ok();
         return st;
+    }
     out.present = true;
     return highestEntry(out.highest);
 }
@@ -497,16 +499,8 @@ EngineStatus SqlCipherSearch::verify(QStringList& problems) {
     EngineStatus st = state(s);
     if (!st.ok())
         return st;
-    if (!s.present) {
-        problems.append(QStringLiteral("search index: not built (the program builds it at the "
-                                       "first search)"));
-        return {};
-    }
-    if (!s.complete())
-        problems.append(QStringLiteral("search index: built up to entry %1 of %2 (a build was "
-                                       "interrupted or is under way)")
-                            .arg(s.indexedUpTo)
-                            .arg(s.highest));
+    if (!s.present)
+        return {}; // nothing to compare yet
     // Every indexed entry once, and no row for an entry that is gone.
     int rc;
     sqlite3_stmt* q = statement(
@@ -523,14 +517,14 @@ EngineStatus SqlCipherSearch::verify(QStringList& problems) {
     if (rc != SQLITE_ROW)
         return m_engine.fail(rc);
     if (const qint64 n = sqlite3_column_int64(q, 0))
-        problems.append(QStringLiteral("search index: %1 entries that are gone").arg(n));
+        problems.append(QStringLiteral("%1 entries in the search index are gone from the file").arg(n));
     if (const qint64 n = sqlite3_column_int64(q, 1))
-        problems.append(QStringLiteral("search index: %1 entries missing").arg(n));
+        problems.append(QStringLiteral("%1 entries are missing from the search index").arg(n));
     sqlite3_reset(q);
     // The words themselves: the index's own check against the entries.
     st = exec("INSERT INTO tivet_search (tivet_search) VALUES ('integrity-check')");
     if (st.fault == Fault::Corrupt)
-        problems.append(QStringLiteral("search index: its words do not match the entries"));
+        problems.append(QStringLiteral("the words in the search index do not match the entries"));
     else if (!st.ok())
         return st;
     return {};
@@ -569,7 +563,8 @@ EngineStatus SqlCipherSearch::search(const search::SearchQuery& query, const Sea
     // each row's score is computed once.
     sqlite3_stmt* st = statement(
         "SELECT r.docid, r.score, t.dateofrecord, coalesce(c.description, ''), "
-        "coalesce(o.name, ''), t.title, t.description FROM (SELECT docid, score FROM (SELECT "
+        "coalesce(o.name, ''), t.title, t.description, t.category, t.os, t.catname, t.osname "
+        "FROM (SELECT docid, score FROM (SELECT "
         "docid, nv_search_rank(docid, matchinfo(tivet_search, 'pcnax'), ?2, ?3, ?4, ?5) AS "
         "score FROM tivet_search WHERE tivet_search MATCH ?1 LIMIT -1) WHERE score IS NOT NULL "
         "ORDER BY score DESC, docid LIMIT ?3) AS r JOIN Tivet AS t ON t.recordnumber = r.docid "
@@ -600,6 +595,10 @@ EngineStatus SqlCipherSearch::search(const search::SearchQuery& query, const Sea
         h.os = text(4);
         h.title = text(5);
         h.description = text(6);
+        h.categoryNumber = sqlite3_column_int(st, 7);
+        h.osNumber = sqlite3_column_int(st, 8);
+        h.catName = text(9);
+        h.osName = text(10);
         hits.append(h);
     }
     if (rc != SQLITE_DONE) {

@@ -2,6 +2,8 @@
 // numbers held by primes that were never saved.
 #include "Command.h"
 
+#include "store/SearchMaintenance.h"
+
 namespace notivar::admin {
 
 namespace {
@@ -101,6 +103,37 @@ void reportFile(const Invocation& run, const FileCheck& check) {
     }
 }
 
+
+// The search index against the entries; true when it is damaged.
+bool reportSearchIndex(const Invocation& run) {
+    const SearchCheck check = checkSearchIndex(run.dataDir);
+    if (!check.present)
+        return false;
+    if (!check.status.ok()) {
+        run.report(QStringLiteral("  search index: not checked (%1)")
+                       .arg(check.status.error.errorText()));
+        return false;
+    }
+    if (check.state.altered)
+        run.report(QStringLiteral("  search index: DAMAGED: some of its tables or triggers are "
+                                  "missing or changed (the next search makes it afresh)"));
+    else if (!check.state.present)
+        run.report(QStringLiteral("  search index: not built (the program builds it at the "
+                                  "first search)"));
+    else if (!check.state.complete())
+        run.report(QStringLiteral("  search index: built up to entry %1 of %2 (a build is under "
+                                  "way or was interrupted; the next search goes on with it)")
+                       .arg(check.state.indexedUpTo)
+                       .arg(check.state.highest));
+    else if (check.problems.isEmpty())
+        run.report(QStringLiteral("  search index: matches the entries"));
+    for (const QString& p : check.problems)
+        run.report(QStringLiteral("  search index: DAMAGED: %1").arg(p));
+    if (check.state.altered || !check.problems.isEmpty())
+        run.report(QStringLiteral("  Run: notivar-admin rebuild --file Notivar"));
+    return check.state.altered || !check.problems.isEmpty();
+}
+
 } // namespace
 
 ExitCode runCheck(const Invocation& run) {
@@ -117,6 +150,8 @@ ExitCode runCheck(const Invocation& run) {
         reportFile(run, check);
         any = any || check.present;
         failed = failed || check.damaged();
+        if (file == FileId::Notivar && check.readable() && check.problems.isEmpty())
+            failed = reportSearchIndex(run) || failed;
     }
     if (!any) {
         run.say(QStringLiteral("no record files in %1").arg(run.dataDir));

@@ -62,6 +62,8 @@ ExitCode runRebuild(const Invocation& run);
 QList<QCommandLineOption> rekeyOptions();
 ExitCode runRekey(const Invocation& run);
 ExitCode runExport(const Invocation& run);
+QList<QCommandLineOption> searchOptions();
+ExitCode runSearch(const Invocation& run);
 QList<QCommandLineOption> exportOptions();
 ExitCode runImport(const Invocation& run);
 QList<QCommandLineOption> importOptions();

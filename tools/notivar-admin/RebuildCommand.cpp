@@ -1,6 +1,8 @@
 // rebuild [--file Notivar|UpDate]: rebuilds the keys of one file or both.
 #include "Command.h"
 
+#include "store/SearchMaintenance.h"
+
 namespace notivar::admin {
 
 namespace {
@@ -38,6 +40,15 @@ ExitCode runRebuild(const Invocation& run) {
             continue;
         }
         any = true;
+        if (st.ok() && file == FileId::Notivar) {
+            const EngineStatus ix = store::admin::rebuildSearchIndex(run.dataDir, run.reporter());
+            if (ix.ok())
+                run.report(QStringLiteral("%1: search index rebuilt").arg(name));
+            else
+                run.say(QStringLiteral("%1: the search index was not rebuilt: %2")
+                            .arg(name, ix.error.errorText()));
+            failed = failed || !ix.ok();
+        }
         if (st.ok()) {
             run.report(QStringLiteral("%1: rebuilt").arg(name));
         } else {

@@ -15,6 +15,7 @@
 #include "store/Context.h"
 #include "store/KeyCache.h"
 #include "store/ServerSetting.h"
+#include "store/inout/SearchEntries.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -206,6 +207,7 @@ ExitCode run(const QStringList& args) {
 int main(int argc, char** argv) {
     hardenProcess(); // before anything can hold the owner password
     QCoreApplication app(argc, argv);
+    store::inout::installSearchSource(); // export --query
     const ExitCode code = run(app.arguments().mid(1));
     store::closeAllFiles();
     store::KeyCache::instance().clear();

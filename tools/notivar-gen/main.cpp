@@ -1,4 +1,4 @@
-// notivar-gen --entries N [--categories C] [--systems S] [--bulk] [--seed X]
+// notivar-gen --entries N [--categories C] [--systems S] [--bulk] [--seed X] [--words DIC]
 //
 // Appends N entries to Notivar.TPS in the working directory, under the
 // owner-password setting. Categories and operating systems are topped up to
@@ -16,6 +16,8 @@
 #include "store/FieldText.h"
 #include "store/RelationManager.h"
 #include "store/TableManager.h"
+
+#include "ZipfWords.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -92,6 +94,9 @@ bool topUp(Context& ctx, TableId table, int wanted, QList<QPair<int, QString>>& 
     return !out.isEmpty();
 }
 
+// --words: titles and descriptions drawn from a real vocabulary.
+const ZipfWords* g_words = nullptr;
+
 void fillEntry(RecordBuffer& b, const Names& names, QRandomGenerator& rnd, int firstDay)
 {
     TivetRecord& r = b.as<TivetRecord>();
@@ -107,6 +112,10 @@ void fillEntry(RecordBuffer& b, const Names& names, QRandomGenerator& rnd, int f
     const int sentences = 2 + rnd.bounded(5);
     for (int i = 0; i < sentences; ++i)
         memo += QString::fromLatin1(pick(rnd, kSentences)) + (i + 1 < sentences ? " " : "");
+    if (g_words) {
+        setFieldText(r.title, g_words->sentence(rnd, 3 + rnd.bounded(4)));
+        memo = g_words->sentence(rnd, 20 + rnd.bounded(81)) + '.';
+    }
     b.setMemoText(memo);
 }
 
@@ -161,6 +170,10 @@ int main(int argc, char** argv)
     parser.addOption({"systems", "Operating systems to have (default 20).", "S", "20"});
     parser.addOption({"bulk", "Write in large transactions (fast, holds the lock)."});
     parser.addOption({"seed", "Random seed (default: random).", "X"});
+    parser.addOption({"words",
+                      "Titles and descriptions of words from the Hunspell dictionary DIC "
+                      "(e.g. /usr/share/hunspell/en_US.dic), Zipf-distributed.",
+                      "DIC"});
     parser.process(app);
     bool ok = false;
     const int entries = parser.value("entries").toInt(&ok);
@@ -172,6 +185,14 @@ int main(int argc, char** argv)
     if (!loadOwnerPasswordSetting())
         return 1;
 
+    ZipfWords words;
+    if (parser.isSet("words")) {
+        if (!words.load(parser.value("words"))) {
+            std::fprintf(stderr, "no words in %s\n", qPrintable(parser.value("words")));
+            return 2;
+        }
+        g_words = &words;
+    }
     QRandomGenerator rnd = parser.isSet("seed")
                                ? QRandomGenerator(parser.value("seed").toUInt())
                                : QRandomGenerator(QRandomGenerator::global()->generate());
