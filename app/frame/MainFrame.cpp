@@ -7,6 +7,7 @@
 
 #include "app/forms/FormWindow.h"
 #include "app/forms/WindowProcedure.h"
+#include "app/inout/EntryCommands.h"
 #include "app/splash/Copyright.h"
 #include "platform/core/OwnerPasswordSetting.h"
 #include "platform/core/Procedures.h"
@@ -144,6 +145,13 @@ void MainFrame::connectCommands() {
     const auto clipboard = [](ClipboardCommand command) {
         return [command] { sendClipboardCommand(clipboardTarget(), command); };
     };
+    m_entryCommands = new inoutwindows::EntryCommands(
+        this, [this] { return entryList(); }, printer());
+    on("?PRINT", [this] { m_entryCommands->print(); });
+    on("?PRINTPREVIEW", [this] { m_entryCommands->printPreview(); });
+    on("?EXPORTPDF", [this] { m_entryCommands->exportPdf(); });
+    on("?EXPORT", [this] { m_entryCommands->exportEntries(); });
+    on("?IMPORT", [this] { m_entryCommands->importEntries(); });
     on("?PRINTSETUP", [this] { printSetup(); });
     on("?EXIT", [this] { close(); });
     on("?CUT", clipboard(ClipboardCommand::Cut));
@@ -252,10 +260,25 @@ void MainFrame::showBrowse() {
         browse();
 }
 
-void MainFrame::printSetup() {
+QPrinter& MainFrame::printer() {
     if (!m_printer)
-        m_printer = std::make_unique<QPrinter>();
-    QPageSetupDialog dialog(m_printer.get(), this);
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+store::inout::EntryListProvider* MainFrame::entryList() const {
+    // The active window's list (a search's results), else the browse's.
+    if (QMdiSubWindow* active = m_area->activeSubWindow())
+        if (auto* list = dynamic_cast<store::inout::EntryListProvider*>(active->widget()))
+            return list;
+    for (QMdiSubWindow* child : m_area->subWindowList())
+        if (auto* list = dynamic_cast<store::inout::EntryListProvider*>(child->widget()))
+            return list;
+    return nullptr;
+}
+
+void MainFrame::printSetup() {
+    QPageSetupDialog dialog(&printer(), this);
     dialog.setObjectName(QStringLiteral("PrintSetup"));
     dialog.exec();
 }

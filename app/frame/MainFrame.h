@@ -23,6 +23,12 @@ class HelpEngine;
 }
 namespace store {
 class Context;
+namespace inout {
+class EntryListProvider;
+}
+} // namespace store
+namespace inoutwindows {
+class EntryCommands;
 }
 } // namespace notivar
 
@@ -80,6 +86,11 @@ public:
     // Brings the browse forward, or starts it when it is not open.
     void showBrowse();
     bool isClosed() const { return m_closed; }
+    // The page set up with Print Setup, used by every print and PDF.
+    QPrinter& printer();
+    // What the File menu prints and exports: the active window's entry
+    // list, else the browse's; nullptr when none is open.
+    store::inout::EntryListProvider* entryList() const;
 
     // A help keyword: "~Topic" opens that topic, anything else the index.
     void requestHelp(const QString& keyword);
@@ -115,6 +126,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     WindowControls* m_controls = nullptr;
     WindowMenu* m_windowMenu = nullptr;
+    inoutwindows::EntryCommands* m_entryCommands = nullptr;
     QMdiArea* m_area = nullptr;
     QList<QAction*> m_actions;
     bool m_shown = false;

@@ -12,6 +12,8 @@
 #include "store/Context.h"
 #include "store/FieldText.h"
 #include "store/TableManager.h"
+#include "store/inout/OrderedEntries.h"
+#include "store/inout/SingleEntry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -413,6 +415,25 @@ void BrowseTivetWindow::closeEvent(QCloseEvent* event) {
     }
     m_procedure.end();
     event->accept();
+}
+
+std::unique_ptr<store::inout::EntrySource> BrowseTivetWindow::listedEntries() {
+    return std::make_unique<store::inout::OrderedEntries>(*m_context, m_list->order());
+}
+
+std::unique_ptr<store::inout::EntrySource> BrowseTivetWindow::highlightedEntry() {
+    const store::BrowseRow* row = m_list->highlighted();
+    if (!row)
+        return nullptr;
+    return std::make_unique<store::inout::SingleEntry>(*m_context, row->position);
+}
+
+void BrowseTivetWindow::entriesAdded() {
+    if (const store::BrowseRow* row = m_list->highlighted())
+        m_list->fillNear(store::BrowseRow(*row));
+    else
+        m_list->fillFirst();
+    refresh();
 }
 
 } // namespace notivar::browse

@@ -4,6 +4,7 @@
 #include "app/forms/WindowHost.h"
 #include "app/forms/WindowProcedure.h"
 #include "store/Engine.h"
+#include "store/inout/EntryListProvider.h"
 
 #include <QList>
 #include <QMdiArea>
@@ -38,7 +39,9 @@ store::Key orderForTab(int tabNumber);
 // change, delete and view entries, open the help contents and end the
 // program. It runs in a context of its own, which it owns; Add, Edit and
 // Delete call form 1 ("UpdateTivet" of Procedures) in that context.
-class BrowseTivetWindow : public QWidget, public forms::WindowHost {
+class BrowseTivetWindow : public QWidget,
+                          public forms::WindowHost,
+                          public store::inout::EntryListProvider {
     Q_OBJECT
 public:
     explicit BrowseTivetWindow(std::unique_ptr<store::Context> context, QWidget* parent = nullptr);
@@ -75,6 +78,11 @@ public:
     void redisplay(const QString& label = {}) override;
     void setUpWindow() override;
     void armAlertKeys() override;
+
+    // EntryListProvider: what the File menu prints and exports.
+    std::unique_ptr<store::inout::EntrySource> listedEntries() override;
+    std::unique_ptr<store::inout::EntrySource> highlightedEntry() override;
+    void entriesAdded() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -105,6 +105,20 @@ constexpr std::array<MessageDef, static_cast<size_t>(Msg::Count)> kMessages{{
      E, Ok, Ok, false},
     {Msg::OwnerPasswordNotStored, "Owner Password Error",
      "The owner password could not be stored in %File.  Error: %ErrorText.", E, Ok, Ok, false},
+    {Msg::PrintWhichEntries, "Print",
+     "Print every entry of the list, in its order?|Yes: every entry.  No: only the highlighted "
+     "entry.",
+     Q, Yes | No | Cancel, Yes, false},
+    {Msg::NothingToPrint, "Print", "There is no list of entries to print or export.", E, Ok, Ok,
+     false},
+    {Msg::PrintError, "Print Error", "The entries could not be printed.|Error: %ErrorText.", E,
+     Ok, Ok, false},
+    {Msg::ExportError, "Export Error",
+     "The entries could not be written to %File.|Error: %ErrorText.", E, Ok, Ok, false},
+    {Msg::ImportError, "Import Error",
+     "%File could not be imported; nothing was added.|Error: %ErrorText.", E, Ok, Ok, false},
+    {Msg::ImportComplete, "Import Complete", "%Message|from %File.", MessageIcon::Information, Ok,
+     Ok, false},
 }};
 
 } // namespace

@@ -44,6 +44,12 @@ enum class Msg {
     NewPasswordLineBreak,
     NewPasswordTrailingBlank,
     OwnerPasswordNotStored,
+    PrintWhichEntries, // every entry of the list, or the highlighted one
+    NothingToPrint,
+    PrintError,
+    ExportError,
+    ImportError,
+    ImportComplete,
     Count
 };
 

@@ -194,9 +194,11 @@ private slots:
         for (QAction* a : frame.menuBar()->actions())
             bar << a->objectName();
         QCOMPARE(bar, QStringList({"?FILEMENU", "?EDITMENU", "?WINDOWMENU", "?HELPMENU"}));
-        const QList<QAction*> file = frame.menu("?FILEMENU")->actions();
-        QCOMPARE(file.size(), 3);
-        QVERIFY(file[1]->isSeparator());
+        QStringList file;
+        for (QAction* a : frame.menu("?FILEMENU")->actions())
+            file << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        QCOMPARE(file, QStringList({"?PRINT", "?PRINTPREVIEW", "?EXPORTPDF", "-", "?EXPORT",
+                                    "?IMPORT", "-", "?PRINTSETUP", "-", "?EXIT"}));
     }
 
     void fixedCentredFrameWithItsZones() {

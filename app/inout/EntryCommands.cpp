@@ -1,0 +1,245 @@
+#include "EntryCommands.h"
+
+#include "app/inout/FileChooser.h"
+#include "app/inout/ImportPreview.h"
+#include "app/inout/ProgressWindow.h"
+#include "app/print/EntryPrintJob.h"
+#include "app/print/PdfExport.h"
+#include "platform/core/ErrorManager.h"
+#include "store/Context.h"
+#include "store/inout/Exporter.h"
+#include "store/inout/Importer.h"
+
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QScreen>
+
+namespace notivar::inoutwindows {
+
+using namespace store::inout;
+
+namespace {
+
+struct FormatFilter {
+    ExportFormat format;
+    const char* filter;
+};
+
+constexpr FormatFilter kFilters[] = {
+    {ExportFormat::Csv, "CSV (*.csv)"},
+    {ExportFormat::Json, "JSON (*.json)"},
+    {ExportFormat::Markdown, "Markdown (*.md)"},
+    {ExportFormat::Html, "HTML (*.html)"},
+};
+
+QString withSuffix(const QString& path, const char* suffix) {
+    return QFileInfo(path).suffix().isEmpty() ? path + '.' + QLatin1String(suffix) : path;
+}
+
+} // namespace
+
+EntryCommands::EntryCommands(QWidget* frame, ProviderLookup provider, QPrinter& printer)
+    : QObject(frame), m_frame(frame), m_provider(std::move(provider)), m_printer(printer) {}
+
+EntryCommands::~EntryCommands() = default;
+
+QString EntryCommands::heading(const EntrySource& source) const {
+    return QStringLiteral("Entries %1").arg(source.description());
+}
+
+std::unique_ptr<EntrySource> EntryCommands::chooseEntries() {
+    EntryListProvider* provider = m_provider ? m_provider() : nullptr;
+    if (!provider) {
+        ErrorManager::instance().show(Msg::NothingToPrint);
+        return nullptr;
+    }
+    std::unique_ptr<EntrySource> highlighted = provider->highlightedEntry();
+    if (!highlighted)
+        return provider->listedEntries();
+    switch (ErrorManager::instance().show(Msg::PrintWhichEntries)) {
+    case Yes:
+        return provider->listedEntries();
+    case No:
+        return highlighted;
+    default:
+        return nullptr;
+    }
+}
+
+void EntryCommands::print() {
+    std::unique_ptr<EntrySource> source = chooseEntries();
+    if (!source)
+        return;
+    QPrintDialog dialog(&m_printer, m_frame);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    print::EntryPrintJob job(*source, heading(*source));
+    bool printed;
+    {
+        ProgressWindow progress(m_frame, QStringLiteral("Printing…"));
+        printed = job.print(m_printer, progress.progress());
+    }
+    if (!printed && !job.cancelled())
+        ErrorManager::instance().show(Msg::PrintError, {}, job.outcome().error);
+}
+
+void EntryCommands::printPreview() {
+    std::unique_ptr<EntrySource> source = chooseEntries();
+    if (!source)
+        return;
+    print::EntryPrintJob job(*source, heading(*source));
+    QPrintPreviewDialog preview(&m_printer, m_frame);
+    preview.setObjectName(QStringLiteral("PrintPreview"));
+    preview.setWindowTitle(QStringLiteral("Print Preview"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* printer) {
+        bool painted;
+        {
+            ProgressWindow progress(&preview, QStringLiteral("Laying out the pages…"));
+            painted = job.print(*printer, progress.progress());
+        }
+        if (!painted && !job.cancelled())
+            ErrorManager::instance().show(Msg::PrintError, {}, job.outcome().error);
+    });
+    // Most of the screen, so a page can be read as it is.
+    if (const QScreen* screen = m_frame ? m_frame->screen() : nullptr)
+        preview.resize(screen->availableSize() * 0.8);
+    preview.exec();
+}
+
+void EntryCommands::exportPdf() {
+    std::unique_ptr<EntrySource> source = chooseEntries();
+    if (!source)
+        return;
+    QString path = FileChooser::saveFile(m_frame, QStringLiteral("Export as PDF"),
+                                         QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    path = withSuffix(path, "pdf");
+    print::EntryPrintJob job(*source, heading(*source));
+    bool written;
+    {
+        ProgressWindow progress(m_frame,
+                                QStringLiteral("Writing %1…").arg(QFileInfo(path).fileName()));
+        written = print::exportPdf(job, m_printer.pageLayout(), path, progress.progress());
+    }
+    if (!written && !job.cancelled())
+        ErrorManager::instance().show(Msg::ExportError, path, job.outcome().error);
+}
+
+void EntryCommands::exportEntries() {
+    EntryListProvider* provider = m_provider ? m_provider() : nullptr;
+    if (!provider) {
+        ErrorManager::instance().show(Msg::NothingToPrint);
+        return;
+    }
+    QStringList filters;
+    for (const FormatFilter& f : kFilters)
+        filters << QLatin1String(f.filter);
+    QString chosen;
+    QString path = FileChooser::saveFile(m_frame, QStringLiteral("Export"),
+                                         filters.join(QStringLiteral(";;")), &chosen);
+    if (path.isEmpty())
+        return;
+    // The file's suffix decides, else the filter chosen.
+    std::optional<ExportFormat> format = exportFormatByName(QFileInfo(path).suffix());
+    for (const FormatFilter& f : kFilters)
+        if (!format && chosen == QLatin1String(f.filter))
+            format = f.format;
+    if (!format)
+        format = ExportFormat::Csv;
+    path = withSuffix(path, exportSuffix(*format));
+
+    std::unique_ptr<EntrySource> source = provider->listedEntries();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        ErrorManager::instance().show(Msg::ExportError, path, {file.errorString(), 0});
+        return;
+    }
+    ExportReport report;
+    store::Outcome out;
+    {
+        ProgressWindow progress(m_frame,
+                                QStringLiteral("Writing %1…").arg(QFileInfo(path).fileName()));
+        out = store::inout::exportEntries(*source, *format, file, report, progress.progress());
+    }
+    if (!out.ok() || report.cancelled) {
+        file.cancelWriting();
+        if (!out.ok())
+            ErrorManager::instance().show(Msg::ExportError, path, out.error);
+        return;
+    }
+    if (!file.commit())
+        ErrorManager::instance().show(Msg::ExportError, path, {file.errorString(), 0});
+}
+
+void EntryCommands::importEntries() {
+    const QString path = FileChooser::openFile(
+        m_frame, QStringLiteral("Import"), QStringLiteral("Entries (*.csv *.json);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    const std::optional<ImportFormat> format = importFormatOf(path);
+    if (!format) {
+        ErrorManager::instance().show(Msg::ImportError, path,
+                                      {QStringLiteral("The file cannot be read"), 0});
+        return;
+    }
+    // A context of its own: the import meets the windows' contexts in the
+    // files, as another station would.
+    store::Context context;
+    Importer importer(context, path, *format);
+    ImportSummary summary;
+    ImportOptions options;
+    options.previewRows = 50;
+    store::Outcome scanned;
+    {
+        ProgressWindow progress(m_frame,
+                                QStringLiteral("Reading %1…").arg(QFileInfo(path).fileName()));
+        scanned = importer.scan(summary, options, progress.progress());
+    }
+    if (summary.cancelled)
+        return;
+    if (!scanned.ok()) {
+        ErrorManager::instance().show(Msg::ImportError, path, scanned.error);
+        return;
+    }
+    ImportPreview preview(path, summary, m_frame);
+    if (preview.exec() != QDialog::Accepted)
+        return;
+    options.skipRefused = preview.skipRefused();
+    options.previewRows = 0;
+    ImportSummary done;
+    store::Outcome out;
+    {
+        ProgressWindow progress(m_frame,
+                                QStringLiteral("Importing %1…").arg(QFileInfo(path).fileName()));
+        out = importer.run(done, options, progress.progress());
+    }
+    if (done.cancelled)
+        return;
+    if (!out.ok() || !done.written) {
+        const ErrorInfo why =
+            !out.ok() ? out.error
+            : done.fileProblem
+                ? ErrorInfo{done.fileProblem->where + QStringLiteral(": ") +
+                                done.fileProblem->reason,
+                            0}
+                : ErrorInfo{QStringLiteral("%1 rows were refused").arg(done.refused), 0};
+        ErrorManager::instance().show(Msg::ImportError, path, why);
+        return;
+    }
+    if (EntryListProvider* provider = m_provider ? m_provider() : nullptr)
+        provider->entriesAdded();
+    ErrorManager::instance().show(
+        Msg::ImportComplete, path, {},
+        QStringLiteral("%1 entries, %2 new categories and %3 new operating systems were added")
+            .arg(done.newEntries)
+            .arg(done.newCategories)
+            .arg(done.newSystems));
+}
+
+} // namespace notivar::inoutwindows

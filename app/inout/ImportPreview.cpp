@@ -1,0 +1,115 @@
+#include "ImportPreview.h"
+
+#include "platform/core/Pictures.h"
+#include "platform/widgets/WindowBehaviour.h"
+#include "platform/widgets/WindowControls.h"
+#include "platform/widgets/WindowLayout.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace notivar::inoutwindows {
+
+namespace {
+
+QString plural(qint64 n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+QString nameAndNumber(const QByteArray& name, qint32 number) {
+    if (name.isEmpty())
+        return number ? QString::number(number) : QString();
+    return QString::fromUtf8(name);
+}
+
+} // namespace
+
+ImportPreview::ImportPreview(const QString& fileName, const store::inout::ImportSummary& summary,
+                             QWidget* parent)
+    : QDialog(parent), m_summary(summary) {
+    setObjectName(QStringLiteral("ImportPreview"));
+    QString error;
+    const auto layout = WindowLayout::load(QStringLiteral("ImportPreview"), &error);
+    if (!layout) {
+        qWarning("ImportPreview layout: %s", qPrintable(error));
+        return;
+    }
+    m_controls = WindowControls::build(*layout, this);
+    WindowBehaviour::install(m_controls);
+    setWindowFlags((layout->windowFlags() & ~Qt::Window) | Qt::Dialog);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowTitle(layout->title.arg(QFileInfo(fileName).fileName()));
+
+    QString counts;
+    if (summary.fileProblem) {
+        counts = QStringLiteral("This file cannot be imported: %1: %2")
+                     .arg(summary.fileProblem->where, summary.fileProblem->reason);
+    } else {
+        counts =
+            QStringLiteral("%1 to add (%2), %3, %4; %5 of %6 refused.")
+                .arg(plural(summary.newEntries, "entry", "entries"),
+                     summary.numbersKept
+                         ? QStringLiteral("numbers kept from the file")
+                         : QStringLiteral("numbered from %1").arg(summary.firstNumber),
+                     plural(summary.newCategories, "new category", "new categories"),
+                     plural(summary.newSystems, "new operating system", "new operating systems"),
+                     plural(summary.refused, "row", "rows"))
+                .arg(summary.rows);
+    }
+    if (auto* label = m_controls->get<QLabel>(QStringLiteral("?COUNTS")))
+        label->setText(counts);
+
+    m_rows = new QStandardItemModel(0, 5, this);
+    m_rows->setHorizontalHeaderLabels(
+        {QStringLiteral("Number"), QStringLiteral("Date"), QStringLiteral("Category"),
+         QStringLiteral("Operating System"), QStringLiteral("Title")});
+    for (const store::inout::ImportEntry& e : summary.preview) {
+        QList<QStandardItem*> row{
+            new QStandardItem(e.number ? QString::number(e.number) : QString()),
+            new QStandardItem(pictures::formatDate(e.day)),
+            new QStandardItem(nameAndNumber(e.categoryName, e.category)),
+            new QStandardItem(nameAndNumber(e.osName, e.os)),
+            new QStandardItem(QString::fromUtf8(e.title))};
+        for (QStandardItem* item : row)
+            item->setEditable(false);
+        m_rows->appendRow(row);
+    }
+    if (auto* list = m_controls->get<QTableView>(QStringLiteral("?PREVIEW"))) {
+        list->setModel(m_rows);
+        list->horizontalHeader()->setStretchLastSection(true);
+        list->resizeColumnsToContents();
+    }
+
+    QStringList problems;
+    for (const store::inout::ImportProblem& p : summary.problems)
+        problems << p.where + QStringLiteral(": ") + p.reason;
+    if (auto* text = m_controls->get<QPlainTextEdit>(QStringLiteral("?PROBLEMS")))
+        text->setPlainText(problems.isEmpty() ? QStringLiteral("None.") : problems.join('\n'));
+    if (auto* skip = m_controls->get<QCheckBox>(QStringLiteral("?SKIPREFUSED"))) {
+        skip->setEnabled(summary.refused > 0 && !summary.fileProblem);
+        connect(skip, &QCheckBox::toggled, this, &ImportPreview::updateButton);
+    }
+    if (auto* ok = m_controls->get<QPushButton>(QStringLiteral("?OK")))
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    if (auto* cancel = m_controls->get<QPushButton>(QStringLiteral("?CANCEL")))
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    updateButton();
+}
+
+bool ImportPreview::skipRefused() const {
+    auto* skip = m_controls ? m_controls->get<QCheckBox>(QStringLiteral("?SKIPREFUSED")) : nullptr;
+    return skip && skip->isChecked();
+}
+
+void ImportPreview::updateButton() {
+    if (auto* ok = m_controls->get<QPushButton>(QStringLiteral("?OK")))
+        ok->setEnabled(m_summary.importable(skipRefused()) && m_summary.newEntries > 0);
+}
+
+} // namespace notivar::inoutwindows
