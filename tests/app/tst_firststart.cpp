@@ -205,7 +205,7 @@ private slots:
                                       << "The two passwords are not the same.";
         QTest::newRow("nothing typed") << ""
                                        << ""
-                                       << "Type the owner password in both boxes.";
+                                       << "Type the owner password, the same twice.";
         QTest::newRow("trailing blank") << "sesame "
                                         << "sesame "
                                         << "The owner password ends in a blank";

@@ -67,5 +67,7 @@ ExitCode runSearch(const Invocation& run);
 QList<QCommandLineOption> exportOptions();
 ExitCode runImport(const Invocation& run);
 QList<QCommandLineOption> importOptions();
+QList<QCommandLineOption> initOptions();
+ExitCode runInit(const Invocation& run);
 
 } // namespace notivar::admin

@@ -26,6 +26,9 @@ const std::array kCommands{
     Command{"import", "FILE",
             "Add the entries of a CSV or JSON file, all or none, each with its journal record.", 1,
             1, importOptions, runImport},
+    Command{"init", "",
+            "Before the first data file: set the owner password, typed twice, or go on without.",
+            0, 0, initOptions, runInit},
 };
 
 } // namespace
