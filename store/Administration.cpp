@@ -148,9 +148,13 @@ void readReservations(sqlite3* db, TableId table, FileCheck& check) {
             QString::fromLatin1(tableInfo(table).label), engineError(db, rc).errorText()));
 }
 
-void integrityCheck(sqlite3* db, const QString& step, const Progress& progress, FileCheck& check) {
+// integrity_check, or with `quick` quick_check: every page read and the
+// b-trees checked, but no index against its table.
+void integrityCheck(sqlite3* db, const QString& step, const Progress& progress, FileCheck& check,
+                    bool quick = false) {
     const StatementProgress reporting(db, step, progress);
-    Statement st(db, "PRAGMA integrity_check(" + QByteArray::number(kProblemLimit) + ')');
+    Statement st(db, QByteArray(quick ? "PRAGMA quick_check(" : "PRAGMA integrity_check(") +
+                         QByteArray::number(kProblemLimit) + ')');
     if (!st.prepared()) {
         check.problems.append(engineError(db, st.prepareCode()).errorText());
         return;
@@ -235,8 +239,11 @@ namespace {
 // pause that lets them in (and between tries while one writes).
 constexpr int kPagesPerStep = 256;
 constexpr int kPauseMs = 1;
-// Restarts by other stations' writes before the rest is copied in one go.
+// Restarts by other stations' writes before the rest is copied in one go,
+// and before the copy gives up when one go would keep writers waiting too
+// long.
 constexpr int kPoliteRestarts = 2;
+constexpr int kRestartsBeforeGivingUp = 100;
 
 // The backup object of one copy, finished on every way out.
 class Backup {
@@ -267,28 +274,42 @@ EngineStatus copyPages(sqlite3* src, sqlite3* dest, const QString& step, const P
         return failure(QString::fromUtf8(sqlite3_errmsg(dest)), sqlite3_errcode(dest));
     QElapsedTimer waiting; // since the last step that copied something
     waiting.start();
-    qint64 lastRemaining = -1;
-    bool started = false;
+    qint64 copiedBefore = 0;
+    qint64 steppedPages = 0;
+    qint64 steppedMs = 0;
     for (;;) {
-        const bool inOneGo = result.restarts >= kPoliteRestarts;
+        // In one go writers wait for the whole copy: only when that is well
+        // inside their lock-recover time, as the steps so far measured it.
+        const qint64 total = sqlite3_backup_pagecount(backup.get());
+        const bool quickEnough =
+            steppedPages > 0 && 2 * steppedMs * total / steppedPages < lockRecoverMs();
+        const bool inOneGo = result.restarts >= kPoliteRestarts && quickEnough;
+        if (result.restarts >= kRestartsBeforeGivingUp && !quickEnough)
+            return failure(QStringLiteral("Stations wrote too often for a consistent copy; "
+                                          "try again when they are quieter"),
+                           SQLITE_BUSY, Fault::Busy);
         QElapsedTimer held;
         held.start();
         const int rc = sqlite3_backup_step(backup.get(), inOneGo ? -1 : kPagesPerStep);
-        const qint64 total = sqlite3_backup_pagecount(backup.get());
-        const qint64 remaining = sqlite3_backup_remaining(backup.get());
         if (rc == SQLITE_OK || rc == SQLITE_DONE) {
-            result.heldMs = std::max(result.heldMs, held.elapsed());
-            // The copy went back to the first page: another station wrote.
-            if (started && remaining > lastRemaining)
+            const qint64 ms = held.elapsed();
+            result.heldMs = std::max(result.heldMs, ms);
+            const qint64 copied =
+                sqlite3_backup_pagecount(backup.get()) - sqlite3_backup_remaining(backup.get());
+            // No headway: the copy went back to the first page, as another
+            // station wrote.
+            if (copiedBefore > 0 && copied <= copiedBefore)
                 ++result.restarts;
-            started = true;
-            lastRemaining = remaining;
+            steppedPages +=
+                std::max<qint64>(copied - (copied > copiedBefore ? copiedBefore : 0), 1);
+            steppedMs += ms;
+            copiedBefore = copied;
             waiting.restart();
             if (progress)
-                progress(step, total - remaining, std::max<qint64>(total, 1));
+                progress(step, copied, std::max<qint64>(sqlite3_backup_pagecount(backup.get()), 1));
         }
         if (rc == SQLITE_DONE) {
-            result.pages = total;
+            result.pages = sqlite3_backup_pagecount(backup.get());
             break;
         }
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
@@ -354,7 +375,7 @@ BackupResult backupFile(const QString& dir, FileId file, const QString& destDir,
             integrityCheck(
                 dest.handle(),
                 QStringLiteral("Checking the copy of %1").arg(QString::fromLatin1(fileName(file))),
-                progress, check);
+                progress, check, true);
             if (!check.problems.isEmpty())
                 result.status = failure(
                     QStringLiteral("The copy failed its check: %1").arg(check.problems.first()), 0,

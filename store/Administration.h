@@ -85,10 +85,14 @@ struct BackupResult {
 // a salt of its own) with SQLite's online backup API, while stations go on
 // working. The copy is a consistent image of the file at one moment: it is
 // taken in small steps that let writers in between, starting over when one
-// wrote; after a few such restarts the rest is copied in one read
-// transaction, during which writers wait. The copy is written beside its
-// final name, checked with integrity_check and only then renamed into place.
-// Refused when the destination already holds the file.
+// wrote. After a few such restarts the rest is copied in one read
+// transaction, during which writers wait, but only when the steps so far
+// say that takes less than half the lock-recover time; a file too big for
+// that, written to all the time, is refused after many restarts rather than
+// holding writers up until they fail. The copy is written beside its final
+// name, checked with quick_check (every page read back under its key) and
+// only then renamed into place. Refused when the destination already holds
+// the file.
 BackupResult backupFile(const QString& dir, FileId file, const QString& destDir,
                         const Progress& progress = {});
 

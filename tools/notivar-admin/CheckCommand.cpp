@@ -75,10 +75,13 @@ void reportFile(const Invocation& run, const FileCheck& check) {
     run.report(QStringLiteral("  tables: %1")
                    .arg(tables.isEmpty() ? QStringLiteral("none") : tables.join(", ")));
     for (const RecordedVersion& v : check.versions) {
+        if (v.expected.isEmpty()) {
+            // Bookkeeping this check does not judge (the search index's).
+            run.report(QStringLiteral("  recorded %1: %2").arg(v.name, v.value));
+            continue;
+        }
         QString state;
-        if (v.expected.isEmpty())
-            state = QStringLiteral("not written by this version");
-        else if (v.value.isEmpty())
+        if (v.value.isEmpty())
             state = QStringLiteral("not recorded; this version writes %1").arg(v.expected);
         else if (!v.current())
             state = QStringLiteral("this version writes %1").arg(v.expected);
