@@ -102,6 +102,15 @@ void TestAdmin::commandLine_data() {
     QTest::newRow("no record files") << QStringList{"check"} << 1 << "not present"
                                      << "no record files"
                                      << "";
+    QTest::newRow("server with a password")
+        << QStringList{"--server", "host=notes.example password=secret", "search", "x"} << 2
+        << ""
+        << "--server must not hold a password"
+        << "";
+    QTest::newRow("server on the command line")
+        << QStringList{"--server=dbname=notivar", "check"} << 1 << ""
+        << "check works on record files"
+        << "";
     QTest::newRow("store on a server") << QStringList{"check"} << 1 << ""
                                        << "check works on record files"
                                        << "dbname=notivar";

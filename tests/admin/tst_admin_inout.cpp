@@ -65,13 +65,18 @@ void TestAdminInout::roundTripThroughTheTool() {
     r = fx.admin({"export", "--format", format});
     QCOMPARE(r.out.toUtf8(), first);
 
+    // An empty store: a fresh folder, or on a server a fresh schema.
     QTemporaryDir empty;
-    r = fx.admin({"--data-dir", empty.path(), "import", file});
+    QProcessEnvironment env = fx.environment();
+    if (usesServer())
+        env.insert("NOTIVAR_SCHEMA", QString::fromUtf8(serverSchema()) + "_empty");
+    const QStringList into{"--data-dir", empty.path()};
+    r = fx.admin(into + QStringList{"import", file}, {}, env);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY(r.err.contains("holds the write lock"));
     QVERIFY2(r.out.contains("added 3 entries, numbers kept from the file"), qPrintable(r.out));
     const QString again = fx.secretsDir() + "/again." + format;
-    r = fx.admin({"--data-dir", empty.path(), "export", "--format", format, "--output", again});
+    r = fx.admin(into + QStringList{"export", "--format", format, "--output", again}, {}, env);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY(readFile(again) == first);
 }
@@ -107,7 +112,8 @@ void TestAdminInout::wrongUse_data() {
         << QStringList{"export", "--format", "xml"} << 2 << "unknown format xml";
     QTest::newRow("unknown order")
         << QStringList{"export", "--order", "colour"} << 2 << "unknown order colour";
-    QTest::newRow("no record files") << QStringList{"export"} << 1 << "no record files";
+    if (!usesServer()) // a server has no files to miss
+        QTest::newRow("no record files") << QStringList{"export"} << 1 << "no record files";
     QTest::newRow("import needs a file") << QStringList{"import"} << 2 << "import needs FILE";
     QTest::newRow("import missing file")
         << QStringList{"import", "nowhere.csv"} << 1 << "no such file";

@@ -68,6 +68,9 @@ QString generalUsage() {
         "\n"
         "Options:\n"
         "  --data-dir DIR  the folder of the record files (default: the current one)\n"
+        "  --server CONNECTION\n"
+        "                  the store on a PostgreSQL server instead (a libpq connection\n"
+        "                  string or URI, as NOTIVAR_SERVER; the password from ~/.pgpass)\n"
         "  --help          this text; after a command, that command's\n"
         "  --version       the version\n"
         "\n"
@@ -127,6 +130,20 @@ ExitCode run(const QStringList& args) {
             dataDir = args[i];
         } else if (a.startsWith(QLatin1String("--data-dir="))) {
             dataDir = a.mid(11);
+        } else if (a == QLatin1String("--server") || a.startsWith(QLatin1String("--server="))) {
+            QString server = a.mid(9);
+            if (a.size() == 8) {
+                if (++i == args.size())
+                    return usageError(QStringLiteral("--server needs a connection string"),
+                                      generalUsage());
+                server = args[i];
+            }
+            // Every user of the machine can read a command line.
+            if (store::connectionHasPassword(server.toUtf8()))
+                return usageError(QStringLiteral("--server must not hold a password; put it in "
+                                                 "~/.pgpass or a service file"),
+                                  generalUsage());
+            store::setServerConnection(server.toUtf8());
         } else {
             return usageError(QStringLiteral("unknown option %1").arg(a), generalUsage());
         }
