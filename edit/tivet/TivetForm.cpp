@@ -165,8 +165,16 @@ void TivetForm::openWindow() {
     }
     // Over the frame it was called from: with two copies running, each
     // copy's form opens over its own frame.
-    QWidget* frame = Procedures::documentArea() ? Procedures::documentArea()->window() : nullptr;
+    QMdiArea* area = Procedures::documentArea();
+    QWidget* frame = area ? area->window() : nullptr;
     centreOverOwner(this, frame ? frame : m_caller.data());
+    // Below the frame's menu bar, whose Edit and Help menus serve the form.
+    if (area && frame && frame->isVisible()) {
+        const int clientTop = area->mapToGlobal(QPoint(0, 0)).y();
+        const int top = frameGeometry().top();
+        if (top < clientTop)
+            move(pos() + QPoint(0, clientTop - top));
+    }
     FormWindow::openWindow();
 }
 

@@ -180,12 +180,13 @@ private slots:
         Procedures::setDocumentArea(area);
         fx.primeInsert();
         QPoint formCentre, screenCentre;
+        bool belowMenus = false;
         fx.run(REQ_INSERT, [&](FormWindow* form) {
             formCentre = form->frameGeometry().center();
+            belowMenus = form->frameGeometry().top() >= area->mapToGlobal(QPoint()).y();
             screenCentre = form->screen()->availableGeometry().center();
             click(form, "?CANCEL");
         });
-        Procedures::setDocumentArea(nullptr);
         const QPoint frameCentre = frame.frameGeometry().center();
         QVERIFY2((formCentre - frameCentre).manhattanLength() <= 2,
                  qPrintable(QString("form %1,%2 frame %3,%4")
@@ -194,6 +195,17 @@ private slots:
                                 .arg(frameCentre.x())
                                 .arg(frameCentre.y())));
         QVERIFY((formCentre - screenCentre).manhattanLength() > 20);
+        QVERIFY(belowMenus);
+
+        // A frame with a menu bar: the form leaves the menus in reach.
+        area->move(0, 120);
+        fx.primeInsert();
+        fx.run(REQ_INSERT, [&](FormWindow* form) {
+            belowMenus = form->frameGeometry().top() >= area->mapToGlobal(QPoint()).y();
+            click(form, "?CANCEL");
+        });
+        Procedures::setDocumentArea(nullptr);
+        QVERIFY(belowMenus);
     }
 
     void existingNameInAnotherCaseIsTaken_data() {
