@@ -143,7 +143,16 @@ void MainFrame::connectCommands() {
             connect(a, &QAction::triggered, this, slot);
     };
     const auto clipboard = [](ClipboardCommand command) {
-        return [command] { sendClipboardCommand(clipboardTarget(), command); };
+        return [command] {
+            QWidget* target = clipboardTarget();
+            sendClipboardCommand(target, command);
+            // The menu took the activation from a form: back to where the
+            // user was typing.
+            if (target && target->window() != QApplication::activeWindow()) {
+                target->window()->activateWindow();
+                target->setFocus(Qt::OtherFocusReason);
+            }
+        };
     };
     m_entryCommands = new inoutwindows::EntryCommands(
         this, [this] { return entryList(); }, printer());

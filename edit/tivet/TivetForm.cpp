@@ -83,7 +83,9 @@ forms::FormSettings TivetForm::formSettings() {
 TivetForm::TivetForm(store::Context& context, QWidget* parent)
     : FormWindow(context, formSettings(), parent), m_dispatch(context, behaviour().state()) {
     const WindowLayout layout = WindowLayout::require(kLayout);
-    setWindowFlags(layout.windowFlags());
+    // A dialog of its frame, so the window manager keeps it above the frame
+    // while the user works in the frame's menus.
+    setWindowFlags((layout.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     setObjectName(kLayout);
     m_controls = WindowControls::build(layout, this);
     WindowBehaviour::install(m_controls);
@@ -168,14 +170,33 @@ void TivetForm::openWindow() {
     QMdiArea* area = Procedures::documentArea();
     QWidget* frame = area ? area->window() : nullptr;
     centreOverOwner(this, frame ? frame : m_caller.data());
-    // Below the frame's menu bar, whose Edit and Help menus serve the form.
-    if (area && frame && frame->isVisible()) {
-        const int clientTop = area->mapToGlobal(QPoint(0, 0)).y();
-        const int top = frameGeometry().top();
-        if (top < clientTop)
-            move(pos() + QPoint(0, clientTop - top));
-    }
+    keepMenusInReach();
+    // A window manager may place the window again as it maps it (over its
+    // owner's middle): for a moment the form keeps its place.
+    m_placing = true;
+    QTimer::singleShot(500, this, [this] { m_placing = false; });
     FormWindow::openWindow();
+}
+
+void TivetForm::keepMenusInReach() {
+    // Below the frame's menu bar, whose Edit and Help menus serve the form.
+    QMdiArea* area = Procedures::documentArea();
+    if (!area || !area->window()->isVisible() || area->window() == this)
+        return;
+    // The form's caption is as high as its frame's; its own may not be
+    // known yet while the window manager frames it.
+    QWidget* frame = area->window();
+    const int caption = frame->geometry().top() - frame->frameGeometry().top();
+    const int lowest = area->mapToGlobal(QPoint(0, 0)).y() + caption;
+    const QRect inner = geometry();
+    if (inner.top() < lowest)
+        setGeometry(inner.translated(0, lowest - inner.top()));
+}
+
+void TivetForm::moveEvent(QMoveEvent* event) {
+    FormWindow::moveEvent(event);
+    if (m_placing)
+        keepMenusInReach();
 }
 
 void TivetForm::releaseCaller() {

@@ -49,6 +49,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     store::Context& context() { return behaviour().context(); }
@@ -59,6 +60,7 @@ private:
     void spellCheck();
     void showHelpContents();
     void releaseCaller();
+    void keepMenusInReach();
 
     WindowControls* m_controls = nullptr;
     TablePicker* m_category = nullptr;
@@ -67,6 +69,7 @@ private:
     QPointer<QWidget> m_caller; // disabled while this form runs
     bool m_pickersReady = false;
     bool m_complaining = false;
+    bool m_placing = false; // just opened: the window manager may move it
 };
 
 } // namespace notivar::edit

@@ -544,6 +544,11 @@ private slots:
             QApplication::clipboard()->setText("Disks");
             frame.action("?PASTE")->trigger();
             QCOMPARE(form.name->text(), QString("Disks"));
+            // Typing goes on in the form.
+            QTRY_VERIFY(form.isActiveWindow());
+            QTRY_VERIFY(form.name->hasFocus());
+            QApplication::setActiveWindow(&frame);
+            QTRY_VERIFY(frame.isActiveWindow());
             frame.action("?HELPINDEX")->trigger();
             QVERIFY(frame.helpEngine().window() && frame.helpEngine().window()->isVisible());
             frame.helpEngine().window()->close();
