@@ -265,8 +265,10 @@ void agreement(const QString& text, const QList<WordToken>& tokens, QList<Flagge
     for (qsizetype i = 0; i + 1 < tokens.size(); ++i) {
         const WordToken& a = tokens[i];
         const WordToken& b = tokens[i + 1];
-        if (!standalone(a) || !b.checkable || b.start != b.chunkStart ||
-            !onlyBlanks(text, a.chunkEnd, b.chunkStart))
+        // Pronouns have at most four letters, the verbs at most four: most
+        // words are passed over before any text is copied.
+        if (a.length > 4 || b.length > 4 || b.length < 2 || !standalone(a) || !b.checkable ||
+            b.start != b.chunkStart || !onlyBlanks(text, a.chunkEnd, b.chunkStart))
             continue;
         const QString pronoun = wordOf(text, a);
         // "IT" is information technology; "I" after a capitalised word is a
