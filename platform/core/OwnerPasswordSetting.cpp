@@ -61,26 +61,18 @@ QString ownerPasswordFilePath() {
     return defaultOwnerPasswordFilePath();
 }
 
-bool loadOwnerPasswordSetting() {
-    // Set but empty names no file; taking the default place instead could
-    // find none there and write the data files unenciphered.
-    if (qEnvironmentVariableIsSet("NOTIVAR_OWNER_PASSWORD_FILE") &&
-        qEnvironmentVariableIsEmpty("NOTIVAR_OWNER_PASSWORD_FILE")) {
-        ErrorManager::instance().show(Msg::OwnerPasswordNotNamed, defaultOwnerPasswordFilePath());
-        return false;
-    }
-    const QString path = ownerPasswordFilePath();
+namespace {
+
+// The first line of the password file at `path`, by the rules of the
+// setting; `mayBeMissing`: a missing file gives the blank password.
+bool readPasswordFile(const QString& path, bool mayBeMissing, QByteArray& out) {
     const QByteArray native = QFile::encodeName(path);
 
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        // Only the default place may be missing (an installation without a
-        // password). A file named explicitly that is not there is a mistake:
-        // going on would write the data files unenciphered.
-        const bool named = !qEnvironmentVariableIsEmpty("NOTIVAR_OWNER_PASSWORD_FILE");
-        if (!named && (error == ENOENT || error == ENOTDIR)) {
-            globals::setOwnerPassword({});
+        if (mayBeMissing && (error == ENOENT || error == ENOTDIR)) {
+            out.clear();
             return true;
         }
         return fail(Msg::OwnerPasswordUnreadable, path, error);
@@ -138,11 +130,36 @@ bool loadOwnerPasswordSetting() {
         ErrorManager::instance().show(Msg::OwnerPasswordTooLong, path);
         return false;
     }
-    // A deep copy: a raw-data array would be shared by the global and wiped
-    // with the buffer. The copy then belongs to the global alone (writing to
-    // ours detaches it), and ours is wiped with the buffer.
-    QByteArray password(buffer, qsizetype(length));
+    // A deep copy: a raw-data array would be shared with the buffer and
+    // wiped with it.
+    out = QByteArray(buffer, qsizetype(length));
     explicit_bzero(buffer, sizeof buffer);
+    return true;
+}
+
+} // namespace
+
+bool readOwnerPasswordFile(const QString& path, QByteArray& password) {
+    return readPasswordFile(path, false, password);
+}
+
+bool loadOwnerPasswordSetting() {
+    // Set but empty names no file; taking the default place instead could
+    // find none there and write the data files unenciphered.
+    if (qEnvironmentVariableIsSet("NOTIVAR_OWNER_PASSWORD_FILE") &&
+        qEnvironmentVariableIsEmpty("NOTIVAR_OWNER_PASSWORD_FILE")) {
+        ErrorManager::instance().show(Msg::OwnerPasswordNotNamed, defaultOwnerPasswordFilePath());
+        return false;
+    }
+    // Only the default place may be missing (an installation without a
+    // password). A file named explicitly that is not there is a mistake:
+    // going on would write the data files unenciphered.
+    const bool named = !qEnvironmentVariableIsEmpty("NOTIVAR_OWNER_PASSWORD_FILE");
+    QByteArray password;
+    if (!readPasswordFile(ownerPasswordFilePath(), !named, password))
+        return false;
+    // The global takes the buffer (writing to ours then detaches it), and
+    // ours is wiped.
     globals::setOwnerPassword(password);
     if (!password.isEmpty())
         explicit_bzero(password.data(), size_t(password.size()));

@@ -19,4 +19,10 @@ QString ownerPasswordFilePath();
 // shown, and every buffer that held it is wiped.
 bool loadOwnerPasswordSetting();
 
+// The password on the first line of the file at `path`, by the same rules
+// as the setting's file when it is named (it must exist; the same messages
+// refuse it). For a password the administrator's tool is given; the caller
+// wipes `password` when done.
+bool readOwnerPasswordFile(const QString& path, QByteArray& password);
+
 } // namespace notivar

@@ -351,6 +351,7 @@ void TestAdminFiles::rekeyRefusedPasswords_data() {
     QTest::newRow("others may read it") << "shared" << 1 << "Owner Password Error";
     QTest::newRow("missing") << "missing" << 1 << "Owner Password Error";
     QTest::newRow("no option") << "none" << 2 << "rekey needs --new-password-file";
+    QTest::newRow("longer than 32") << QString(33, 'x') << 1 << "longer than 32 characters";
     QTest::newRow("blank") << "" << 1 << "would leave the files unenciphered";
     QTest::newRow("the same") << "old pw" << 1 << "is the owner password already";
 }

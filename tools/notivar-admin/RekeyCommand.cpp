@@ -5,7 +5,7 @@
 #include "platform/core/Globals.h"
 #include "platform/core/OwnerPasswordSetting.h"
 
-#include <QFile>
+#include <QRegularExpression>
 
 #include <string.h>
 
@@ -15,29 +15,21 @@ namespace {
 
 const QString kNewPasswordOption = QStringLiteral("new-password-file");
 
-// The new password, read from `path` by the rules of the owner-password
-// setting (its owner alone may read it, first line, at most 32 bytes). The
-// setting's own reader is pointed at the file for the length of the read,
-// and the owner password is put back afterwards.
-bool readNewPassword(const QString& path, QByteArray& password) {
-    const QByteArray owner(globals::ownerPassword().constData(), globals::ownerPassword().size());
-    const bool wasSet = qEnvironmentVariableIsSet("NOTIVAR_OWNER_PASSWORD_FILE");
-    const QByteArray previous = qgetenv("NOTIVAR_OWNER_PASSWORD_FILE");
-    qputenv("NOTIVAR_OWNER_PASSWORD_FILE", QFile::encodeName(path));
-    const bool ok = loadOwnerPasswordSetting();
-    password = QByteArray(globals::ownerPassword().constData(), globals::ownerPassword().size());
-    globals::setOwnerPassword(owner);
-    if (wasSet)
-        qputenv("NOTIVAR_OWNER_PASSWORD_FILE", previous);
-    else
-        qunsetenv("NOTIVAR_OWNER_PASSWORD_FILE");
-    return ok;
-}
-
 void wipe(QByteArray& secret) {
     if (!secret.isEmpty())
         explicit_bzero(secret.data(), size_t(secret.size()));
     secret.clear();
+}
+
+// A path as a shell takes it: quoted when it holds anything but plain
+// characters.
+QString shellWord(const QString& path) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+,:@%=-]+$"));
+    if (plain.match(path).hasMatch())
+        return path;
+    QString quoted = path;
+    quoted.replace(QLatin1String("'"), QLatin1String("'\\''"));
+    return '\'' + quoted + '\'';
 }
 
 QString names(const QList<store::FileId>& files) {
@@ -65,13 +57,14 @@ ExitCode runRekey(const Invocation& run) {
     }
     const QString passwordFile = run.path(run.parser.value(kNewPasswordOption));
     QByteArray newPassword;
-    if (!readNewPassword(passwordFile, newPassword)) {
+    // By the rules of the owner-password setting: owner-only, first line, limits.
+    if (!readOwnerPasswordFile(passwordFile, newPassword)) {
         wipe(newPassword);
         return Failure;
     }
     const QString finish =
         QStringLiteral("notivar-admin --data-dir %1 rekey --new-password-file %2")
-            .arg(run.dataDir, passwordFile);
+            .arg(shellWord(run.dataDir), shellWord(passwordFile));
     QByteArray oldPassword(globals::ownerPassword().constData(), globals::ownerPassword().size());
     const RekeyResult r = rekeyFiles(run.dataDir, oldPassword, newPassword, finish, run.reporter());
     wipe(oldPassword);
