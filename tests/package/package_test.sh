@@ -64,6 +64,8 @@ for size in 16 24 32 48 64 128 256; do
   [[ $header == "$want" ]] || fail "${size}px icon is not a ${size}x${size} PNG"
 done
 
+grep -q '<svg' "$usr/share/icons/hicolor/scalable/apps/notivar.svg" || fail "no scalable icon"
+
 for page in notivar notivar-admin; do
   text=$(MANWIDTH=80 man --warnings -l "$usr/share/man/man1/$page.1.gz" 2>"$work/man.err")
   [[ ! -s $work/man.err ]] || { cat "$work/man.err" >&2; fail "man warns on $page"; }
