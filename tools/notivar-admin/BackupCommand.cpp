@@ -21,7 +21,7 @@ ExitCode runBackup(const Invocation& run) {
         }
         any = true;
         if (!r.status.ok()) {
-            run.say(QStringLiteral("%1 was not copied: %2").arg(name, r.status.error.errorText()));
+            run.say(QStringLiteral("%1 was not copied: %2").arg(name, describe(r.status.error)));
             // A backup folder never holds half a backup.
             for (const QString& copy : std::as_const(made))
                 QFile::remove(copy);

@@ -42,13 +42,13 @@ void reportFile(const Invocation& run, const FileCheck& check) {
         return;
     }
     if (check.open.fault == Fault::Corrupt) {
-        run.report(QStringLiteral("%1: DAMAGED (%2)").arg(name, check.open.error.errorText()));
+        run.report(QStringLiteral("%1: DAMAGED (%2)").arg(name, describe(check.open.error)));
         run.report(QStringLiteral("  Take a backup, then run: notivar-admin rebuild --file %1")
                        .arg(name.section('.', 0, 0)));
         return;
     }
     if (!check.open.ok()) {
-        QString why = check.open.error.errorText();
+        QString why = describe(check.open.error);
         if (check.open.fault == Fault::NotDatabase)
             why += QStringLiteral(": not under this owner password, or not a record file");
         else if (check.open.fault == Fault::Busy)
@@ -106,15 +106,14 @@ void reportFile(const Invocation& run, const FileCheck& check) {
     }
 }
 
-
 // The search index against the entries; true when it is damaged.
 bool reportSearchIndex(const Invocation& run) {
     const SearchCheck check = checkSearchIndex(run.dataDir);
     if (!check.present)
         return false;
     if (!check.status.ok()) {
-        run.report(QStringLiteral("  search index: not checked (%1)")
-                       .arg(check.status.error.errorText()));
+        run.report(
+            QStringLiteral("  search index: not checked (%1)").arg(describe(check.status.error)));
         return false;
     }
     if (check.state.altered)

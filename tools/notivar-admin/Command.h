@@ -39,6 +39,10 @@ struct Invocation {
     void say(const QString& line) const;
 };
 
+// An error as the tool says it: the text, and the engine's number when it
+// has one ("database is locked (5)").
+QString describe(const ErrorInfo& error);
+
 struct Command {
     const char* name;
     const char* arguments; // as the usage shows them: "DEST_DIR"

@@ -21,14 +21,15 @@ const std::array kCommands{
     Command{"search", "QUERY",
             "Print the entries a search finds, best first: number, score, title.", 1, 1,
             searchOptions, runSearch},
-    Command{"export", "", "Write every entry, or a search's results, as CSV, JSON, Markdown or HTML.",
-            0, 0, exportOptions, runExport},
+    Command{"export", "",
+            "Write every entry, or a search's results, as CSV, JSON, Markdown or HTML.", 0, 0,
+            exportOptions, runExport},
     Command{"import", "FILE",
             "Add the entries of a CSV or JSON file, all or none, each with its journal record.", 1,
             1, importOptions, runImport},
     Command{"init", "",
-            "Before the first data file: set the owner password, typed twice, or go on without.",
-            0, 0, initOptions, runInit},
+            "Before the first data file: set the owner password, typed twice, or go on without.", 0,
+            0, initOptions, runInit},
 };
 
 } // namespace

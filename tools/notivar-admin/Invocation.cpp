@@ -7,6 +7,10 @@
 
 namespace notivar::admin {
 
+QString describe(const ErrorInfo& error) {
+    return error.code ? error.errorText() : error.text;
+}
+
 QString Invocation::path(const QString& given) const {
     return QDir::cleanPath(QDir(startDir).absoluteFilePath(given));
 }

@@ -46,13 +46,13 @@ ExitCode runRebuild(const Invocation& run) {
                 run.report(QStringLiteral("%1: search index rebuilt").arg(name));
             else
                 run.say(QStringLiteral("%1: the search index was not rebuilt: %2")
-                            .arg(name, ix.error.errorText()));
+                            .arg(name, describe(ix.error)));
             failed = failed || !ix.ok();
         }
         if (st.ok()) {
             run.report(QStringLiteral("%1: rebuilt").arg(name));
         } else {
-            run.say(QStringLiteral("%1 was not rebuilt: %2").arg(name, st.error.errorText()));
+            run.say(QStringLiteral("%1 was not rebuilt: %2").arg(name, describe(st.error)));
             failed = true;
         }
     }

@@ -87,7 +87,7 @@ ExitCode runRekey(const Invocation& run) {
     wipe(newPassword);
 
     const QString file = QString::fromLatin1(fileName(r.failedFile));
-    QString why = r.status.error.errorText();
+    QString why = describe(r.status.error);
     if (r.status.fault == Fault::Busy)
         why += QStringLiteral(": a station is using it; stop the stations and try again");
     else if (r.status.fault == Fault::NotDatabase)

@@ -69,8 +69,8 @@ ExitCode runSearch(const Invocation& run) {
         run.say(QStringLiteral("the file is read-only and its search index is not complete: "
                                "some entries may be missing from the results"));
     else if (!st.ok()) {
-        run.say(QStringLiteral("the search index could not be built: %1")
-                    .arg(st.error.errorText()));
+        run.say(
+            QStringLiteral("the search index could not be built: %1").arg(st.error.errorText()));
         return Failure;
     }
     run.progress.clear();
@@ -105,7 +105,8 @@ ExitCode runSearch(const Invocation& run) {
         after = {true, hits.last().score, hits.last().position};
     }
     if (run.parser.isSet(kJson))
-        run.report(QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented)).trimmed());
+        run.report(
+            QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented)).trimmed());
     return Success;
 }
 

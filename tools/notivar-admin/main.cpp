@@ -194,8 +194,9 @@ ExitCode run(const QStringList& args) {
     const QString dir =
         dataDir.isEmpty() ? startDir : QDir::cleanPath(QDir(startDir).absoluteFilePath(dataDir));
     if (!QFileInfo(dir).isDir()) {
-        std::fprintf(stderr, "%s: the data folder %s does not exist\n", kTool,
-                     QFile::encodeName(dir).constData());
+        std::fprintf(stderr, "%s: the data folder %s %s\n", kTool,
+                     QFile::encodeName(dir).constData(),
+                     QFileInfo::exists(dir) ? "is not a folder" : "does not exist");
         return Failure;
     }
     if (command->recordFilesOnly && store::usesServer()) {
