@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cerrno>
 #include <string.h>
 
 namespace notivar::startup {
@@ -111,6 +112,14 @@ bool FirstStartWindow::store(const QByteArray& password, Choice choice) {
     QString text;
     int code = 0;
     if (!storeOwnerPasswordSetting(password, &text, &code)) {
+        if (code == EEXIST) {
+            // Another copy started at the same time and answered first; both
+            // must work under the same setting, so its answer stands.
+            ErrorManager::instance().show(Msg::OwnerPasswordSetMeanwhile,
+                                          QDir::toNativeSeparators(ownerPasswordFilePath()));
+            m_choice = Choice::Meanwhile;
+            return true;
+        }
         ErrorManager::instance().show(Msg::OwnerPasswordNotStored,
                                       QDir::toNativeSeparators(ownerPasswordFilePath()),
                                       ErrorInfo{text, code});

@@ -17,7 +17,8 @@ namespace notivar::startup {
 class FirstStartWindow : public QDialog {
     Q_OBJECT
 public:
-    enum class Choice { None, Password, Without };
+    // Meanwhile: another copy stored the setting first, and it is used.
+    enum class Choice { None, Password, Without, Meanwhile };
 
     explicit FirstStartWindow(const QString& dataFolder, QWidget* parent = nullptr);
     ~FirstStartWindow() override;

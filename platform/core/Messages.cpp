@@ -105,6 +105,10 @@ constexpr std::array<MessageDef, static_cast<size_t>(Msg::Count)> kMessages{{
      E, Ok, Ok, false},
     {Msg::OwnerPasswordNotStored, "Owner Password Error",
      "The owner password could not be stored in %File.  Error: %ErrorText.", E, Ok, Ok, false},
+    {Msg::OwnerPasswordSetMeanwhile, "Owner Password",
+     "Another copy of Notivar has just answered this question: the owner-password setting it "
+     "stored in %File is used.",
+     E, Ok, Ok, false},
     {Msg::PrintWhichEntries, "Print",
      "Print every entry of the list, in its order?|Yes: every entry.  No: only the highlighted "
      "entry.",

@@ -44,6 +44,7 @@ enum class Msg {
     NewPasswordLineBreak,
     NewPasswordTrailingBlank,
     OwnerPasswordNotStored,
+    OwnerPasswordSetMeanwhile, // another copy answered the first start's question first
     PrintWhichEntries, // every entry of the list, or the highlighted one
     NothingToPrint,
     PrintError,

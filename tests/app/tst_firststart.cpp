@@ -276,6 +276,29 @@ private slots:
         w.done(QDialog::Accepted);
     }
 
+    // Two copies started at once both ask; the one answered second keeps the
+    // first one's setting instead of standing open on "File exists".
+    void settingStoredMeanwhileByAnotherCopyStands_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("set password") << "?SETPASSWORD";
+        QTest::newRow("go on without") << "?WITHOUT";
+    }
+
+    void settingStoredMeanwhileByAnotherCopyStands() {
+        QFETCH(QString, button);
+        FirstStartWindow w(data());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(storeOwnerPasswordSetting("the other copy's"));
+        type(w, "open sesame", "open sesame");
+        press(w, qPrintable(button));
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.choice(), FirstStartWindow::Choice::Meanwhile);
+        QCOMPARE(m_presenter.titles(), QStringList{"Owner Password"});
+        QVERIFY(m_presenter.asked().first().text.startsWith("Another copy of Notivar"));
+        QCOMPARE(contentOf(setting()), QByteArray("the other copy's\n"));
+    }
+
     // The program's own call: asked in a fresh data folder, once.
     void askedOnceInTheWorkingDirectory() {
         QVERIFY(QDir::setCurrent(data()));
