@@ -1,5 +1,7 @@
 #include "ListFormat.h"
 
+#include "Pictures.h"
+
 namespace notivar {
 
 namespace {
@@ -105,8 +107,12 @@ std::optional<ListFormat> ListFormat::parse(const QString& format, QString* erro
             } else if (c == QLatin1Char('@')) {
                 r.skip();
                 QString pic;
+                QString bad;
                 if (!r.readUntil(QLatin1Char('@'), &pic) || pic.isEmpty()) {
                     why = QStringLiteral("picture without closing @ at %1").arg(r.pos());
+                    failed = true;
+                } else if (!Picture::parse(pic, &bad).isValid()) {
+                    why = QStringLiteral("%1 at %2").arg(bad).arg(r.pos());
                     failed = true;
                 } else {
                     col.picture = QLatin1Char('@') + pic;

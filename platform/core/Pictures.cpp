@@ -11,7 +11,7 @@ const QDate kEpoch(1800, 12, 28);
 
 } // namespace
 
-Picture Picture::parse(const QString& picture) {
+Picture Picture::parse(const QString& picture, QString* error) {
     Picture p;
     QString s = picture.trimmed();
     if (s.startsWith(QLatin1Char('@')))
@@ -20,19 +20,44 @@ Picture Picture::parse(const QString& picture) {
     const QString lower = s.toLower();
     static const QRegularExpression number(QStringLiteral("^n(_?)(\\d+)$"));
     static const QRegularExpression text(QStringLiteral("^s(\\d+)$"));
+    QString digits;
+    int widest = 0;
     if (auto m = number.match(lower); m.hasMatch()) {
         p.m_kind = Kind::Number;
         p.m_grouped = m.captured(1).isEmpty();
-        p.m_width = m.captured(2).toInt();
+        digits = m.captured(2);
+        widest = kMaxNumberWidth;
     } else if (auto t = text.match(lower); t.hasMatch()) {
         p.m_kind = Kind::Text;
-        p.m_width = t.captured(1).toInt();
+        digits = t.captured(1);
+        widest = kMaxTextWidth;
     } else if (lower == QLatin1String("d2b") || lower == QLatin1String("d2")) {
         p.m_kind = Kind::Date;
         p.m_width = 10;
     }
-    if (p.m_kind != Kind::Date && p.m_width <= 0)
+    QString why;
+    if (p.m_kind == Kind::Invalid) {
+        why = QStringLiteral("unknown picture \"%1\"").arg(p.m_text);
+    } else if (p.m_kind != Kind::Date) {
+        bool ok = false;
+        const qlonglong width = digits.toLongLong(&ok); // fails only past 18 digits
+        if (ok && width <= 0)
+            why = QStringLiteral("picture \"%1\" has no width").arg(p.m_text);
+        else if (!ok || width > widest)
+            why = QStringLiteral("picture \"%1\" is wider than the %2 positions %3")
+                      .arg(p.m_text)
+                      .arg(widest)
+                      .arg(p.m_kind == Kind::Number ? QStringLiteral("a number can use")
+                                                    : QStringLiteral("a text can hold"));
+        else
+            p.m_width = int(width);
+    }
+    if (!why.isEmpty()) {
         p.m_kind = Kind::Invalid;
+        p.m_width = 0;
+        if (error)
+            *error = why;
+    }
     return p;
 }
 

@@ -22,8 +22,16 @@ class Picture {
 public:
     enum class Kind { Invalid, Number, Date, Text };
 
+    // The widest pictures a layout can use: a number needs at most 26
+    // positions (a 64-bit value with separators), and no text is longer than
+    // a description (32767). Wider ones are refused, so no window pads or
+    // cuts a value to an absurd width.
+    static constexpr int kMaxNumberWidth = 32;
+    static constexpr int kMaxTextWidth = 32767;
+
     Picture() = default;
-    static Picture parse(const QString& picture);
+    // An invalid picture for an unknown or too wide one; error says which.
+    static Picture parse(const QString& picture, QString* error = nullptr);
 
     Kind kind() const { return m_kind; }
     bool isValid() const { return m_kind != Kind::Invalid; }

@@ -220,8 +220,8 @@ bool readControl(const QJsonValue& v, int index, const WindowLayout& layout, Con
     }
     c->picture = r.string("picture");
     if (!c->picture.isEmpty()) {
-        if (!Picture::parse(c->picture).isValid())
-            r.fail(QStringLiteral("unknown picture \"%1\"").arg(c->picture));
+        if (QString why; !Picture::parse(c->picture, &why).isValid())
+            r.fail(why);
         if (!c->picture.startsWith(QLatin1Char('@')))
             c->picture.prepend(QLatin1Char('@'));
     }

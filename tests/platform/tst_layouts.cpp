@@ -210,6 +210,14 @@ void TestLayouts::refusesBadLayouts_data() {
         << w(R"({"no":1,"kind":"entry","label":"?E","at":[1,1,5,5],"parent":"?T"})") << "parent";
     QTest::newRow("bad picture")
         << w(R"({"no":1,"kind":"entry","label":"?E","at":[1,1,5,5],"picture":"@q9"})") << "picture";
+    // Refused when the layout loads, naming the control, before any value
+    // is padded to it.
+    QTest::newRow("absurd picture width")
+        << w(R"({"no":1,"kind":"entry","label":"?E","at":[1,1,5,5],"picture":"n777738886"})")
+        << "control 1 (?E): picture \"@n777738886\" is wider";
+    QTest::newRow("absurd column picture width")
+        << w(R"({"no":1,"kind":"list","label":"?L","at":[1,1,5,5],"format":"40R@n777738886@"})")
+        << "control 1 (?L): list format: picture \"@n777738886\" is wider";
     QTest::newRow("bad list format")
         << w(R"({"no":1,"kind":"list","label":"?L","at":[1,1,5,5],"format":"40L(2)@s10"})")
         << "format";

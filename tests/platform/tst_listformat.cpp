@@ -91,6 +91,8 @@ void TestListFormat::refusesMalformed_data() {
     QTest::newRow("open picture") << "40L(2)@s10";
     QTest::newRow("bad indent") << "40L(x)@s10@";
     QTest::newRow("unknown modifier") << "40L(2)Q@s10@";
+    QTest::newRow("unknown picture") << "40L(2)@q9@";
+    QTest::newRow("absurd picture width") << "40R(2)@n777738886@";
 }
 
 void TestListFormat::refusesMalformed() {

@@ -15,6 +15,8 @@ private slots:
     void parsesNumbers_data();
     void parsesNumbers();
     void textPictureKeepsWholeCharacters();
+    void widthsAreBounded_data();
+    void widthsAreBounded();
 };
 
 void TestPictures::formats_data() {
@@ -125,6 +127,35 @@ void TestPictures::textPictureKeepsWholeCharacters() {
     QCOMPARE(p.formatText(QString("ab") + QString::fromUcs4(U"\U0001F600")), QString("ab"));
     QVERIFY(!Picture::parse("@x9").isValid());
     QVERIFY(!Picture::parse("@s0").isValid());
+}
+
+// A width no layout can use would make every value padded to it (gigabytes
+// for "@n777738886"): refused with a reason, up to the widest useful one.
+void TestPictures::widthsAreBounded_data() {
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<int>("width"); // 0: refused
+    QTest::addColumn<QString>("why");
+    QTest::newRow("widest number") << "@n_32" << 32 << "";
+    QTest::newRow("number one wider") << "@n33" << 0 << "wider than the 32 positions";
+    QTest::newRow("absurd number") << "n777738886" << 0 << "\"@n777738886\" is wider";
+    QTest::newRow("past 64 bits") << "@n_99999999999999999999" << 0 << "wider";
+    QTest::newRow("widest text") << "@s32767" << 32767 << "";
+    QTest::newRow("text one wider") << "@s32768" << 0 << "wider than the 32767 positions";
+    QTest::newRow("no width") << "@s0" << 0 << "no width";
+    QTest::newRow("unknown") << "@x9" << 0 << "unknown picture \"@x9\"";
+}
+
+void TestPictures::widthsAreBounded() {
+    QFETCH(QString, picture);
+    QFETCH(int, width);
+    QFETCH(QString, why);
+    QString error;
+    const Picture p = Picture::parse(picture, &error);
+    QCOMPARE(p.isValid(), width > 0);
+    QCOMPARE(p.width(), width);
+    QVERIFY2(why.isEmpty() ? error.isEmpty() : error.contains(why), qPrintable(error));
+    if (p.kind() == Picture::Kind::Number)
+        QCOMPARE(p.format(-1234).size(), width);
 }
 
 QTEST_APPLESS_MAIN(TestPictures)
