@@ -5,6 +5,7 @@
 #include "app/startup/FirstStartWindow.h"
 #include "app/startup/ProgramEntry.h"
 #include "browse/list/BrowseTivet.h"
+#include "browse/search/SearchTivet.h"
 #include "browse/view/ViewTivet.h"
 #include "edit/category/CategoryForm.h"
 #include "edit/opsys/OpSysForm.h"
@@ -17,6 +18,7 @@
 #include "store/Context.h"
 #include "store/KeyCache.h"
 #include "store/ServerSetting.h"
+#include "store/inout/SearchEntries.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -59,10 +61,13 @@ int main(int argc, char* argv[]) {
     // The window procedures, by the names the windows call each other with.
     notivar::browse::registerBrowseTivet();
     notivar::browse::registerViewTivet();
+    notivar::browse::registerSearchTivet();
     notivar::edit::registerUpdateTivet();
     notivar::edit::registerUpdateCategory();
     notivar::edit::registerUpdateOpSys();
     notivar::Procedures::setStarter(QStringLiteral("CloseDown"), [] { notivar::frame::postCloseDown(); });
+    // Print and export of a search's results read them through the store.
+    notivar::store::inout::installSearchSource();
     // The built-in checker answers the spell check's automation object.
     notivar::spell::registerWordApplication();
 

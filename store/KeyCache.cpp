@@ -25,6 +25,7 @@ KeyCache::~KeyCache() {
 }
 
 QByteArray KeyCache::rawKey(const QByteArray& password, const QByteArray& salt) {
+    const QMutexLocker lock(&m_mutex);
     const QByteArray id =
         QCryptographicHash::hash(password + '\0' + salt, QCryptographicHash::Sha256) + salt;
     const auto i = m_ids.indexOf(id);
@@ -51,6 +52,7 @@ QByteArray KeyCache::keyBlob(const QByteArray& rawKey, const QByteArray& salt) {
 }
 
 void KeyCache::clear() {
+    const QMutexLocker lock(&m_mutex);
     for (QByteArray& k : m_keys)
         k.fill('\0');
     for (QByteArray& k : m_ids)

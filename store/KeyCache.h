@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMutex>
 
 namespace notivar::store {
 
 // Process-wide cache of keys derived from the owner password, one per file
 // salt, so that a new connection to a file already opened in this process
-// does not pay the key derivation again.
+// does not pay the key derivation again. Safe to use from several threads
+// (the search reads on a thread of its own).
 class KeyCache {
 public:
     static KeyCache& instance();
@@ -28,6 +30,7 @@ private:
     QList<QByteArray> m_ids; // password digest + salt
     QList<QByteArray> m_keys;
     int m_derivations = 0;
+    mutable QMutex m_mutex;
 };
 
 } // namespace notivar::store

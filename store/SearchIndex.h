@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace notivar::store {
@@ -75,6 +76,12 @@ public:
     // `matches`, when given, gets the number of matching entries.
     virtual EngineStatus search(const search::SearchQuery& query, const SearchCursor& after,
                                 int limit, QList<SearchHit>& hits, qint64* matches) = 0;
+    // Asked now and then while a search runs; true stops it (the search then
+    // fails, as its caller asked). Empty: never.
+    virtual void setCancelCheck(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
+
+protected:
+    std::function<bool()> m_cancelled;
 };
 
 } // namespace notivar::store

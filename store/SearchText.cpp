@@ -118,6 +118,8 @@ Snippet makeSnippet(QStringView text, const QList<Term>& terms, int words) {
             }
         }
     }
+    // A full window where the text allows: start earlier near the end.
+    first = std::max<qsizetype>(0, std::min<qsizetype>(first, tokens.size() - words));
     const qsizetype last = std::min<qsizetype>(tokens.size() - 1, first + words - 1);
     const qsizetype from = first == 0 ? 0 : tokens[first].start;
     const qsizetype to = last == tokens.size() - 1 ? text.size()

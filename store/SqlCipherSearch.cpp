@@ -582,6 +582,16 @@ EngineStatus SqlCipherSearch::search(const search::SearchQuery& query, const Sea
         sqlite3_bind_int64(st, 5, after.position);
     }
     m_counted = 0;
+    // A newer query cancels this one between the engine's steps.
+    if (m_cancelled)
+        sqlite3_progress_handler(
+            db(), 2000,
+            [](void* self) { return static_cast<SqlCipherSearch*>(self)->m_cancelled() ? 1 : 0; },
+            this);
+    struct Off {
+        sqlite3* db;
+        ~Off() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+    } off{db()};
     auto text = [&](int i) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
                                  sqlite3_column_bytes(st, i));

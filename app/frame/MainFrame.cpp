@@ -169,6 +169,13 @@ void MainFrame::connectCommands() {
     on("?TILE", [this] { tileSideBySide(m_area); });
     on("?CASCADE", [this] { cascade(m_area); });
     on("?ENTRIES", [this] { showBrowse(); });
+    on("?FIND", [this] {
+        if (WindowStarter search = Procedures::starter(QStringLiteral("SearchTivet")))
+            search();
+    });
+    // Ctrl+F from any document window of the frame.
+    if (QAction* find = action(QStringLiteral("?FIND")))
+        find->setShortcut(QKeySequence::Find);
     on("?ARRANGE", [this] { arrangeIcons(m_area); });
     on("?HELPINDEX", [this] { m_help->showContents(); });
     on("?HELPSEARCH", [this] { m_help->showSearch(); });

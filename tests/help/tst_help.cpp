@@ -64,6 +64,8 @@ void TestHelp::collectionHoldsTopic_data() {
                             << "The Entry List";
     QTest::newRow("view") << "ViewTivet"
                           << "The View Window";
+    QTest::newRow("search") << "SearchTivet"
+                            << "Searching the Entries";
     QTest::newRow("entry form") << "UpdateTivet"
                                 << "The Entry Form";
     QTest::newRow("category form") << "UpdateCategory"
@@ -173,7 +175,7 @@ void TestHelp::contentsAndSearch() {
     auto* tree = help.window()->findChild<QHelpContentWidget*>(QStringLiteral("?CONTENTSTREE"));
     QVERIFY(tree);
     QTRY_VERIFY(tree->model()->rowCount() == 1);
-    QCOMPARE(tree->model()->rowCount(tree->model()->index(0, 0)), 7);
+    QCOMPARE(tree->model()->rowCount(tree->model()->index(0, 0)), 8);
     QTRY_COMPARE(tree->currentIndex().data().toString(), QStringLiteral("Notivar Help Contents"));
 
     // Choosing a topic in the contents shows it.

@@ -1,0 +1,362 @@
+#include "SearchTivetWindow.h"
+
+#include "MarkedTextDelegate.h"
+#include "SearchResultsModel.h"
+#include "SearchWorker.h"
+
+#include "browse/list/BrowseList.h"
+#include "browse/list/BrowseTivetWindow.h"
+#include "platform/core/Globals.h"
+#include "platform/core/ListFormat.h"
+#include "platform/core/Procedures.h"
+#include "platform/widgets/ListColumns.h"
+#include "platform/widgets/Placement.h"
+#include "platform/widgets/WindowBehaviour.h"
+#include "platform/widgets/WindowControls.h"
+#include "platform/widgets/WindowLayout.h"
+#include "store/Context.h"
+#include "store/SearchSession.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextBlock>
+
+namespace notivar::browse {
+
+namespace {
+
+using store::TableId;
+using namespace store::search;
+
+forms::WindowSettings searchSettings() {
+    return {QStringLiteral("SearchTivet"),
+            QStringLiteral("?SEARCH:QUERY:PROMPT"),
+            {TableId::Category, TableId::Tivet, TableId::OpSys}};
+}
+
+QString duration(qint64 ms) {
+    const qint64 s = (ms + 999) / 1000;
+    if (s < 60)
+        return QStringLiteral("%1 s").arg(s);
+    return QStringLiteral("%1 min %2 s").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+BrowseTivetWindow* browseIn(QMdiArea* area, QMdiSubWindow** sub) {
+    for (QMdiSubWindow* s : area->subWindowList())
+        if (auto* b = qobject_cast<BrowseTivetWindow*>(s->widget())) {
+            *sub = s;
+            return b;
+        }
+    return nullptr;
+}
+
+} // namespace
+
+SearchTivetWindow::SearchTivetWindow()
+    : m_context(std::make_unique<store::Context>()),
+      m_procedure(*m_context, searchSettings(), *this) {
+    setObjectName(QStringLiteral("SearchTivet"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_controls = WindowControls::build(WindowLayout::require(QStringLiteral("SearchTivet")), this);
+    WindowBehaviour* behaviour = WindowBehaviour::install(m_controls);
+    behaviour->setCloseCommand([this] { closeWindow(); });
+
+    m_query = m_controls->get<QLineEdit>(QStringLiteral("?SEARCH:QUERY"));
+    m_note = m_controls->get<QLabel>(QStringLiteral("?SEARCH:NOTE"));
+    m_list = m_controls->get<QTableView>(QStringLiteral("?SEARCH:RESULTS"));
+    m_preview = m_controls->get<QPlainTextEdit>(QStringLiteral("?SEARCH:PREVIEW"));
+    m_note->setWordWrap(false);
+    // Alt+F goes to the query, as the prompt's access key says.
+    if (auto* prompt = m_controls->get<QLabel>(QStringLiteral("?SEARCH:QUERY:PROMPT")))
+        prompt->setBuddy(m_query);
+
+    m_model = new SearchResultsModel(this);
+    m_list->setModel(m_model);
+    if (const ControlDef* def = m_controls->def(QStringLiteral("?SEARCH:RESULTS")))
+        if (const auto format = ListFormat::parse(def->format))
+            applyListFormat(m_list, *format, m_controls->units());
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setWordWrap(false);
+    auto* marked = new MarkedTextDelegate(SearchResultsModel::MarksRole, m_list);
+    m_list->setItemDelegateForColumn(SearchResultsModel::Title, marked);
+    m_list->setItemDelegateForColumn(SearchResultsModel::Found, marked);
+    m_preview->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(kPauseMs);
+    connect(&m_pause, &QTimer::timeout, this, &SearchTivetWindow::searchNow);
+    connect(m_query, &QLineEdit::textEdited, this, [this] { m_pause.start(); });
+    connect(m_query, &QLineEdit::returnPressed, this, [this] {
+        // Enter views the best match once the results are there.
+        if (!m_pause.isActive() && current())
+            viewEntry();
+        else
+            searchNow();
+    });
+    m_query->installEventFilter(this);
+    connect(m_list, &QAbstractItemView::activated, this, [this] { viewEntry(); });
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { showPreview(); });
+    connect(m_model, &SearchResultsModel::moreWanted, this, [this] {
+        m_worker->request(m_generation, m_model->query(), m_model->cursor(), kPage);
+    });
+    const auto button = [this](const char* label, auto slot) {
+        if (auto* b = m_controls->get<QPushButton>(QLatin1String(label)))
+            connect(b, &QPushButton::clicked, this, slot, Qt::QueuedConnection);
+    };
+    button("?SEARCH:VIEW", &SearchTivetWindow::viewEntry);
+    button("?SEARCH:BROWSE", &SearchTivetWindow::showInBrowse);
+    button("?SEARCH:CLOSE", &SearchTivetWindow::closeWindow);
+}
+
+SearchTivetWindow::~SearchTivetWindow() {
+    m_worker.reset(); // before the context's files close
+}
+
+void SearchTivetWindow::start() {
+    m_procedure.start();
+}
+
+void SearchTivetWindow::openWindow() {
+    m_session = std::make_unique<store::SearchSession>(*m_context);
+    if (m_session->open())
+        buildIndex();
+    m_worker = std::make_unique<SearchWorker>(
+        QDir::current().absoluteFilePath(QString::fromLatin1(store::fileName(store::FileId::Notivar))));
+    connect(m_worker.get(), &SearchWorker::pageReady, this, &SearchTivetWindow::pageReady);
+    setNote(indexNote(), true);
+    if (QMdiArea* area = Procedures::documentArea()) {
+        m_subWindow = addBorderlessMdiChild(area, this);
+        m_subWindow->setObjectName(QStringLiteral("SearchTivet:window"));
+        m_subWindow->setWindowTitle(QStringLiteral("Search"));
+        m_subWindow->setMinimumSize(m_subWindow->size());
+        m_subWindow->show();
+    } else {
+        show();
+    }
+    m_query->setFocus();
+}
+
+void SearchTivetWindow::buildIndex() {
+    m_index = {};
+    store::SearchIndex* index = m_session ? m_session->index() : nullptr;
+    if (!index || !m_session->prepare(m_index).ok() || !m_index.present || m_index.complete())
+        return;
+    // A batch at a time, each a short write transaction: other stations go
+    // on working, and any of them may build on where this one stops.
+    QProgressDialog progress(QStringLiteral("Building the search index…"), QStringLiteral("Later"),
+                             0, 1000, this);
+    progress.setObjectName(QStringLiteral("SearchIndexProgress"));
+    progress.setWindowTitle(QStringLiteral("Search"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(qEnvironmentVariableIntValue("NOTIVAR_SEARCH_PROGRESS_MS") > 0
+                                    ? qEnvironmentVariableIntValue("NOTIVAR_SEARCH_PROGRESS_MS")
+                                    : 700);
+    QElapsedTimer clock;
+    clock.start();
+    store::buildSearchIndex(*index, [&](qint64 done, qint64 total) {
+        progress.setValue(total > 0 ? int(1000 * done / total) : 0);
+        const qint64 left = done > 0 ? clock.elapsed() * (total - done) / done : 0;
+        progress.setLabelText(
+            QStringLiteral("Building the search index of this file, once: %L1 of %L2 entries.\n"
+                           "About %3 left. Other stations can go on working meanwhile;\n"
+                           "with Later, the search finds only the entries indexed so far.")
+                .arg(done)
+                .arg(total)
+                .arg(done > 0 ? duration(left) : QStringLiteral("a moment")));
+        QApplication::processEvents();
+        return !progress.wasCanceled();
+    });
+    index->state(m_index);
+}
+
+QString SearchTivetWindow::indexNote() const {
+    if (!m_session || !m_session->index())
+        return QStringLiteral("This store cannot be searched.");
+    if (!m_index.present)
+        return QStringLiteral("The search index could not be built (the file is read-only or "
+                              "busy): nothing can be found yet.");
+    if (!m_index.complete())
+        return QStringLiteral("The search index holds about %L1 of %L2 entries so far: what is "
+                              "not yet indexed is not found.")
+            .arg(std::max<qint64>(0, m_index.highest - m_index.remaining()))
+            .arg(m_index.highest);
+    return {};
+}
+
+QString SearchTivetWindow::note() const {
+    return m_note->text();
+}
+
+void SearchTivetWindow::setNote(const QString& text, bool warning) {
+    m_note->setText(text);
+    m_note->setStyleSheet(warning ? QStringLiteral("color: #a00000") : QString());
+}
+
+void SearchTivetWindow::searchNow() {
+    m_pause.stop();
+    const SearchQuery q = parseQuery(m_query->text());
+    ++m_generation;
+    m_matches = -1;
+    m_preview->clear();
+    if (!q.searchable()) {
+        // An empty query shows nothing and costs nothing; a refused one says why.
+        m_model->clear();
+        if (m_worker)
+            m_worker->cancel(m_generation);
+        setNote(q.note == QueryNote::Empty ? indexNote() : noteText(q.note),
+                q.note != QueryNote::Empty || !indexNote().isEmpty());
+        return;
+    }
+    m_model->reset(q);
+    m_queryNote = q.note == QueryNote::UnclosedQuote ? noteText(q.note) : QString();
+    setNote(QStringLiteral("Searching…"));
+    m_worker->request(m_generation, q, {}, kPage);
+}
+
+void SearchTivetWindow::pageReady(const SearchPage& page) {
+    if (page.generation != m_generation)
+        return; // an answer to an older query
+    if (!page.status.ok()) {
+        setNote(QStringLiteral("The search failed: %1").arg(page.status.error.errorText()), true);
+        m_model->append({}, false);
+        return;
+    }
+    const bool more = page.hits.size() == kPage;
+    m_model->append(page, more);
+    if (!page.first)
+        return;
+    m_matches = page.matches;
+    QStringList parts;
+    parts << (m_matches == 0   ? QStringLiteral("No entry found.")
+              : m_matches == 1 ? QStringLiteral("1 entry found.")
+                               : QStringLiteral("%L1 entries found.").arg(m_matches));
+    if (!m_queryNote.isEmpty())
+        parts << m_queryNote;
+    if (!indexNote().isEmpty())
+        parts << indexNote();
+    setNote(parts.join(QLatin1Char(' ')), parts.size() > 1);
+    if (m_model->rowCount() > 0)
+        m_list->setCurrentIndex(m_model->index(0, 0));
+}
+
+const store::SearchHit* SearchTivetWindow::current() const {
+    const QModelIndex i = m_list->currentIndex();
+    return i.isValid() ? m_model->hit(i.row()) : nullptr;
+}
+
+void SearchTivetWindow::showPreview() {
+    const store::SearchHit* h = current();
+    if (!h) {
+        m_preview->clear();
+        return;
+    }
+    m_preview->setPlainText(h->description);
+    QList<QTextEdit::ExtraSelection> selections;
+    QTextCharFormat format;
+    format.setBackground(MarkedTextDelegate::markColour());
+    format.setFontWeight(QFont::Bold);
+    for (const Mark& m :
+         findMarks(h->description, m_model->query().positiveTerms(), DescriptionColumn)) {
+        QTextCursor c(m_preview->document());
+        c.setPosition(int(m.start));
+        c.setPosition(int(m.start + m.length), QTextCursor::KeepAnchor);
+        selections.append({c, format});
+    }
+    m_preview->setExtraSelections(selections);
+    QTextCursor first(m_preview->document());
+    if (!selections.isEmpty())
+        first.setPosition(selections.first().cursor.selectionStart());
+    m_preview->setTextCursor(first);
+    m_preview->ensureCursorVisible();
+}
+
+void SearchTivetWindow::viewEntry() {
+    const store::SearchHit* h = current();
+    if (!h)
+        return;
+    globals::setPassedRecordNumber(static_cast<int32_t>(h->position));
+    if (const WindowStarter view = Procedures::starter(QStringLiteral("ViewTivet")))
+        view();
+}
+
+void SearchTivetWindow::showInBrowse() {
+    const store::SearchHit* h = current();
+    QMdiArea* area = Procedures::documentArea();
+    if (!h || !area)
+        return;
+    const store::Position position = h->position;
+    QMdiSubWindow* sub = nullptr;
+    BrowseTivetWindow* browse = browseIn(area, &sub);
+    if (!browse) {
+        if (const WindowStarter start = Procedures::starter(QStringLiteral("BrowseTivet")))
+            start();
+        browse = browseIn(area, &sub);
+    }
+    if (!browse || !browse->list())
+        return;
+    bool gone = false;
+    if (!browse->list()->fillAround(position, &gone) && gone) {
+        setNote(QStringLiteral("Entry %1 is no longer on file.").arg(position), true);
+        return;
+    }
+    browse->refresh();
+    if (sub->isMinimized())
+        sub->showNormal();
+    area->setActiveSubWindow(sub);
+    browse->list()->view()->setFocus();
+}
+
+bool SearchTivetWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Up and Down in the query move through the results.
+    if (watched == m_query && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_PageDown ||
+             key == Qt::Key_PageUp) &&
+            m_model->rowCount() > 0) {
+            QApplication::sendEvent(m_list, event);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SearchTivetWindow::setTitle(const QString&) {}
+
+void SearchTivetWindow::focusControl(const QString& label) {
+    m_controls->focusFrom(label);
+}
+
+void SearchTivetWindow::closeWindow() {
+    if (m_subWindow)
+        m_subWindow->close();
+    else
+        close();
+}
+
+void SearchTivetWindow::redisplay(const QString&) {}
+
+void SearchTivetWindow::closeEvent(QCloseEvent* event) {
+    m_pause.stop();
+    m_worker.reset();
+    m_session.reset();
+    if (m_procedure.started() && !m_procedure.ended())
+        m_procedure.end();
+    event->accept();
+}
+
+} // namespace notivar::browse

@@ -1,0 +1,291 @@
+#include "app/FormTestSupport.h"
+
+#include "app/frame/MainFrame.h"
+#include "browse/list/BrowseList.h"
+#include "browse/list/BrowseTivet.h"
+#include "browse/list/BrowseTivetWindow.h"
+#include "browse/search/SearchResultsModel.h"
+#include "browse/search/SearchTivet.h"
+#include "browse/search/SearchTivetWindow.h"
+#include "browse/view/ViewTivet.h"
+#include "browse/view/ViewTivetWindow.h"
+#include "platform/core/Procedures.h"
+#include "platform/widgets/WindowBehaviour.h"
+#include "platform/widgets/WindowControls.h"
+#include "store/SearchQuery.h"
+#include "store/SearchSession.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+using namespace notivar;
+using namespace notivar::browse;
+using store::TableId;
+
+namespace {
+
+int storeEntry(const QString& title, const QString& description, int category = 0) {
+    store::Context ctx;
+    ctx.relation(TableId::Tivet).open();
+    store::TableManager& table = ctx.table(TableId::Tivet);
+    if (!table.primeRecord())
+        return 0;
+    store::setFieldText(ctx.tivet().title, title);
+    ctx.tivet().category = category;
+    ctx.buffer(TableId::Tivet).setMemoText(description);
+    return table.insert() ? int(ctx.tivet().recordNumber) : 0;
+}
+
+struct WindowFixture {
+    test::FormFixture forms;
+    QMdiArea area;
+    QString helpAsked;
+
+    WindowFixture() {
+        area.resize(1000, 700);
+        area.show();
+        area.activateWindow();
+        if (!QTest::qWaitForWindowActive(&area))
+            qWarning("the document area did not become active");
+        Procedures::setDocumentArea(&area);
+        WindowBehaviour::setDefaultHelpRequester([this](const QString& k) { helpAsked = k; });
+    }
+    ~WindowFixture() {
+        area.closeAllSubWindows();
+        QTest::qWait(0);
+        Procedures::setDocumentArea(nullptr);
+        WindowBehaviour::setDefaultHelpRequester({});
+    }
+};
+
+QLineEdit* queryOf(SearchTivetWindow* w) {
+    return w->controls()->get<QLineEdit>(QStringLiteral("?SEARCH:QUERY"));
+}
+QTableView* listOf(SearchTivetWindow* w) {
+    return w->controls()->get<QTableView>(QStringLiteral("?SEARCH:RESULTS"));
+}
+QPlainTextEdit* previewOf(SearchTivetWindow* w) {
+    return w->controls()->get<QPlainTextEdit>(QStringLiteral("?SEARCH:PREVIEW"));
+}
+
+// Types `text` into the query as a user does, replacing what was there.
+void type(SearchTivetWindow* w, const QString& text) {
+    QLineEdit* q = queryOf(w);
+    q->setFocus();
+    q->selectAll();
+    QTest::keyClick(q, Qt::Key_Backspace);
+    QTest::keyClicks(q, text);
+}
+
+QList<int> numbers(SearchTivetWindow* w) {
+    QList<int> out;
+    for (int r = 0; r < w->model()->rowCount(); ++r)
+        out.append(int(w->model()->hit(r)->position));
+    return out;
+}
+
+QString found(qint64 n) {
+    return n == 0   ? QStringLiteral("No entry found.")
+           : n == 1 ? QStringLiteral("1 entry found.")
+                    : QStringLiteral("%1 entries found.").arg(n);
+}
+
+} // namespace
+
+class TestSearchWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        registerSearchTivet();
+        registerViewTivet();
+        registerBrowseTivet();
+    }
+
+    void olderFileIsIndexedAtOpenAndResultsFollowTheTyping() {
+        WindowFixture fx;
+        // Written before the index existed.
+        const int printer = storeEntry("Network printer", "Share the printer on the network.");
+        const int drive = storeEntry("Map a drive", "Map the network drive; networking must run.");
+        storeEntry("Fonts", "Install the font cache.");
+        for (int i = 0; i < 25; ++i)
+            storeEntry(QStringLiteral("Queue %1").arg(i), "The spooler holds the print queue.");
+
+        SearchTivetWindow* w = openSearchTivet();
+        QVERIFY(w && w->subWindow());
+        QVERIFY(fx.area.subWindowList().contains(w->subWindow()));
+        QAbstractItemModelTester tester(w->model());
+        QCOMPARE(w->note(), QString()); // built, nothing typed yet
+        QCOMPARE(w->model()->rowCount(), 0);
+
+        // Each keystroke restarts the pause; only the last query is answered.
+        type(w, "netw*");
+        QTRY_COMPARE(w->note(), found(2));
+        QCOMPARE(w->model()->query().match, QByteArray("\"netw*\""));
+        // The title ranks above the description.
+        QCOMPARE(numbers(w), (QList<int>{printer, drive}));
+        QCOMPARE(listOf(w)->currentIndex().row(), 0);
+        const auto titleMarks =
+            w->model()->index(0, SearchResultsModel::Title).data(SearchResultsModel::MarksRole)
+                .value<QList<store::search::Mark>>();
+        QCOMPARE(titleMarks.size(), 1);
+        QCOMPARE(w->model()->index(0, SearchResultsModel::Found).data().toString(),
+                 QStringLiteral("Share the printer on the network."));
+        // The preview holds the whole description, each match highlighted.
+        QCOMPARE(previewOf(w)->toPlainText(), QStringLiteral("Share the printer on the network."));
+        QCOMPARE(previewOf(w)->extraSelections().size(), 1);
+        QTest::keyClick(queryOf(w), Qt::Key_Down);
+        QCOMPARE(listOf(w)->currentIndex().row(), 1);
+        QCOMPARE(previewOf(w)->extraSelections().size(), 2); // network, networking
+
+        // More than a page: the rest come as the list scrolls.
+        type(w, "spooler");
+        QTRY_COMPARE(w->note(), found(25));
+        QCOMPARE(w->model()->rowCount(), SearchTivetWindow::kPage);
+        listOf(w)->scrollToBottom();
+        QTRY_COMPARE(w->model()->rowCount(), 25);
+
+        // A newer keystroke cancels the query before it: typing on without
+        // a pause never shows the older results.
+        type(w, "fon"); // finds nothing
+        QTest::keyClicks(queryOf(w), "t");
+        QTRY_COMPARE(w->note(), found(1));
+        QTest::qWait(2 * SearchTivetWindow::kPauseMs);
+        QCOMPARE(w->note(), found(1));
+        QCOMPARE(w->model()->query().match, QByteArray("\"font\""));
+
+        // F1 opens the topic on searching.
+        QTest::keyClick(queryOf(w), Qt::Key_F1);
+        QCOMPARE(fx.helpAsked, QStringLiteral("~SearchTivet"));
+    }
+
+    void badInputGivesANoteNeverAnError_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("note");
+        using store::search::noteText;
+        using N = store::search::QueryNote;
+        QTest::newRow("only operators") << "OR - * \"\"" << noteText(N::LonelyOr);
+        QTest::newRow("only signs") << "-- ++ ::" << noteText(N::OnlySigns);
+        QTest::newRow("only excluded") << "-disk" << noteText(N::OnlyExcluded);
+        QTest::newRow("sql") << "'); DROP TABLE Tivet; --" << found(0);
+        QTest::newRow("unbalanced quote") << "\"disk format" << found(1) + ' ' + noteText(N::UnclosedQuote);
+        QTest::newRow("long") << QString(QStringLiteral("abcdefghij")).repeated(1000) << found(0);
+        QTest::newRow("many words") << QString(QStringLiteral("disk ")).repeated(2000)
+                                    << noteText(N::TooManyWords);
+    }
+
+    void badInputGivesANoteNeverAnError() {
+        QFETCH(QString, query);
+        QFETCH(QString, note);
+        WindowFixture fx;
+        const int disk = storeEntry("Disks", "Disk format and disk check.");
+        SearchTivetWindow* w = openSearchTivet();
+        queryOf(w)->setFocus();
+        queryOf(w)->setText(query);
+        emit queryOf(w)->textEdited(query);
+        QTRY_COMPARE(w->note(), note);
+        if (note.startsWith(found(1)))
+            QCOMPARE(numbers(w), QList<int>{disk});
+        // Emptied: nothing shown, nothing searched.
+        type(w, "");
+        QTest::qWait(SearchTivetWindow::kPauseMs + 50);
+        QCOMPARE(w->model()->rowCount(), 0);
+        QCOMPARE(w->note(), QString());
+        QVERIFY(fx.forms.presenter.asked().isEmpty());
+    }
+
+    void enterViewsTheEntryAndShowInBrowseHighlightsIt() {
+        WindowFixture fx;
+        for (int i = 0; i < 30; ++i)
+            storeEntry(QStringLiteral("Filler %1").arg(i), "nothing to see");
+        const int wanted = storeEntry("Mount a share", "Mount the share at boot.");
+        SearchTivetWindow* w = openSearchTivet();
+        type(w, "mount share");
+        QTRY_COMPARE(w->note(), found(1));
+        QTest::keyClick(queryOf(w), Qt::Key_Return);
+        ViewTivetWindow* view = nullptr;
+        QTRY_VERIFY((view = fx.area.findChild<ViewTivetWindow*>()) != nullptr);
+        QCOMPARE(view->subWindow()->windowTitle(), QStringLiteral("Entry %1").arg(wanted));
+        view->closeWindow();
+
+        // A double click on the row does the same.
+        const QTableView* list = listOf(w);
+        const QRect cell = list->visualRect(w->model()->index(0, SearchResultsModel::Title));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY((view = fx.area.findChild<ViewTivetWindow*>()) != nullptr);
+        view->closeWindow();
+
+        // Show in Browse opens the list of entries standing on it.
+        QTest::mouseClick(w->controls()->get<QPushButton>(QStringLiteral("?SEARCH:BROWSE")),
+                          Qt::LeftButton);
+        BrowseTivetWindow* browse = nullptr;
+        QTRY_VERIFY((browse = fx.area.findChild<BrowseTivetWindow*>()) != nullptr);
+        QTRY_VERIFY(browse->list()->highlighted() &&
+                    int(browse->list()->highlighted()->recordNumber) == wanted);
+        QCOMPARE(fx.area.activeSubWindow()->widget(), browse);
+        // Again from the search, with the browse already open.
+        fx.area.setActiveSubWindow(w->subWindow());
+        type(w, "filler 3");
+        QTRY_VERIFY(w->note() == found(1)); // "Filler 3" only
+        const int filler = int(w->model()->hit(0)->position);
+        w->showInBrowse();
+        QTRY_COMPARE(int(browse->list()->highlighted()->recordNumber), filler);
+    }
+
+    void anotherStationWritesMeanwhile() {
+        WindowFixture fx;
+        storeEntry("Local", "written here");
+        SearchTivetWindow* w = openSearchTivet();
+        QProcess station;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("NOTIVAR_TEST_PASSWORD", QString());
+        env.insert("NOTIVAR_LOCK_RECOVER_MS", "20000");
+        station.setProcessEnvironment(env);
+        station.start(QStringLiteral(STORE_STATION), {"insert", "60", "Visitor"});
+        QVERIFY(station.waitForStarted());
+        // Searching while it writes: never an error, the count only grows.
+        qint64 last = 0;
+        while (station.state() != QProcess::NotRunning) {
+            type(w, "visitor");
+            QTRY_VERIFY(w->note().endsWith(QStringLiteral("found.")));
+            const qint64 now = w->note().section(' ', 0, 0).toLongLong();
+            QVERIFY(now >= last);
+            last = now;
+            station.waitForFinished(50);
+        }
+        QCOMPARE(station.exitCode(), 0);
+        type(w, "visitor");
+        QTRY_COMPARE(w->note(), found(60));
+    }
+
+    void editFindOpensTheWindowOnce() {
+        test::FormFixture forms;
+        frame::FrameOptions options;
+        options.showSplash = false;
+        frame::MainFrame mainFrame(options);
+        mainFrame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&mainFrame));
+        QAction* find = mainFrame.action(QStringLiteral("?FIND"));
+        QVERIFY(find && mainFrame.menu(QStringLiteral("?EDITMENU"))->actions().contains(find));
+        QCOMPARE(find->shortcut(), QKeySequence(QKeySequence::Find));
+        QTest::keyClick(&mainFrame, Qt::Key_F, Qt::ControlModifier);
+        SearchTivetWindow* w = nullptr;
+        QTRY_VERIFY((w = mainFrame.documentArea()->findChild<SearchTivetWindow*>()) != nullptr);
+        QTRY_VERIFY(queryOf(w)->hasFocus());
+        find->trigger();
+        QCOMPARE(mainFrame.documentArea()->findChildren<SearchTivetWindow*>().size(), 1);
+        mainFrame.documentArea()->closeAllSubWindows();
+    }
+};
+
+QTEST_MAIN(TestSearchWindow)
+#include "tst_search_window.moc"
