@@ -197,26 +197,27 @@ void articles(const QString& text, const QList<WordToken>& tokens, const KnownWo
 // The subject pronouns and the forms of "be" and "have" that agree with them.
 enum class Person { First, Plural, Third }; // I; you, we, they; he, she, it
 
-std::optional<Person> personOf(const QString& lower) {
-    if (lower == QLatin1String("i"))
+bool is(QStringView word, QStringView lower) {
+    return word.compare(lower, Qt::CaseInsensitive) == 0;
+}
+
+std::optional<Person> personOf(QStringView word) {
+    if (is(word, u"i"))
         return Person::First;
-    if (lower == QLatin1String("you") || lower == QLatin1String("we") ||
-        lower == QLatin1String("they"))
+    if (is(word, u"you") || is(word, u"we") || is(word, u"they"))
         return Person::Plural;
-    if (lower == QLatin1String("he") || lower == QLatin1String("she") ||
-        lower == QLatin1String("it"))
+    if (is(word, u"he") || is(word, u"she") || is(word, u"it"))
         return Person::Third;
     return std::nullopt;
 }
 
-// The form of the verb that agrees with `person`, or empty when `lower` is
+// The form of the verb that agrees with `person`, or empty when `verb` is
 // not a form this rule knows or already agrees. "Were" after I, he, she or
 // it is left alone: "if it were" is right.
-QString agreeingForm(Person person, const QString& lower) {
-    const bool present = lower == QLatin1String("am") || lower == QLatin1String("is") ||
-                         lower == QLatin1String("are");
-    const bool past = lower == QLatin1String("was") || lower == QLatin1String("were");
-    const bool have = lower == QLatin1String("has") || lower == QLatin1String("have");
+QString agreeingForm(Person person, QStringView verb) {
+    const bool present = is(verb, u"am") || is(verb, u"is") || is(verb, u"are");
+    const bool past = is(verb, u"was") || is(verb, u"were");
+    const bool have = is(verb, u"has") || is(verb, u"have");
     QString right;
     if (present)
         right = person == Person::First    ? QStringLiteral("am")
@@ -226,8 +227,7 @@ QString agreeingForm(Person person, const QString& lower) {
         right = person == Person::Plural ? QStringLiteral("were") : QStringLiteral("was");
     else if (have)
         right = person == Person::Third ? QStringLiteral("has") : QStringLiteral("have");
-    if (right.isEmpty() || right == lower ||
-        (person != Person::Plural && lower == QLatin1String("were")))
+    if (right.isEmpty() || is(verb, right) || (person != Person::Plural && is(verb, u"were")))
         return {};
     return right;
 }
@@ -270,30 +270,29 @@ void agreement(const QString& text, const QList<WordToken>& tokens, QList<Flagge
         if (a.length > 4 || b.length > 4 || b.length < 2 || !standalone(a) || !b.checkable ||
             b.start != b.chunkStart || !onlyBlanks(text, a.chunkEnd, b.chunkStart))
             continue;
-        const QString pronoun = wordOf(text, a);
+        const QStringView pronoun = QStringView(text).mid(a.start, a.length);
+        const std::optional<Person> person = personOf(pronoun);
+        if (!person)
+            continue;
         // "IT" is information technology; "I" after a capitalised word is a
         // numeral ("Part I is short").
-        if (pronoun.size() > 1 && pronoun == pronoun.toUpper())
-            continue;
-        const std::optional<Person> person = personOf(pronoun.toLower());
-        if (!person)
+        if (pronoun.size() > 1 && pronoun.toString() == pronoun.toString().toUpper())
             continue;
         if (*person == Person::First && i > 0 && text[tokens[i - 1].start].isUpper() &&
             !endsSentence(text, tokens[i - 1]))
             continue;
-        if (questionOrInfinitiveBefore(text, tokens, i))
+        const QStringView verb = QStringView(text).mid(b.start, b.length);
+        QString right = agreeingForm(*person, verb);
+        if (right.isEmpty() || questionOrInfinitiveBefore(text, tokens, i))
             continue;
-        const QString verb = wordOf(text, b);
-        QString right = agreeingForm(*person, verb.toLower());
-        if (right.isEmpty())
-            continue;
-        if (verb == verb.toUpper() && verb.size() > 1)
+        if (verb.size() > 1 && verb.toString() == verb.toString().toUpper())
             right = right.toUpper();
         else if (verb[0].isUpper())
             right = capitalised(right);
         const QString gap = text.mid(a.end(), b.start - a.end());
         out << FlaggedPassage{a.start, b.end() - a.start, Flag::Agreement,
-                              text.mid(a.start, b.end() - a.start), pronoun + gap + right};
+                              text.mid(a.start, b.end() - a.start),
+                              pronoun.toString() + gap + right};
     }
 }
 
