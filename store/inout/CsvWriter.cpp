@@ -1,6 +1,30 @@
 #include "CsvWriter.h"
 
+#include <cstring>
+
 namespace notivar::store::inout {
+
+namespace {
+
+// The text in quotes, its quotes doubled; copied in runs, not byte by byte.
+void appendQuoted(QByteArray& out, const QByteArray& text) {
+    out += '"';
+    const char* p = text.constData();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const auto* quote = static_cast<const char*>(std::memchr(p, '"', size_t(end - p)));
+        if (!quote) {
+            out.append(p, end - p);
+            break;
+        }
+        out.append(p, quote - p + 1);
+        out += '"';
+        p = quote + 1;
+    }
+    out += '"';
+}
+
+} // namespace
 
 void CsvWriter::begin(const QString&) {
     for (int i = 0; i < kColumnCount; ++i) {
@@ -21,13 +45,7 @@ void CsvWriter::write(const BrowseRow& row) {
             m_out += text;
             continue;
         }
-        m_out += '"';
-        for (char c : text) {
-            if (c == '"')
-                m_out += '"';
-            m_out += c;
-        }
-        m_out += '"';
+        appendQuoted(m_out, text);
     }
     put("\r\n");
 }

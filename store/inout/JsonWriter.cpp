@@ -7,8 +7,15 @@ namespace {
 void appendJsonString(QByteArray& out, const QByteArray& utf8) {
     static const char hex[] = "0123456789abcdef";
     out += '"';
-    for (char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
+    const char* p = utf8.constData();
+    const char* const end = p + utf8.size();
+    const char* run = p; // the start of bytes that need no escape
+    for (; p < end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(run, p - run);
+        run = p + 1;
         switch (c) {
         case '"':
             out += "\\\"";
@@ -32,15 +39,12 @@ void appendJsonString(QByteArray& out, const QByteArray& utf8) {
             out += "\\f";
             break;
         default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 15];
-            } else {
-                out += ch;
-            }
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
         }
     }
+    out.append(run, end - run);
     out += '"';
 }
 
