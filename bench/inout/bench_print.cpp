@@ -1,0 +1,124 @@
+// Printing entries to PDF: pdf/<n> prints the first n entries of the 1m
+// store (two passes, as Export as PDF does) and reports entries per second,
+// the pages, and rss_growth_mb, the growth of the peak resident memory
+// during the print (reset before each case), to compare between sizes: it
+// stays flat when nothing grows with the number of entries. There is no raw
+// engine doing this work; the reading alone is export/ in bench_inout.
+//
+//   NOTIVAR_BENCH_DIR   folder holding the 1m/ store made by notivar-gen
+//   NOTIVAR_OWNER_PASSWORD_FILE   the owner password it was written under
+#include "app/print/PdfExport.h"
+#include "platform/core/ErrorManager.h"
+#include "platform/core/OwnerPasswordSetting.h"
+#include "platform/core/ScriptedPresenter.h"
+#include "store/Context.h"
+#include "store/TableManager.h"
+#include "store/inout/OrderedEntries.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPageSize>
+
+using namespace notivar;
+using namespace notivar::store;
+
+namespace {
+
+qint64 peakKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+void resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// The first n entries of another source.
+class FirstEntries : public inout::EntrySource {
+public:
+    FirstEntries(inout::EntrySource& inner, qint64 n) : m_inner(inner), m_n(n) {}
+    Outcome nextPage(int count, QList<BrowseRow>& rows) override {
+        rows.clear();
+        if (m_done >= m_n)
+            return Outcome::success();
+        const Outcome o = m_inner.nextPage(int(std::min<qint64>(count, m_n - m_done)), rows);
+        m_done += rows.size();
+        return o;
+    }
+    void rewind() override {
+        m_inner.rewind();
+        m_done = 0;
+    }
+    qint64 estimatedCount() override { return m_n; }
+    QString description() const override { return m_inner.description(); }
+
+private:
+    inout::EntrySource& m_inner;
+    qint64 m_n;
+    qint64 m_done = 0;
+};
+
+void pdfCase(benchmark::State& state) {
+    const qint64 n = state.range(0);
+    QDir::setCurrent(qEnvironmentVariable("NOTIVAR_BENCH_DIR", "/tmp/nb") + QStringLiteral("/1m"));
+    const QString out = QDir::temp().filePath(QStringLiteral("bench-print.pdf"));
+    double eps = 0;
+    qint64 growth = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        Context ctx;
+        inout::OrderedEntries all(ctx, Key::TivetRecordNumber);
+        FirstEntries first(all, n);
+        QList<BrowseRow> warm;
+        first.nextPage(1, warm); // opens the file outside the timing
+        first.rewind();
+        print::EntryPrintJob job(first, QStringLiteral("Entries by record number"));
+        const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                             QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        resetPeak();
+        const qint64 before = peakKb();
+        QElapsedTimer t;
+        t.start();
+        if (!print::exportPdf(job, a4, out))
+            state.SkipWithError("the PDF was not written");
+        eps = job.entryCount() / (t.nsecsElapsed() / 1e9);
+        growth = peakKb() - before;
+        pages = job.pageCount();
+    }
+    QFile::remove(out);
+    state.counters["ours_eps"] = eps;
+    state.counters["pages"] = pages;
+    state.counters["rss_growth_mb"] = growth / 1024.0;
+}
+
+ScriptedPresenter g_presenter;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    ErrorManager::instance().setPresenter(&g_presenter);
+    if (!loadOwnerPasswordSetting())
+        return 1;
+    benchmark::RegisterBenchmark("pdf", pdfCase)
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
