@@ -3,7 +3,9 @@
 #include "platform/core/ErrorManager.h"
 #include "store/Context.h"
 #include "store/Engine.h"
+#include "store/StoreErrors.h"
 #include "store/TableManager.h"
+#include "store/Transaction.h"
 
 namespace notivar::store {
 
@@ -63,11 +65,11 @@ void RelationManager::close() {
     touch(m_context.nextPass(), -1);
 }
 
-RelationManager::Frame RelationManager::frameTransaction() {
+RelationManager::Frame RelationManager::frameTransaction(Transaction& transaction) {
     TableManager& table = me();
     if (!table.ensureOpen())
         return Frame::NotOpen;
-    const EngineStatus st = table.engine()->begin(true);
+    const EngineStatus st = transaction.begin();
     if (!st.ok()) {
         ErrorManager::instance().show(Msg::TransactionCancelled, table.name(), st.error);
         return Frame::Refused;
@@ -79,7 +81,8 @@ UpdateResult RelationManager::update(bool fromFormWithRecallKey) {
     ErrorManager& errors = ErrorManager::instance();
     TableManager& table = me();
     UsesDuringCall uses(*this);
-    switch (frameTransaction()) {
+    Transaction transaction(*table.engine());
+    switch (frameTransaction(transaction)) {
     case Frame::NotOpen:
         return UpdateResult::Failed;
     case Frame::Refused:
@@ -91,9 +94,10 @@ UpdateResult RelationManager::update(bool fromFormWithRecallKey) {
     const Position position = table.position();
     const std::optional<qint64> watched = table.watchedVersion();
     qint64 version = 0;
-    EngineStatus st = e.updateRecord(table.buffer(), position, watched ? &*watched : nullptr, version);
+    EngineStatus st =
+        e.updateRecord(table.buffer(), position, watched ? &*watched : nullptr, version);
     if (st.ok())
-        st = e.commit();
+        st = transaction.commit();
     if (st.ok()) {
         // Keep watching what is now stored, so the next change is checked too.
         if (watched)
@@ -101,7 +105,7 @@ UpdateResult RelationManager::update(bool fromFormWithRecallKey) {
         table.loaded(table.buffer().fieldValue(1).toLongLong(), version);
         return UpdateResult::Ok;
     }
-    e.rollback();
+    transaction.rollback();
     if (st.fault == Fault::NoRow) {
         // Changed or removed by another station: show what is stored now.
         table.watch();
@@ -120,7 +124,8 @@ DeleteResult RelationManager::deleteRecord() {
     TableManager& table = me();
     const Position position = table.position();
     UsesDuringCall uses(*this);
-    switch (frameTransaction()) {
+    Transaction transaction(*table.engine());
+    switch (frameTransaction(transaction)) {
     case Frame::NotOpen:
         return DeleteResult::Failed;
     case Frame::Refused:
@@ -144,14 +149,14 @@ DeleteResult RelationManager::deleteRecord() {
         qint64 version = 0;
         st = e.fetchPosition(position, current, version);
         if (st.fault == Fault::NoRow)
-            st.error = {QStringLiteral("Record Not Available"), 33};
+            st.error = storeError(StoreError::RecordNotAvailable);
         if (st.ok())
             st = e.deleteRecord(m_table, position);
     }
     if (st.ok())
-        st = e.commit();
+        st = transaction.commit();
     if (!st.ok()) {
-        e.rollback();
+        transaction.rollback();
         errors.show(Msg::RecordNotDeleted, table.name(), st.error);
         return DeleteResult::Failed;
     }

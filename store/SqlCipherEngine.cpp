@@ -3,8 +3,12 @@
 #include "platform/core/Globals.h"
 #include "store/FieldText.h"
 #include "store/KeyCache.h"
+#include "store/LockWaits.h"
 #include "store/SqlCipherSearch.h"
 #include "store/SqlSchema.h"
+#include "store/SqlStatement.h"
+#include "store/StoreErrors.h"
+#include "store/Transaction.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -12,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+
+#include <thread>
 
 namespace notivar::store {
 
@@ -69,7 +75,7 @@ EngineStatus SqlCipherEngine::fail(int rc, std::optional<TableId> table) {
     if (!m_db && primary == SQLITE_MISUSE) {
         // Called on a file that was closed under the caller (closeAllFiles).
         st.fault = Fault::Other;
-        st.error = {QStringLiteral("File Not Open"), 37};
+        st.error = storeError(StoreError::FileNotOpen);
         return st;
     }
     st.error = {m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
@@ -89,7 +95,9 @@ EngineStatus SqlCipherEngine::fail(int rc, std::optional<TableId> table) {
         st.fault = Fault::NotDatabase;
         break;
     case SQLITE_CORRUPT:
+        // Say what happened: a damaged or truncated file, not a lock.
         st.fault = Fault::Corrupt;
+        st.error = storeError(StoreError::DamagedFile, st.error.text);
         break;
     case SQLITE_CONSTRAINT:
         if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE) {
@@ -164,10 +172,11 @@ EngineStatus SqlCipherEngine::open(const QString& path, const OpenOptions& optio
 }
 
 EngineStatus SqlCipherEngine::openOnce(bool& freshSalt) {
+    m_openFailure = {};
     const QFileInfo info(m_path);
     const bool exists = info.exists();
     if (!exists && !m_options.create)
-        return {Fault::Missing, {QStringLiteral("File Not Found"), 2}, {}};
+        return {Fault::Missing, storeError(StoreError::FileNotFound), {}};
 
     int flags = m_options.write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
     if (m_options.create)
@@ -198,18 +207,16 @@ EngineStatus SqlCipherEngine::openOnce(bool& freshSalt) {
         sqlite3_key(m_db, def.constData(), def.size());
         def.fill('\0');
     }
-    sqlite3_busy_timeout(m_db, m_options.lockRecoverMs);
+    m_busyBudgetMs = m_options.lockRecoverMs;
+    sqlite3_busy_handler(m_db, &SqlCipherEngine::busyWait, this);
 
     // A build that links a plain SQLite would ignore the key and write
     // plaintext: refuse to go on unless the cipher engine answers.
     {
-        sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(m_db, "PRAGMA cipher_version", -1, &st, nullptr);
-        const bool cipher = rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
-        sqlite3_finalize(st);
-        if (!cipher) {
+        const SqlStatement st(m_db, "PRAGMA cipher_version");
+        if (!st || sqlite3_step(st.get()) != SQLITE_ROW) {
             close();
-            return {Fault::Mislinked, {QStringLiteral("No cipher engine"), 0}, {}};
+            return {Fault::Mislinked, storeError(StoreError::NoCipherEngine), {}};
         }
     }
 
@@ -221,6 +228,7 @@ EngineStatus SqlCipherEngine::openOnce(bool& freshSalt) {
     if (rc != SQLITE_OK) {
         EngineStatus st = fail(rc);
         close();
+        m_openFailure = st;
         return st;
     }
 
@@ -230,8 +238,10 @@ EngineStatus SqlCipherEngine::openOnce(bool& freshSalt) {
     m_readOnly = !m_options.write || sqlite3_db_readonly(m_db, "main") == 1 || !folderWritable;
     if (m_options.write && m_readOnly) {
         close();
-        return {Fault::ReadOnly, {QStringLiteral("Access Denied"), 5}, {}};
+        return {Fault::ReadOnly, storeError(StoreError::AccessDenied), {}};
     }
+    if (m_options.write)
+        m_queue.open(m_path); // without it (no lock file possible) writers still wait fairly
     sqlite3_create_function(m_db, "nv_fold", 1, SQLITE_UTF8, &m_collator, foldFunction, nullptr,
                             nullptr);
     return {};
@@ -246,6 +256,7 @@ SearchIndex* SqlCipherEngine::searchIndex() {
 }
 
 void SqlCipherEngine::close() {
+    m_queue.close();
     m_search.reset();
     finalizeAll();
     if (m_db) {
@@ -279,11 +290,12 @@ EngineStatus SqlCipherEngine::prepareTable(TableId table, bool create) {
         if (exists)
             return checkKeys(table);
         if (!create)
-            return {Fault::Missing, {QStringLiteral("File Not Found"), 2}, {}};
+            return {Fault::Missing, storeError(StoreError::FileNotFound), {}};
         if (m_readOnly)
-            return {Fault::ReadOnly, {QStringLiteral("Access Denied"), 5}, {}};
+            return {Fault::ReadOnly, storeError(StoreError::AccessDenied), {}};
 
-        EngineStatus st = exec("BEGIN IMMEDIATE");
+        Transaction transaction(*this);
+        EngineStatus st = transaction.begin();
         if (st.ok() && !tableExists(table, rc) && rc == SQLITE_OK) {
             st = exec(sql::createTable(table).constData());
             for (const KeyDef& k : tableInfo(table).keys)
@@ -295,10 +307,10 @@ EngineStatus SqlCipherEngine::prepareTable(TableId table, bool create) {
             st = fail(rc);
         }
         if (st.ok())
-            st = exec("COMMIT");
+            st = transaction.commit();
         if (st.ok())
             continue; // check what was made
-        exec("ROLLBACK");
+        transaction.rollback();
         if (st.fault != Fault::NotDatabase || attempt > 0)
             return st;
         // Another station created the file first, under its own salt.
@@ -333,8 +345,7 @@ EngineStatus SqlCipherEngine::checkKeys(TableId table) {
             continue;
         if (present.value(sql::indexName(k.key)) != sql::createIndex(k.key))
             return {Fault::Corrupt,
-                    {QStringLiteral("Key %1 is missing or changed").arg(k.name), 0},
-                    {}};
+                    storeError(StoreError::KeyMissingOrChanged, QString::fromLatin1(k.name)), {}};
     }
     QString recorded;
     rc = recordedFold(recorded);
@@ -361,8 +372,7 @@ EngineStatus SqlCipherEngine::adoptFold(const QString& recorded) {
     // The recorded collation is the file's: every station sorts the file
     // for the locale it records, whatever its user's locale, so that all
     // make the same keys.
-    const EngineStatus refold{
-        Fault::Corrupt, {QStringLiteral("Keys were folded by another version"), 0}, {}};
+    const EngineStatus refold{Fault::Corrupt, storeError(StoreError::FoldedByOtherVersion), {}};
     if (recorded == m_collator.identity())
         return {};
     const QString locale = Collator::localeOf(recorded);
@@ -383,12 +393,15 @@ EngineStatus SqlCipherEngine::adoptFold(const QString& recorded) {
 }
 
 EngineStatus SqlCipherEngine::rebuildKeys(TableId table) {
-    if (!m_db || m_readOnly)
-        return {Fault::ReadOnly, {QStringLiteral("Access Denied"), 5}, {}};
+    if (!m_db) // a file too damaged to open at all
+        return m_openFailure.ok() ? fail(SQLITE_MISUSE) : m_openFailure;
+    if (m_readOnly)
+        return {Fault::ReadOnly, storeError(StoreError::AccessDenied), {}};
     if (m_keysForeign)
         return keysOfLaterCollation();
     finalizeAll(); // DROP INDEX needs no statement of ours pending
-    EngineStatus st = exec("BEGIN IMMEDIATE");
+    Transaction transaction(*this);
+    EngineStatus st = transaction.begin();
     // The folding is recorded once for the file: when it changes, every
     // table of the file is refolded, not only the one that met it first.
     QList<TableId> tables{table};
@@ -398,7 +411,7 @@ EngineStatus SqlCipherEngine::rebuildKeys(TableId table) {
         if (rc == SQLITE_OK && recorded != m_collator.identity()) {
             if (!Collator::localeOf(recorded).isEmpty() && !m_collator.laterThan(recorded)) {
                 // A later station refolded the file meanwhile.
-                exec("ROLLBACK");
+                transaction.rollback();
                 m_keysForeign = true;
                 return keysOfLaterCollation();
             }
@@ -427,94 +440,16 @@ EngineStatus SqlCipherEngine::rebuildKeys(TableId table) {
     if (st.ok())
         st = recordFold("", false);
     if (st.ok())
-        st = exec("COMMIT");
+        st = transaction.commit();
     if (st.ok())
         return {};
-    exec("ROLLBACK");
+    transaction.rollback();
     if (st.fault != Fault::Corrupt)
         return st;
     // A physically damaged index page defeats REINDEX and DROP INDEX: copy
-    // the rows into a new file and build the keys there.
-    return copyOut();
-}
-
-EngineStatus SqlCipherEngine::copyOut() {
-    const QString fresh = m_path + QStringLiteral(".rebuild");
-    QFile::remove(fresh);
-    {
-        // ATTACH opens with this connection's flags, which do not create.
-        QFile empty(fresh);
-        empty.open(QIODevice::WriteOnly);
-    }
-    QByteArray def;
-    const QByteArray& password = globals::ownerPassword();
-    if (!password.isEmpty()) {
-        const QByteArray salt = KeyCache::newSalt();
-        def = KeyCache::keyBlob(KeyCache::instance().rawKey(password, salt), salt);
-    }
-    int rc;
-    EngineStatus st;
-    {
-        sqlite3_stmt* attach = nullptr;
-        rc = sqlite3_prepare_v2(m_db, "ATTACH DATABASE ? AS fresh KEY ?", -1, &attach, nullptr);
-        if (rc == SQLITE_OK) {
-            const QByteArray path = QFile::encodeName(fresh);
-            sqlite3_bind_text(attach, 1, path.constData(), path.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_text(attach, 2, def.isEmpty() ? "" : def.constData(), def.size(),
-                              SQLITE_TRANSIENT);
-            rc = sqlite3_step(attach);
-            if (rc == SQLITE_DONE)
-                rc = SQLITE_OK;
-        }
-        sqlite3_finalize(attach);
-        def.fill('\0');
-    }
-    if (rc != SQLITE_OK)
-        return fail(rc);
-    st = exec("BEGIN");
-    for (TableId t : tablesOf(m_file)) {
-        if (!st.ok())
-            break;
-        const bool exists = tableExists(t, rc);
-        if (rc != SQLITE_OK) {
-            st = fail(rc);
-            break;
-        }
-        if (!exists)
-            continue;
-        st = exec(sql::createTable(t).replace("CREATE TABLE ", "CREATE TABLE fresh.").constData());
-        if (st.ok())
-            st = exec(("INSERT INTO fresh." + sql::tableName(t) + " SELECT * FROM main." +
-                       sql::tableName(t) + " NOT INDEXED")
-                          .constData());
-        // The folded values may be another version's: fold them afresh.
-        const QByteArray refold = sql::refoldColumns(t, "fresh.");
-        if (st.ok() && !refold.isEmpty())
-            st = exec(refold.constData());
-        for (const KeyDef& k : tableInfo(t).keys)
-            if (st.ok() && !k.primary)
-                st = exec(sql::createIndex(k.key).replace("INDEX ", "INDEX fresh.").constData());
-    }
-    if (st.ok())
-        st = recordFold("fresh.", false);
-    if (st.ok())
-        st = exec("COMMIT");
-    else
-        exec("ROLLBACK");
-    finalizeAll();
-    exec("DETACH DATABASE fresh");
-    if (!st.ok()) {
-        QFile::remove(fresh);
-        return st;
-    }
-    close();
-    QFile::remove(m_path + QStringLiteral("-journal"));
-    if (!QFile::remove(m_path) || !QFile::rename(fresh, m_path))
-        return {Fault::Other,
-                {QStringLiteral("The rebuilt file could not replace the old one"), 0},
-                {}};
-    bool freshSalt = false;
-    return openOnce(freshSalt);
+    // the rows into a new file, build the keys there and write it back.
+    RebuildReport report;
+    return rebuildFile(report);
 }
 
 EngineStatus SqlCipherEngine::recordFold(const char* schema, bool keepRecorded) {
@@ -532,18 +467,100 @@ EngineStatus SqlCipherEngine::recordFold(const char* schema, bool keepRecorded) 
     return rc == SQLITE_DONE ? EngineStatus{} : fail(rc);
 }
 
+// Every wait for one of SQLite's locks tries again every 0.5-1.5 ms until
+// the lock-recover time is used up. SQLite's own handler sleeps longer and
+// longer between tries (up to 100 ms), so a station that has waited long
+// polls least often and can lose every race to stations that just arrived.
+int SqlCipherEngine::busyWait(void* self, int tries) {
+    auto* engine = static_cast<SqlCipherEngine*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0)
+        engine->m_busyDeadline = now + std::chrono::milliseconds(engine->m_busyBudgetMs);
+    if (now >= engine->m_busyDeadline)
+        return 0;
+    const auto pause = std::chrono::microseconds(500 + QRandomGenerator::global()->bounded(1000));
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(pause, engine->m_busyDeadline - now));
+    return 1;
+}
+
+EngineStatus SqlCipherEngine::lockTimedOut() const {
+    return {Fault::Busy, storeError(StoreError::DatabaseLocked), {}};
+}
+
+EngineStatus SqlCipherEngine::queueForWrite(std::chrono::steady_clock::time_point started) {
+    const int budget = m_options.lockRecoverMs;
+    if (m_queue.acquire(budget) == WriteQueue::Wait::TimedOut)
+        return lockTimedOut();
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    m_busyBudgetMs = std::max(0, budget - int(waited.count()));
+    return {};
+}
+
+void SqlCipherEngine::writeDone() {
+    m_busyBudgetMs = m_options.lockRecoverMs;
+    if (!m_db || sqlite3_get_autocommit(m_db))
+        m_queue.release();
+}
+
+class SqlCipherEngine::AutocommitWrite {
+public:
+    explicit AutocommitWrite(SqlCipherEngine& engine)
+        : m_engine(engine), m_started(std::chrono::steady_clock::now()) {
+        m_own = engine.m_db && sqlite3_get_autocommit(engine.m_db);
+        if (m_own)
+            m_status = engine.queueForWrite(m_started);
+    }
+    ~AutocommitWrite() {
+        if (m_own)
+            m_engine.writeDone();
+    }
+    const EngineStatus& status() const { return m_status; }
+    // The write itself has begun: what went before was waiting.
+    void begun() {
+        if (m_own)
+            lockwaits::record(std::chrono::duration_cast<std::chrono::microseconds>(
+                                  std::chrono::steady_clock::now() - m_started)
+                                  .count());
+    }
+
+private:
+    SqlCipherEngine& m_engine;
+    std::chrono::steady_clock::time_point m_started;
+    bool m_own = false;
+    EngineStatus m_status;
+};
+
 EngineStatus SqlCipherEngine::begin(bool immediate) {
-    return exec(immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+    if (!m_db)
+        return fail(SQLITE_MISUSE);
+    if (!immediate)
+        return exec("BEGIN");
+    const auto started = std::chrono::steady_clock::now();
+    EngineStatus st = queueForWrite(started);
+    if (st.ok())
+        st = exec("BEGIN IMMEDIATE");
+    if (st.ok())
+        lockwaits::record(std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now() - started)
+                              .count());
+    writeDone();
+    return st;
 }
 
 EngineStatus SqlCipherEngine::commit() {
-    return exec("COMMIT");
+    const EngineStatus st = exec("COMMIT");
+    writeDone();
+    return st;
 }
 
 EngineStatus SqlCipherEngine::rollback() {
-    if (!m_db || sqlite3_get_autocommit(m_db))
-        return {};
-    return exec("ROLLBACK");
+    EngineStatus st;
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        st = exec("ROLLBACK");
+    writeDone();
+    return st;
 }
 
 bool SqlCipherEngine::inTransaction() const {
@@ -635,7 +652,11 @@ EngineStatus SqlCipherEngine::insertRecord(const RecordBuffer& record, qint64& v
     // the same number must never pass for ours.
     const qint64 start = QRandomGenerator::global()->bounded(qint64(1), qint64(1) << 52);
     sqlite3_bind_int64(st, sqlite3_bind_parameter_count(st) - 1, start);
+    AutocommitWrite write(*this);
+    if (!write.status().ok())
+        return write.status();
     rc = sqlite3_step(st);
+    write.begun();
     if (rc != SQLITE_DONE)
         return fail(rc, record.table());
     if (sqlite3_changes(m_db) == 0)
@@ -655,6 +676,9 @@ EngineStatus SqlCipherEngine::updateRecord(const RecordBuffer& record, Position 
                                  [&] { return sql::updateRecord(table, watched, true); });
     if (!st)
         return fail(rc, table);
+    AutocommitWrite write(*this);
+    if (!write.status().ok())
+        return write.status();
     {
         StatementUse use{st};
         bindRecord(st, record);
@@ -667,12 +691,13 @@ EngineStatus SqlCipherEngine::updateRecord(const RecordBuffer& record, Position 
             sqlite3_bind_int64(st, n, position);
         }
         rc = sqlite3_step(st);
+        write.begun();
         if (rc != SQLITE_DONE)
             return fail(rc, table);
         if (sqlite3_changes(m_db) == 0) {
             if (const EngineStatus why = unguardedWrite(); why.fault != Fault::NoRow)
                 return why;
-            return {Fault::NoRow, {QStringLiteral("Record Changed By Another Station"), 89}, {}};
+            return {Fault::NoRow, storeError(StoreError::ChangedByOther), {}};
         }
     }
     if (expectedVersion) {
@@ -708,11 +733,15 @@ EngineStatus SqlCipherEngine::deleteRecord(TableId table, Position position,
     sqlite3_bind_int64(st, 1, position);
     if (expectedVersion)
         sqlite3_bind_int64(st, 2, *expectedVersion);
+    AutocommitWrite write(*this);
+    if (!write.status().ok())
+        return write.status();
     rc = sqlite3_step(st);
+    write.begun();
     if (rc != SQLITE_DONE)
         return fail(rc, table);
     if (sqlite3_changes(m_db) == 0)
-        return {Fault::NoRow, {QStringLiteral("Record Not Available"), 33}, {}};
+        return {Fault::NoRow, storeError(StoreError::RecordNotAvailable), {}};
     return {};
 }
 
@@ -726,7 +755,7 @@ EngineStatus SqlCipherEngine::fetchPosition(Position position, RecordBuffer& out
     sqlite3_bind_int64(st, 1, position);
     rc = sqlite3_step(st);
     if (rc == SQLITE_DONE)
-        return {Fault::NoRow, {QStringLiteral("Record Not Found"), 35}, {}};
+        return {Fault::NoRow, storeError(StoreError::RecordNotFound), {}};
     if (rc != SQLITE_ROW)
         return fail(rc);
     readRecord(st, out, version);
@@ -751,7 +780,7 @@ EngineStatus SqlCipherEngine::fetchKey(Key key, const RecordBuffer& values, Reco
         bindValue(st, i + 1, t.parts[i]);
     rc = sqlite3_step(st);
     if (rc == SQLITE_DONE)
-        return {Fault::NoRow, {QStringLiteral("Record Not Found"), 35}, {}};
+        return {Fault::NoRow, storeError(StoreError::RecordNotFound), {}};
     if (rc != SQLITE_ROW)
         return fail(rc);
     readRecord(st, out, version);

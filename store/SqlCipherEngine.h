@@ -1,8 +1,12 @@
 #pragma once
 
 #include "store/Engine.h"
+#include "store/WriteQueue.h"
 
 #include <QHash>
+
+#include <atomic>
+#include <chrono>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -17,10 +21,19 @@ struct StatementUse {
     ~StatementUse();
 };
 
+// What a rebuild of a whole record file came to.
+struct RebuildReport {
+    qint64 rowsCopied = 0;
+    qint64 rowsLost = 0; // on pages too damaged to read
+    QString damagedCopy; // the damaged original, kept when rows were lost
+};
+
 // The Engine over SQLCipher (SQLite 3.15.2 inside, linked statically): one
 // connection to one record file. Rollback journal with synchronous=FULL,
-// busy timeout = lock-recover time, the owner password given with
-// sqlite3_key() as a key derived once per file per process.
+// the owner password given with sqlite3_key() as a key derived once per file
+// per process. Writers queue on the file's WriteQueue, and every wait for one
+// of SQLite's locks retries every millisecond or so: both within the
+// lock-recover time.
 class SqlCipherEngine : public Engine {
 public:
     explicit SqlCipherEngine(FileId file);
@@ -61,6 +74,22 @@ public:
     // True when the file's keys come from a later ICU than this station's:
     // it reads them but writes none.
     bool keysForeign() const { return m_keysForeign; }
+
+    // Builds a fresh copy of the whole file beside it (keys folded afresh,
+    // rows on damaged pages left out) and writes it into the open file with
+    // the online backup API, holding the write lock throughout, so other
+    // stations see the new content and the file is never removed or renamed.
+    // The damaged original is kept as "<file>.damaged-<date>" until the
+    // rebuild succeeded, and beyond it when rows could not be copied.
+    EngineStatus rebuildFile(RebuildReport& report);
+    // PRAGMA quick_check (or integrity_check): Corrupt with the first finding.
+    EngineStatus checkFile(bool full, QStringList* findings = nullptr);
+    // Reads every record of every table in slices of their own, so no read
+    // lock is held for long: Corrupt at the first page that cannot be read.
+    // Stops early, with no finding, once `stop` is set.
+    EngineStatus scanFile(const std::atomic<bool>& stop);
+    // Makes a statement under way on this connection give up (from any thread).
+    void interrupt();
 
     // For tests: the plan SQLite chooses for a statement of this engine.
     QStringList queryPlan(const QByteArray& sql);
@@ -106,7 +135,17 @@ private:
     void finalizeAll();
     bool tableExists(TableId table, int& rc);
     EngineStatus checkKeys(TableId table);
-    EngineStatus copyOut();
+    EngineStatus copyInto(RebuildReport& report, bool salvage);
+    int writeBack(sqlite3* source);
+    EngineStatus salvageTable(TableId table, RebuildReport& report);
+    EngineStatus lockTimedOut() const;
+    // Waits in the write queue; on success the busy handler gets what is
+    // left of the lock-recover time.
+    EngineStatus queueForWrite(std::chrono::steady_clock::time_point started);
+    void writeDone(); // gives the queue back once no transaction is open
+    static int busyWait(void* self, int tries);
+    // A single write outside a transaction queues for its own length.
+    class AutocommitWrite;
     // Creates the bookkeeping table if missing and records the folding.
     EngineStatus recordFold(const char* schema, bool keepRecorded);
     int recordedFold(QString& identity);
@@ -127,6 +166,10 @@ private:
     QHash<QByteArray, sqlite3_stmt*> m_statements;
     QHash<quint32, sqlite3_stmt*> m_slots; // the same statements, by Slot
     std::unique_ptr<SqlCipherSearch> m_search;
+    EngineStatus m_openFailure; // why the last open failed after the file was opened
+    WriteQueue m_queue;
+    int m_busyBudgetMs = 10000;
+    std::chrono::steady_clock::time_point m_busyDeadline;
 };
 
 } // namespace notivar::store

@@ -3,6 +3,7 @@
 
 #include "store/FieldText.h"
 #include "store/SqlSchema.h"
+#include "store/StoreErrors.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -122,7 +123,7 @@ EngineStatus SqlCipherEngine::browseRow(Key order, Position position, BrowseRow&
     sqlite3_bind_int64(st, 1, position);
     rc = sqlite3_step(st);
     if (rc == SQLITE_DONE)
-        return {Fault::NoRow, {QStringLiteral("Record Not Found"), 35}, {}};
+        return {Fault::NoRow, storeError(StoreError::RecordNotFound), {}};
     if (rc != SQLITE_ROW)
         return fail(rc);
     readBrowseRow(st, static_cast<int>(sql::keyColumns(order).size()), row);

@@ -3,6 +3,9 @@
 #include "platform/core/ErrorManager.h"
 #include "store/Context.h"
 #include "store/Engine.h"
+#include "store/FileMaintenance.h"
+#include "store/StoreErrors.h"
+#include "store/Transaction.h"
 
 #include <QDir>
 
@@ -77,6 +80,7 @@ bool TableManager::openProcedure() {
     const FileId file = info().file;
     const QString path = QDir::current().absoluteFilePath(QString::fromLatin1(fileName(file)));
     Engine::OpenOptions options;
+    // LOCKRECOVER: how long a locked file is waited for. Tests shorten it.
     options.lockRecoverMs = lockRecoverMs();
     // A file already open in this context serves this table as it is.
     const bool shared = m_context.fileUsers(file) > 0 && e.isOpen();
@@ -140,7 +144,7 @@ bool TableManager::openProcedure() {
             e.close();
         return false;
     }
-    errors.show(Msg::FileAccessError, name(), {QStringLiteral("Access Denied"), 5});
+    errors.show(Msg::FileAccessError, name(), storeError(StoreError::AccessDenied));
     return false;
 }
 
@@ -173,7 +177,8 @@ bool TableManager::numberOnce(ErrorInfo& error, bool& retrievalFailed) {
     Engine& e = *engine();
     // The write lock is held from reading the highest number until the
     // record that holds the new one is stored.
-    EngineStatus st = e.begin(true);
+    Transaction transaction(e);
+    EngineStatus st = transaction.begin();
     if (!st.ok()) {
         error = st.error;
         return false;
@@ -181,24 +186,21 @@ bool TableManager::numberOnce(ErrorInfo& error, bool& retrievalFailed) {
     qint64 highest = 0;
     st = e.highestNumber(m_table, highest);
     if (!st.ok()) {
-        e.rollback();
         error = st.error;
         retrievalFailed = true;
         return false;
     }
     if (highest >= highestStorable(m_table)) {
         // The next number would wrap round in the field: store nothing.
-        e.rollback();
-        error = {QStringLiteral("No Record Number Left"), 0};
+        error = storeError(StoreError::NoRecordNumberLeft);
         return false;
     }
     buffer().setFieldValue(1, highest + 1);
     qint64 version = 0;
     st = e.insertRecord(buffer(), version);
     if (st.ok())
-        st = e.commit();
+        st = transaction.commit();
     if (!st.ok()) {
-        e.rollback();
         error = st.error;
         return false;
     }
@@ -266,7 +268,8 @@ bool TableManager::insert() {
 
 EngineStatus TableManager::storeAgain(qint64& version) {
     Engine& e = *engine();
-    EngineStatus st = e.begin(true);
+    Transaction transaction(e);
+    EngineStatus st = transaction.begin();
     if (!st.ok())
         return st;
     const qint64 wanted = buffer().fieldValue(1).toLongLong();
@@ -280,7 +283,7 @@ EngineStatus TableManager::storeAgain(qint64& version) {
         qint64 highest = 0;
         st = e.highestNumber(m_table, highest);
         if (st.ok() && highest >= highestStorable(m_table))
-            st = {Fault::Other, {QStringLiteral("No Record Number Left"), 0}, {}};
+            st = {Fault::Other, storeError(StoreError::NoRecordNumberLeft), {}};
         if (st.ok())
             buffer().setFieldValue(1, highest + 1);
     } else if (st.fault == Fault::NoRow) {
@@ -289,17 +292,15 @@ EngineStatus TableManager::storeAgain(qint64& version) {
     if (st.ok())
         st = e.insertRecord(buffer(), version);
     if (st.ok())
-        st = e.commit();
-    if (!st.ok()) {
-        e.rollback();
+        st = transaction.commit();
+    if (!st.ok())
         buffer().setFieldValue(1, wanted);
-    }
     return st;
 }
 
 Outcome TableManager::fetch(Key key) {
     if (!ensureOpen())
-        return Outcome::failure({QStringLiteral("File Not Open"), 37});
+        return Outcome::failure(storeError(StoreError::FileNotOpen));
     Position pos = 0;
     qint64 version = 0;
     EngineStatus st = engine()->fetchKey(key, buffer(), buffer(), pos, version);
@@ -316,13 +317,13 @@ Outcome TableManager::fetch(Key key) {
 Outcome TableManager::fetch(const QString& keyName) {
     const auto key = keyByName(keyName);
     if (!key || keyDef(*key).table != m_table)
-        return Outcome::failure({QStringLiteral("Invalid Key Name"), 0});
+        return Outcome::failure(storeError(StoreError::InvalidKeyName));
     return fetch(*key);
 }
 
 Outcome TableManager::fetchByPosition(Position position) {
     if (!ensureOpen())
-        return Outcome::failure({QStringLiteral("File Not Open"), 37});
+        return Outcome::failure(storeError(StoreError::FileNotOpen));
     qint64 version = 0;
     const EngineStatus st = engine()->fetchPosition(position, buffer(), version);
     if (st.fault == Fault::NoRow)
@@ -351,9 +352,9 @@ void TableManager::setOrderFrom(Key key) {
 
 Outcome TableManager::readOne(Seek seek) {
     if (!m_order)
-        return Outcome::failure({QStringLiteral("No Order Set"), 0});
+        return Outcome::failure(storeError(StoreError::NoOrderSet));
     if (!ensureOpen())
-        return Outcome::failure({QStringLiteral("File Not Open"), 37});
+        return Outcome::failure(storeError(StoreError::FileNotOpen));
     bool found = false;
     Position pos = 0;
     qint64 version = 0;
@@ -403,7 +404,7 @@ Outcome TableManager::last(Key key) {
 
 Outcome TableManager::readAll(Key key, const std::function<bool(const RecordBuffer&)>& visit) {
     if (!ensureOpen())
-        return Outcome::failure({QStringLiteral("File Not Open"), 37});
+        return Outcome::failure(storeError(StoreError::FileNotOpen));
     constexpr int kBatch = 256;
     RecordBuffer scratch(m_table);
     KeyTuple from;

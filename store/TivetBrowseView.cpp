@@ -3,6 +3,7 @@
 #include "store/Context.h"
 #include "store/FieldText.h"
 #include "store/SqlSchema.h"
+#include "store/StoreErrors.h"
 #include "store/TableManager.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ bool TivetBrowseView::ready(Outcome& outcome) {
     // The join reads all three tables of the file: each is a real use.
     for (TableId t : {TableId::Tivet, TableId::OpSys, TableId::Category}) {
         if (!m_context.table(t).ensureOpen()) {
-            outcome = Outcome::failure({QStringLiteral("File Not Open"), 37});
+            outcome = Outcome::failure(storeError(StoreError::FileNotOpen));
             return false;
         }
     }

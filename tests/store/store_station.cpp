@@ -21,6 +21,20 @@
 using namespace notivar;
 using namespace notivar::store;
 
+namespace {
+
+// Every message to stderr; a question is answered No, so a failure ends the
+// station instead of retrying for ever.
+class StderrPresenter : public MessagePresenter {
+public:
+    MessageButton ask(const MessageRequest& r) override {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(r.title), qPrintable(r.text));
+        return (r.buttons & No) ? No : r.defaultButton;
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
@@ -28,6 +42,8 @@ int main(int argc, char** argv) {
         return 2;
     globals::setOwnerPassword(qgetenv("NOTIVAR_TEST_PASSWORD"));
     ErrorManager::instance().setFatalHandler([](Msg) { std::exit(3); });
+    static StderrPresenter presenter;
+    ErrorManager::instance().setPresenter(&presenter);
 
     Context ctx;
     RelationManager& rel = ctx.relation(TableId::Tivet);

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
+#include <QThread>
 #include <QtTest>
 
 using namespace notivar;
@@ -19,15 +20,39 @@ namespace {
 
 const QByteArray kPassword = "station pw";
 
-std::unique_ptr<QProcess> station(const QStringList& args) {
+std::unique_ptr<QProcess> station(const QStringList& args, int lockRecoverMs = 20000) {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("NOTIVAR_TEST_PASSWORD", QString::fromLatin1(kPassword));
-    env.insert("NOTIVAR_LOCK_RECOVER_MS", "20000");
+    env.insert("NOTIVAR_LOCK_RECOVER_MS", QString::number(lockRecoverMs));
     p->setProcessEnvironment(env);
     p->start(QStringLiteral(STORE_STATION), args);
     return p;
 }
+
+// Keeps every core busy several times over while it lives, as `yes
+// >/dev/null` per core does: the timing that hides unfair waiting on an
+// idle machine is gone.
+class CpuLoad {
+public:
+    explicit CpuLoad(int perCore) {
+        for (int i = 0; i < perCore * QThread::idealThreadCount(); ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->setStandardOutputFile(QProcess::nullDevice());
+            p->start(QStringLiteral("yes"), {});
+            m_hogs.push_back(std::move(p));
+        }
+    }
+    ~CpuLoad() {
+        for (auto& p : m_hogs) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_hogs;
+};
 
 } // namespace
 
@@ -36,6 +61,7 @@ class TestStoreStations : public QObject {
 private slots:
     void concurrentInsertsGetDistinctNumbers_data();
     void concurrentInsertsGetDistinctNumbers();
+    void stationsUnderLoadLoseNothing();
     void changeByOtherStationRefused();
     void lockedFileWaitedFor_data();
     void lockedFileWaitedFor();
@@ -79,6 +105,57 @@ void TestStoreStations::concurrentInsertsGetDistinctNumbers() {
                          })
                 .ok());
     QCOMPARE(stored, stations * each);
+    ctx.relation(TableId::Tivet).close();
+}
+
+void TestStoreStations::stationsUnderLoadLoseNothing() {
+    // Many stations writing at once on an overloaded machine, with a short
+    // lock-recover time: each must get its turn at the write lock well
+    // within it, however long the others keep writing.
+    StoreFixture f(kPassword);
+    {
+        Context ctx;
+        ctx.relation(TableId::Tivet).open();
+        QVERIFY(ctx.table(TableId::Tivet).ensureOpen()); // no race to create here
+        ctx.relation(TableId::Tivet).close();
+    }
+    constexpr int kStations = 10;
+    constexpr int kEach = 60;
+    std::vector<std::unique_ptr<QProcess>> stations;
+    {
+        const CpuLoad load(3);
+        for (int i = 0; i < kStations; ++i)
+            stations.push_back(
+                station({"insert", QString::number(kEach), QStringLiteral("s%1").arg(i)}, 4000));
+        for (auto& s : stations)
+            QVERIFY(s->waitForFinished(240000));
+    }
+    QSet<int> numbers;
+    for (size_t i = 0; i < stations.size(); ++i) {
+        QVERIFY2(stations[i]->exitCode() == 0,
+                 qPrintable(QStringLiteral("station %1 exit %2: %3")
+                                .arg(i)
+                                .arg(stations[i]->exitCode())
+                                .arg(QString::fromLocal8Bit(stations[i]->readAllStandardError()))));
+        for (const QByteArray& line : stations[i]->readAllStandardOutput().split('\n'))
+            if (!line.isEmpty())
+                numbers.insert(line.toInt());
+    }
+    QCOMPARE(numbers.size(), kStations * kEach);
+    Context ctx;
+    ctx.relation(TableId::Tivet).open();
+    int stored = 0;
+    int blank = 0;
+    QVERIFY(ctx.table(TableId::Tivet)
+                .readAll(Key::TivetRecordNumber,
+                         [&](const RecordBuffer& b) {
+                             ++stored;
+                             blank += fieldText(b.as<TivetRecord>().title).isEmpty();
+                             return true;
+                         })
+                .ok());
+    QCOMPARE(stored, kStations * kEach);
+    QCOMPARE(blank, 0);
     ctx.relation(TableId::Tivet).close();
 }
 

@@ -1,0 +1,312 @@
+// Whole-file checks and the rebuild in place of SqlCipherEngine.
+#include "SqlCipherEngine.h"
+
+#include "platform/core/Globals.h"
+#include "store/FieldText.h"
+#include "store/KeyCache.h"
+#include "store/SqlSchema.h"
+#include "store/SqlStatement.h"
+#include "store/StoreErrors.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QDateTime>
+#include <QFile>
+
+#include <set>
+
+namespace notivar::store {
+
+namespace {
+
+// Holds the write queue for the length of a rebuild.
+class QueueHold {
+public:
+    explicit QueueHold(WriteQueue& queue) : m_queue(queue) {}
+    ~QueueHold() { m_queue.release(); }
+    QueueHold(const QueueHold&) = delete;
+    QueueHold& operator=(const QueueHold&) = delete;
+
+private:
+    WriteQueue& m_queue;
+};
+
+// A connection of its own on the fresh copy: the source of the backup.
+class FreshSource {
+public:
+    FreshSource(const QString& path, const QByteArray& key) {
+        const QByteArray native = QFile::encodeName(path);
+        m_rc = sqlite3_open_v2(native.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+        if (m_rc == SQLITE_OK && !key.isEmpty())
+            m_rc = sqlite3_key(m_db, key.constData(), key.size());
+    }
+    ~FreshSource() { sqlite3_close_v2(m_db); }
+    FreshSource(const FreshSource&) = delete;
+    FreshSource& operator=(const FreshSource&) = delete;
+    sqlite3* db() const { return m_db; }
+    int openResult() const { return m_rc; }
+
+private:
+    sqlite3* m_db = nullptr;
+    int m_rc = SQLITE_OK;
+};
+
+QByteArray freshKey() {
+    const QByteArray& password = globals::ownerPassword();
+    if (password.isEmpty())
+        return {};
+    const QByteArray salt = KeyCache::newSalt();
+    return KeyCache::keyBlob(KeyCache::instance().rawKey(password, salt), salt);
+}
+
+} // namespace
+
+EngineStatus SqlCipherEngine::checkFile(bool full, QStringList* findings) {
+    if (!m_db)
+        return fail(SQLITE_MISUSE);
+    if (findings)
+        findings->clear();
+    const SqlStatement st(m_db, full ? "PRAGMA integrity_check" : "PRAGMA quick_check");
+    if (!st)
+        return fail(st.prepareResult());
+    QStringList found;
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+        const QString line = QString::fromUtf8(text ? text : "");
+        if (line != QLatin1String("ok"))
+            found.append(line);
+    }
+    if (rc != SQLITE_DONE) {
+        // Waiting too long is not damage; any other failure to read the
+        // pages is (a page the cipher cannot open fails as a plain error).
+        const EngineStatus failed = fail(rc);
+        if (failed.fault == Fault::Busy)
+            return failed;
+        found.append(failed.error.errorText());
+    }
+    if (findings)
+        *findings = found;
+    if (!found.isEmpty())
+        return {Fault::Corrupt, storeError(StoreError::DamagedFile, found.first()), {}};
+    return {};
+}
+
+EngineStatus SqlCipherEngine::rebuildFile(RebuildReport& report) {
+    report = {};
+    if (!m_db)
+        return fail(SQLITE_MISUSE);
+    if (m_readOnly)
+        return {Fault::ReadOnly, storeError(StoreError::AccessDenied), {}};
+    rollback();
+    finalizeAll();
+    // Stations queue behind the whole rebuild, so nothing they commit can
+    // fall between the copy and writing it back.
+    if (m_queue.acquire(m_options.lockRecoverMs) == WriteQueue::Wait::TimedOut)
+        return lockTimedOut();
+    const QueueHold hold(m_queue);
+
+    const QString fresh = m_path + QStringLiteral(".rebuild");
+    QFile::remove(fresh);
+    {
+        // ATTACH opens with this connection's flags, which do not create.
+        QFile empty(fresh);
+        empty.open(QIODevice::WriteOnly);
+    }
+    QByteArray key = freshKey();
+    int rc;
+    {
+        SqlStatement attach(m_db, "ATTACH DATABASE ? AS fresh KEY ?");
+        rc = attach.prepareResult();
+        if (attach) {
+            const QByteArray path = QFile::encodeName(fresh);
+            sqlite3_bind_text(attach.get(), 1, path.constData(), path.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_text(attach.get(), 2, key.isEmpty() ? "" : key.constData(), key.size(),
+                              SQLITE_TRANSIENT);
+            rc = sqlite3_step(attach.get());
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+        }
+    }
+    if (rc != SQLITE_OK) {
+        key.fill('\0');
+        QFile::remove(fresh);
+        return fail(rc);
+    }
+    // The copy need not survive a crash: it is made again.
+    EngineStatus st = exec("PRAGMA fresh.journal_mode = MEMORY");
+    if (st.ok())
+        st = exec("PRAGMA fresh.synchronous = OFF");
+    // The write lock on both files from here until the copy is made; the
+    // damaged original is copied under it, so no commit is half in it.
+    if (st.ok())
+        st = exec("BEGIN IMMEDIATE");
+    const QString damaged =
+        m_path + QStringLiteral(".damaged-") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (st.ok()) {
+        QFile::remove(damaged);
+        if (!QFile::copy(m_path, damaged))
+            st = {Fault::Other, storeError(StoreError::RebuildNotWritten), {}};
+    }
+    const bool damagedKept = st.ok();
+    if (st.ok())
+        st = copyInto(report, false);
+    if (st.ok())
+        st = exec("COMMIT");
+    else if (!sqlite3_get_autocommit(m_db))
+        exec("ROLLBACK");
+    finalizeAll();
+    if (damagedKept && (st.fault == Fault::Corrupt || st.fault == Fault::Other)) {
+        // A page that cannot be read. The cipher gives the whole transaction
+        // up when it meets one, so each record is copied on its own, the
+        // stations still held off by the queue.
+        report = {};
+        st = copyInto(report, true);
+        finalizeAll();
+    }
+    exec("DETACH DATABASE fresh");
+
+    if (st.ok()) {
+        // Page by page into the open file, in one write transaction of its
+        // own: a crash half way leaves the journal that puts the old file back.
+        const FreshSource source(fresh, key);
+        rc = source.openResult();
+        if (rc == SQLITE_OK)
+            rc = writeBack(source.db());
+        if (rc != SQLITE_OK) {
+            st = fail(rc);
+            st.error.text = storeError(StoreError::RebuildNotWritten).text + QStringLiteral(": ") +
+                            st.error.text;
+        }
+    }
+    key.fill('\0');
+    QFile::remove(fresh);
+    if (!st.ok() || report.rowsLost == 0)
+        QFile::remove(damaged); // the live file is still the original when the rebuild failed
+    else
+        report.damagedCopy = damaged;
+    return st;
+}
+
+// The fresh copy, page by page, into the open file. Every page written over
+// is journalled first, which means reading it; a page the cipher cannot
+// open any more is found that way and blanked in the file (the cipher reads
+// an all-zero page as an empty one), then the copy starts again.
+int SqlCipherEngine::writeBack(sqlite3* source) {
+    constexpr int kMostBlanked = 256;
+    const qint64 pageSize = [&] {
+        const SqlStatement size(m_db, "PRAGMA page_size");
+        return size && sqlite3_step(size.get()) == SQLITE_ROW ? sqlite3_column_int64(size.get(), 0)
+                                                              : 0;
+    }();
+    for (int blanked = 0;; ++blanked) {
+        // All at once; when that fails, one page a step to learn which.
+        sqlite3_backup* backup = sqlite3_backup_init(m_db, "main", source, "main");
+        if (!backup)
+            return sqlite3_errcode(m_db);
+        int rc = sqlite3_backup_step(backup, -1);
+        int finished = sqlite3_backup_finish(backup);
+        if (rc == SQLITE_DONE)
+            return finished;
+        if ((rc != SQLITE_ERROR && rc != SQLITE_CORRUPT) || blanked == kMostBlanked ||
+            pageSize <= 0)
+            return rc;
+        backup = sqlite3_backup_init(m_db, "main", source, "main");
+        if (!backup)
+            return sqlite3_errcode(m_db);
+        do
+            rc = sqlite3_backup_step(backup, 1);
+        while (rc == SQLITE_OK);
+        const qint64 page = sqlite3_backup_pagecount(backup) - sqlite3_backup_remaining(backup) + 1;
+        finished = sqlite3_backup_finish(backup);
+        if (rc == SQLITE_DONE)
+            return finished;
+        if (page <= 1)
+            return rc; // page 1 holds the salt: nothing to blank
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadWrite) || !file.seek((page - 1) * pageSize) ||
+            file.write(QByteArray(pageSize, '\0')) != pageSize)
+            return rc;
+    }
+}
+
+EngineStatus SqlCipherEngine::copyInto(RebuildReport& report, bool salvage) {
+    EngineStatus st;
+    int rc;
+    for (TableId t : tablesOf(m_file)) {
+        const bool exists = tableExists(t, rc);
+        if (rc != SQLITE_OK)
+            return fail(rc);
+        if (!exists)
+            continue;
+        st = exec(("DROP TABLE IF EXISTS fresh." + sql::tableName(t)).constData());
+        if (st.ok())
+            st = exec(
+                sql::createTable(t).replace("CREATE TABLE ", "CREATE TABLE fresh.").constData());
+        if (!st.ok())
+            return st;
+        if (salvage) {
+            st = salvageTable(t, report);
+        } else {
+            st = exec(("INSERT INTO fresh." + sql::tableName(t) + " SELECT * FROM main." +
+                       sql::tableName(t) + " NOT INDEXED")
+                          .constData());
+            if (st.ok())
+                report.rowsCopied += sqlite3_changes(m_db);
+        }
+        if (!st.ok())
+            return st;
+        // The folded values may be another version's: fold them afresh.
+        const QByteArray refold = sql::refoldColumns(t, "fresh.");
+        if (!refold.isEmpty())
+            st = exec(refold.constData());
+        for (const KeyDef& k : tableInfo(t).keys)
+            if (st.ok() && !k.primary)
+                st = exec(sql::createIndex(k.key).replace("INDEX ", "INDEX fresh.").constData());
+        if (!st.ok())
+            return st;
+    }
+    return recordFold("fresh.", false);
+}
+
+// The rows of a table with damaged pages: every record number that the
+// table's b-tree yields from either end and that any key still lists, each
+// copied on its own, so only the records on unreadable pages are lost.
+EngineStatus SqlCipherEngine::salvageTable(TableId table, RebuildReport& report) {
+    const QByteArray name = "main." + sql::tableName(table);
+    const QByteArray pk = sql::primaryColumn(table);
+    std::set<qint64> numbers;
+    const auto collect = [&](const QByteArray& query) {
+        SqlStatement st(m_db, query.constData());
+        if (st)
+            while (sqlite3_step(st.get()) == SQLITE_ROW)
+                numbers.insert(sqlite3_column_int64(st.get(), 0));
+    };
+    collect("SELECT " + pk + " FROM " + name + " NOT INDEXED ORDER BY " + pk);
+    collect("SELECT " + pk + " FROM " + name + " NOT INDEXED ORDER BY " + pk + " DESC");
+    for (const KeyDef& k : tableInfo(table).keys) {
+        if (k.primary)
+            continue;
+        const QByteArray cond = sql::optionalCondition(k.key);
+        collect("SELECT " + pk + " FROM " + name + " INDEXED BY " + sql::indexName(k.key) +
+                (cond.isEmpty() ? QByteArray() : " WHERE " + cond));
+    }
+    SqlStatement copy(m_db, ("INSERT INTO fresh." + sql::tableName(table) + " SELECT * FROM " +
+                             name + " NOT INDEXED WHERE " + pk + " = ?")
+                                .constData());
+    if (!copy)
+        return fail(copy.prepareResult());
+    for (qint64 number : numbers) {
+        sqlite3_bind_int64(copy.get(), 1, number);
+        const int rc = sqlite3_step(copy.get());
+        sqlite3_reset(copy.get());
+        if (rc == SQLITE_DONE && sqlite3_changes(m_db) == 1)
+            ++report.rowsCopied;
+        else
+            ++report.rowsLost;
+    }
+    return {};
+}
+
+} // namespace notivar::store
