@@ -7,6 +7,11 @@
 // own number. --bulk writes through the store's engine in transactions of
 // 10,000 entries while holding the write lock: much faster (for a million
 // entries), but other stations wait while a batch is written.
+//
+// Every message of the store goes to stderr; the exit code is 0 only when
+// every entry was stored. With NOTIVAR_LOCK_STATS set, the waits for the
+// write lock are summed up on stderr at the end.
+#include "StderrPresenter.h"
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
 #include "platform/core/OwnerPasswordSetting.h"
@@ -14,8 +19,10 @@
 #include "store/Context.h"
 #include "store/Engine.h"
 #include "store/FieldText.h"
+#include "store/LockWaits.h"
 #include "store/RelationManager.h"
 #include "store/TableManager.h"
+#include "store/Transaction.h"
 
 #include "ZipfWords.h"
 
@@ -25,6 +32,8 @@
 #include <QRandomGenerator>
 
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 
 using namespace notivar;
 using namespace notivar::store;
@@ -67,31 +76,91 @@ struct Names {
     QList<QPair<int, QString>> systems;
 };
 
-bool topUp(Context& ctx, TableId table, int wanted, QList<QPair<int, QString>>& out,
-           QRandomGenerator& rnd)
+void fillEntry(RecordBuffer& b, const Names& names, QRandomGenerator& rnd, int firstDay);
+
+QString nameFor(TableId table, int i, QRandomGenerator& rnd)
 {
-    TableManager& t = ctx.table(table);
-    const Key byName = table == TableId::Category ? Key::CategoryDescription : Key::OpSysOSName;
-    t.readAll(byName, [&](const RecordBuffer& b) {
-        out.append({static_cast<int>(b.fieldValue(1).toLongLong()), b.fieldValue(2).toString()});
-        return true;
-    });
-    for (int i = static_cast<int>(out.size()); i < wanted; ++i) {
-        QString name;
-        if (table == TableId::OpSys)
-            name = i < 20 ? QString::fromLatin1(kSystems[i])
-                          : QStringLiteral("%1 %2").arg(pick(rnd, kSystems)).arg(i);
-        else
-            name = i < 20 ? QString::fromLatin1(kTopics[i])
-                          : QStringLiteral("%1 %2").arg(pick(rnd, kTopics)).arg(i);
+    if (table == TableId::OpSys)
+        return i < 20 ? QString::fromLatin1(kSystems[i])
+                      : QStringLiteral("%1 %2").arg(pick(rnd, kSystems)).arg(i);
+    return i < 20 ? QString::fromLatin1(kTopics[i])
+                  : QStringLiteral("%1 %2").arg(pick(rnd, kTopics)).arg(i);
+}
+
+// Tops the categories and operating systems up to the counts wanted inside
+// one write transaction, so generators started together make each one once.
+bool topUp(Context& ctx, int categories, int systems, Names& names, QRandomGenerator& rnd)
+{
+    for (TableId table : {TableId::Category, TableId::OpSys})
+        if (!ctx.table(table).ensureOpen())
+            return false;
+    Engine& e = *ctx.table(TableId::Category).engine(); // both live in Notivar.TPS
+    Transaction transaction(e);
+    EngineStatus st = transaction.begin();
+    for (TableId table : {TableId::Category, TableId::OpSys}) {
+        const bool isCategory = table == TableId::Category;
+        auto& out = isCategory ? names.categories : names.systems;
+        const int wanted = isCategory ? categories : systems;
+        RecordBuffer b(table);
+        if (st.ok())
+            st = e.readOrdered(isCategory ? Key::CategoryDescription : Key::OpSysOSName,
+                               Seek::First, {}, std::numeric_limits<int>::max(), b,
+                               [&](const RecordBuffer& r, Position, qint64) {
+                                   out.append({static_cast<int>(r.fieldValue(1).toLongLong()),
+                                               r.fieldValue(2).toString()});
+                                   return true;
+                               });
+        qint64 highest = 0;
+        if (st.ok())
+            st = e.highestNumber(table, highest);
+        for (int i = static_cast<int>(out.size()); st.ok() && i < wanted; ++i) {
+            b.clear();
+            b.setFieldValue(1, ++highest);
+            b.setFieldValue(2, nameFor(table, i, rnd));
+            qint64 version = 0;
+            st = e.insertRecord(b, version);
+            out.append({static_cast<int>(highest), b.fieldValue(2).toString()});
+        }
+        if (!st.ok()) {
+            ErrorManager::instance().show(Msg::RecordInsertError, ctx.table(table).name(),
+                                          st.error);
+            return false;
+        }
+    }
+    st = transaction.commit();
+    if (!st.ok()) {
+        ErrorManager::instance().show(Msg::RecordInsertError, ctx.table(TableId::Category).name(),
+                                      st.error);
+        return false;
+    }
+    return !names.categories.isEmpty() && !names.systems.isEmpty();
+}
+
+// One entry at a time through the store's own prime and insert. A number
+// held for an entry that could not be stored is given back.
+bool appendEntries(Context& ctx, int entries, const Names& names, QRandomGenerator& rnd,
+                   int firstDay)
+{
+    TableManager& t = ctx.table(TableId::Tivet);
+    for (int i = 0; i < entries; ++i) {
         if (!t.primeRecord())
             return false;
-        t.buffer().setFieldValue(2, name);
-        if (!t.insert())
+        fillEntry(t.buffer(), names, rnd, firstDay);
+        if (!t.insert()) {
+            if (t.isHeld())
+                ctx.relation(TableId::Tivet).deleteRecord();
             return false;
-        out.append({static_cast<int>(t.buffer().fieldValue(1).toLongLong()), name});
+        }
     }
-    return !out.isEmpty();
+    return true;
+}
+
+void printLockWaits()
+{
+    std::fprintf(stderr, "lock waits: %lld longest_us %lld total_us %lld\n",
+                 static_cast<long long>(lockwaits::count()),
+                 static_cast<long long>(lockwaits::longestMicroseconds()),
+                 static_cast<long long>(lockwaits::totalMicroseconds()));
 }
 
 // --words: titles and descriptions drawn from a real vocabulary.
@@ -129,26 +198,25 @@ bool bulkAppend(Context& ctx, int entries, const Names& names, QRandomGenerator&
     RecordBuffer b(TableId::Tivet);
     constexpr int kBatch = 10000;
     for (int done = 0; done < entries;) {
-        if (!e.begin(true).ok())
-            return false;
+        Transaction transaction(e);
+        EngineStatus st = transaction.begin();
         qint64 next = 0;
-        if (!e.highestNumber(TableId::Tivet, next).ok())
-            return false;
+        if (st.ok())
+            st = e.highestNumber(TableId::Tivet, next);
         const int n = std::min(kBatch, entries - done);
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; st.ok() && i < n; ++i) {
             b.clear();
             fillEntry(b, names, rnd, firstDay);
             b.setFieldValue(1, ++next);
             qint64 version;
-            const EngineStatus st = e.insertRecord(b, version);
-            if (!st.ok()) {
-                std::fprintf(stderr, "insert failed: %s\n", qPrintable(st.error.errorText()));
-                e.rollback();
-                return false;
-            }
+            st = e.insertRecord(b, version);
         }
-        if (!e.commit().ok())
+        if (st.ok())
+            st = transaction.commit();
+        if (!st.ok()) {
+            ErrorManager::instance().show(Msg::RecordInsertError, t.name(), st.error);
             return false;
+        }
         done += n;
         std::fprintf(stderr, "\r%d entries", done);
     }
@@ -181,7 +249,11 @@ int main(int argc, char** argv)
         parser.showHelp(2);
 
     // Messages go to stderr; fatal ones end the run with a failure.
+    static tools::StderrPresenter presenter;
+    ErrorManager::instance().setPresenter(&presenter);
     ErrorManager::instance().setFatalHandler([](Msg) { std::exit(1); });
+    if (qEnvironmentVariableIsSet("NOTIVAR_LOCK_STATS"))
+        std::atexit(printLockWaits);
     if (!loadOwnerPasswordSetting())
         return 1;
 
@@ -202,24 +274,14 @@ int main(int argc, char** argv)
     RelationManager& rel = ctx.relation(TableId::Tivet);
     rel.open();
     Names names;
-    if (!topUp(ctx, TableId::Category, parser.value("categories").toInt(), names.categories, rnd) ||
-        !topUp(ctx, TableId::OpSys, parser.value("systems").toInt(), names.systems, rnd))
+    if (!topUp(ctx, parser.value("categories").toInt(), parser.value("systems").toInt(), names,
+               rnd))
         return 1;
-
-    if (parser.isSet("bulk")) {
-        if (!bulkAppend(ctx, entries, names, rnd, firstDay))
-            return 1;
-    } else {
-        TableManager& t = ctx.table(TableId::Tivet);
-        for (int i = 0; i < entries; ++i) {
-            if (!t.primeRecord())
-                return 1;
-            fillEntry(t.buffer(), names, rnd, firstDay);
-            if (!t.insert())
-                return 1;
-        }
-    }
+    const bool stored = parser.isSet("bulk") ? bulkAppend(ctx, entries, names, rnd, firstDay)
+                                             : appendEntries(ctx, entries, names, rnd, firstDay);
     rel.close();
+    if (!stored)
+        return 1;
     globals::wipeOwnerPassword();
     return 0;
 }
