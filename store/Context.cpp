@@ -5,11 +5,17 @@
 
 #include <QList>
 
+#include <iterator>
 #include <mutex>
 
 namespace notivar::store {
 
 namespace {
+
+// The order in which the tables' managers are set up and released.
+constexpr TableId kManagerOrder[] = {TableId::Tivet, TableId::UpDate, TableId::OpSys,
+                                     TableId::Category};
+static_assert(std::size(kManagerOrder) == kTableCount);
 
 std::mutex g_liveMutex;
 QList<Context*> g_live;
@@ -25,9 +31,10 @@ Context::Context() {
         m_buffers[i] = std::make_unique<RecordBuffer>(static_cast<TableId>(i));
     for (int i = 0; i < kFileCount; ++i)
         m_engines[i] = createEngine(static_cast<FileId>(i));
-    for (int i = 0; i < kTableCount; ++i) {
-        m_tables[i] = std::make_unique<TableManager>(*this, static_cast<TableId>(i));
-        m_relations[i] = std::make_unique<RelationManager>(*this, static_cast<TableId>(i));
+    for (TableId t : kManagerOrder) {
+        const auto i = static_cast<size_t>(t);
+        m_tables[i] = std::make_unique<TableManager>(*this, t);
+        m_relations[i] = std::make_unique<RelationManager>(*this, t);
     }
 }
 
@@ -36,8 +43,12 @@ Context::~Context() {
         const std::lock_guard lock(g_liveMutex);
         g_live.removeOne(this);
     }
-    m_relations = {};
-    m_tables = {};
+    // Released in the order they were set up.
+    for (TableId t : kManagerOrder) {
+        const auto i = static_cast<size_t>(t);
+        m_relations[i].reset();
+        m_tables[i].reset();
+    }
     for (auto& e : m_engines) {
         e->rollback();
         e->close();

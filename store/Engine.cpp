@@ -20,7 +20,17 @@ QByteArray foldedBytes(const QVariant& folded) {
                                                     : folded.toString().toUtf8();
 }
 
+namespace {
+EngineFactory g_factory;
+} // namespace
+
+void setEngineFactory(EngineFactory factory) {
+    g_factory = std::move(factory);
+}
+
 std::unique_ptr<Engine> createEngine(FileId file) {
+    if (g_factory)
+        return g_factory(file);
     if (usesServer())
         return std::make_unique<PostgresEngine>(file);
     return std::make_unique<SqlCipherEngine>(file);

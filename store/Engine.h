@@ -147,6 +147,10 @@ public:
 QByteArray foldedBytes(const QVariant& folded);
 
 std::unique_ptr<Engine> createEngine(FileId file);
+// For tests: contexts made from now on get their engines from `factory`
+// (an empty one gives the usual engines again).
+using EngineFactory = std::function<std::unique_ptr<Engine>(FileId)>;
+void setEngineFactory(EngineFactory factory);
 
 // The key tuple of the record in `record` for `key`, with `position` last.
 KeyTuple keyTupleOf(Key key, const RecordBuffer& record, Position position, const Engine& engine);

@@ -32,9 +32,23 @@ qint64 highestStorable(TableId table) {
 
 } // namespace
 
-TableManager::TableManager(Context& context, TableId table) : m_context(context), m_table(table) {}
+namespace {
+TableManager::LifeObserver g_lifeObserver;
+} // namespace
 
-TableManager::~TableManager() = default;
+void TableManager::setLifeObserver(LifeObserver observer) {
+    g_lifeObserver = std::move(observer);
+}
+
+TableManager::TableManager(Context& context, TableId table) : m_context(context), m_table(table) {
+    if (g_lifeObserver)
+        g_lifeObserver(table, true);
+}
+
+TableManager::~TableManager() {
+    if (g_lifeObserver)
+        g_lifeObserver(m_table, false);
+}
 
 QString TableManager::name() const {
     return QString::fromLatin1(info().label);

@@ -27,6 +27,11 @@ public:
     TableManager(Context& context, TableId table);
     ~TableManager();
 
+    // Told of every manager set up (true) and released (false), in the order
+    // it happens; for tests of the start-up and shut-down order.
+    using LifeObserver = std::function<void(TableId, bool setUp)>;
+    static void setLifeObserver(LifeObserver observer);
+
     TableId table() const { return m_table; }
     const TableInfo& info() const { return tableInfo(m_table); }
     QString name() const; // %File in messages

@@ -3,6 +3,7 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
 #include "platform/core/ScriptedPresenter.h"
+#include "store/TableManager.h"
 
 #include <QApplication>
 #include <QFile>
@@ -42,6 +43,14 @@ private slots:
     void stepsRunInOrderAroundTheFrame() {
         globals::setPassedRecordNumber(77);
         ProgramEntry entry(options());
+        // The managers as they really come and go, with the step they came in.
+        QStringList managers;
+        store::TableManager::setLifeObserver([&](store::TableId t, bool setUp) {
+            managers << QStringLiteral("%1 %2 after %3")
+                            .arg(setUp ? "set up" : "released",
+                                 QString::fromLatin1(store::tableInfo(t).label),
+                                 entry.steps().value(entry.steps().size() - 1));
+        });
         QStringList seenByFrame;
         MessagePresenter* presenterDuringFrame = nullptr;
         entry.setFrame([&](ProgramEntry& e) {
@@ -60,6 +69,13 @@ private slots:
         const QStringList shutDown{"settings closed",
                                    "table managers released: Tivet, UpDate, OpSys, Category",
                                    "error manager stopped"};
+        store::TableManager::setLifeObserver({});
+        QStringList expected;
+        for (const char* t : {"Tivet", "UpDate", "OpSys", "Category"})
+            expected << QStringLiteral("set up %1 after error manager").arg(t);
+        for (const char* t : {"Tivet", "UpDate", "OpSys", "Category"})
+            expected << QStringLiteral("released %1 after settings closed").arg(t);
+        QCOMPARE(managers, expected);
         QCOMPARE(seenByFrame, startUp);
         QCOMPARE(entry.steps(), startUp + shutDown);
         QCOMPARE(presenterDuringFrame, &m_presenter);

@@ -72,12 +72,20 @@ void TestStoreEngines::twoEnginesCoexist() {
 }
 
 void TestStoreEngines::noSqliteSymbolExported() {
-    QProcess nm;
-    nm.start("nm", {"-D", "--defined-only", QCoreApplication::applicationFilePath()});
-    if (!nm.waitForFinished(30000) || nm.exitStatus() != QProcess::NormalExit)
-        QSKIP("nm is not available");
-    const QString out = QString::fromLatin1(nm.readAllStandardOutput());
-    QVERIFY2(!out.contains(" sqlite3_"), qPrintable(out.left(2000)));
+    // The program itself, where Qt Help loads Qt's SQLite plugin, and this
+    // test beside it: `nm -D` lists what each exports, and the statically
+    // linked engine must stay inside.
+    const QString program = QStringLiteral(NOTIVAR_PROGRAM);
+    QVERIFY2(QFileInfo::exists(program), qPrintable(program));
+    for (const QString& file : {program, QCoreApplication::applicationFilePath()}) {
+        QProcess nm;
+        nm.start("nm", {"-D", "--defined-only", file});
+        QVERIFY2(nm.waitForFinished(30000) && nm.exitStatus() == QProcess::NormalExit &&
+                     nm.exitCode() == 0,
+                 "nm is needed (binutils)");
+        const QString out = QString::fromLatin1(nm.readAllStandardOutput());
+        QVERIFY2(!out.contains(" sqlite3_"), qPrintable(file + ": " + out.left(2000)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStoreEngines)

@@ -1,0 +1,148 @@
+// Failures inside a transaction, made on demand by a failing engine: every
+// one is rolled back, shown with its message, and leaves nothing half
+// written and no lock behind.
+#include "FailingEngine.h"
+#include "StoreFixture.h"
+
+#include "store/Context.h"
+#include "store/FieldText.h"
+#include "store/RelationManager.h"
+#include "store/TableManager.h"
+
+#include <QtTest>
+
+using namespace notivar;
+using namespace notivar::store;
+using notivar::store::test::FailingEngine;
+using notivar::store::test::StoreFixture;
+
+namespace {
+
+using Call = FailingEngine::Call;
+
+// "number title" of every stored entry, read by a context of its own.
+QStringList stored() {
+    QStringList out;
+    Context ctx;
+    ctx.relation(TableId::Tivet).open();
+    ctx.table(TableId::Tivet).readAll(Key::TivetRecordNumber, [&](const RecordBuffer& b) {
+        const auto& r = b.as<TivetRecord>();
+        out << QStringLiteral("%1 %2").arg(r.recordNumber).arg(fieldText(r.title)).trimmed();
+        return true;
+    });
+    ctx.relation(TableId::Tivet).close();
+    return out;
+}
+
+} // namespace
+
+class TestStoreFailures : public QObject {
+    Q_OBJECT
+private slots:
+    void failureInsideATransaction_data();
+    void failureInsideATransaction();
+};
+
+void TestStoreFailures::failureInsideATransaction_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("call");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("after");
+
+    const QStringList original{"1 original"};
+    // Numbering: the held record is written in a transaction of its own; a
+    // failed attempt is rolled back, so the next one can begin.
+    QTest::newRow("prime, one write fails") << "prime" << int(Call::Write) << 1 << 1 << true
+                                            << QStringList() << QStringList{"1 original", "2"};
+    QTest::newRow("prime, every commit fails") << "prime" << int(Call::Commit) << 1 << 3 << false
+                                               << QStringList{"Auto Increment Error"} << original;
+    QTest::newRow("prime, no transaction") << "prime" << int(Call::Begin) << 1 << 3 << false
+                                           << QStringList{"Auto Increment Error"} << original;
+    // The insert rewrites the held record in a single write: the number
+    // stays held until the insert is cancelled.
+    QTest::newRow("insert, rewrite fails")
+        << "insert" << int(Call::Write) << 2 << 1 << false << QStringList{"Record Insert Error"}
+        << QStringList{"1 original", "2"};
+    QTest::newRow("change, write fails") << "change" << int(Call::Write) << 1 << 1 << false
+                                         << QStringList{"Record was not updated"} << original;
+    QTest::newRow("change, commit fails") << "change" << int(Call::Commit) << 1 << 1 << false
+                                          << QStringList{"Record was not updated"} << original;
+    QTest::newRow("change, no transaction") << "change" << int(Call::Begin) << 1 << 1 << false
+                                            << QStringList{"Transaction cancelled"} << original;
+    QTest::newRow("delete, write fails") << "delete" << int(Call::Write) << 1 << 1 << false
+                                         << QStringList{"Record was not deleted"} << original;
+    QTest::newRow("delete, commit fails") << "delete" << int(Call::Commit) << 1 << 1 << false
+                                          << QStringList{"Record was not deleted"} << original;
+}
+
+void TestStoreFailures::failureInsideATransaction() {
+    QFETCH(QString, operation);
+    QFETCH(int, call);
+    QFETCH(int, nth);
+    QFETCH(int, times);
+    QFETCH(bool, succeeds);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, after);
+    StoreFixture f;
+    {
+        Context ctx;
+        ctx.relation(TableId::Tivet).open();
+        QCOMPARE(test::addEntry(ctx, "original"), 1u);
+        ctx.relation(TableId::Tivet).close();
+    }
+    f.presenter.answer("Auto Increment Error", No);
+    auto plan = std::make_shared<FailingEngine::Plan>();
+    plan->call = Call(call);
+    plan->nth = nth;
+    plan->times = times;
+    setEngineFactory([plan](FileId file) { return std::make_unique<FailingEngine>(file, plan); });
+    {
+        Context ctx;
+        setEngineFactory({});
+        RelationManager& rel = ctx.relation(TableId::Tivet);
+        TableManager& t = ctx.table(TableId::Tivet);
+        rel.open();
+        bool done = false;
+        if (operation == "prime") {
+            done = t.primeRecord();
+        } else if (operation == "insert") {
+            QVERIFY(t.primeRecord());
+            setFieldText(ctx.tivet().title, QStringLiteral("new"));
+            done = t.insert();
+        } else {
+            t.watch();
+            QVERIFY(t.fetchByPosition(1).ok());
+            if (operation == "change") {
+                setFieldText(ctx.tivet().title, QStringLiteral("changed"));
+                done = rel.update() == UpdateResult::Ok;
+            } else {
+                done = rel.deleteRecord() == DeleteResult::Ok;
+            }
+        }
+        QCOMPARE(done, succeeds);
+        QCOMPARE(f.presenter.titles(), messages);
+        QVERIFY(plan->seen[call] >= nth); // the failure was really met
+        QVERIFY(!ctx.engine(FileId::Notivar).inTransaction());
+        QCOMPARE(stored(), after);
+        if (operation == "insert") {
+            // Cancelling gives the held number back.
+            QCOMPARE(rel.deleteRecord(), DeleteResult::Ok);
+            QCOMPARE(stored(), QStringList{"1 original"});
+        }
+        rel.close();
+    }
+    // No lock was left behind: another context writes without waiting.
+    qputenv("NOTIVAR_LOCK_RECOVER_MS", "200");
+    Context other;
+    other.relation(TableId::Tivet).open();
+    QVERIFY(test::addEntry(other, "later") > 0);
+    other.relation(TableId::Tivet).close();
+    qunsetenv("NOTIVAR_LOCK_RECOVER_MS");
+    QVERIFY(f.fatals.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestStoreFailures)
+#include "tst_store_failures.moc"
