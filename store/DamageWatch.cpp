@@ -49,7 +49,7 @@ void DamageWatch::start() {
                 shared->engine = &engine;
             }
             st = QFileInfo(path).size() <= quickCheckBytes ? engine.checkFile(false)
-                                                            : engine.scanFile(shared->stop);
+                                                           : engine.scanFile(shared->stop);
             const std::lock_guard lock(shared->mutex);
             shared->engine = nullptr;
         }

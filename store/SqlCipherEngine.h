@@ -139,6 +139,7 @@ private:
     int writeBack(sqlite3* source);
     EngineStatus salvageTable(TableId table, RebuildReport& report);
     EngineStatus lockTimedOut() const;
+    EngineStatus scanFailure(int rc);
     // Waits in the write queue; on success the busy handler gets what is
     // left of the lock-recover time.
     EngineStatus queueForWrite(std::chrono::steady_clock::time_point started);

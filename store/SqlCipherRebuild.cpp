@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <limits>
 #include <set>
 
 namespace notivar::store {
@@ -90,6 +91,110 @@ EngineStatus SqlCipherEngine::checkFile(bool full, QStringList* findings) {
     if (!found.isEmpty())
         return {Fault::Corrupt, storeError(StoreError::DamagedFile, found.first()), {}};
     return {};
+}
+
+EngineStatus SqlCipherEngine::scanFile(const std::atomic<bool>& stop) {
+    if (!m_db)
+        return fail(SQLITE_MISUSE);
+    constexpr int kSlice = 256;
+    int rc;
+    for (TableId t : tablesOf(m_file)) {
+        const bool exists = tableExists(t, rc);
+        if (rc != SQLITE_OK)
+            return fail(rc);
+        if (!exists)
+            continue;
+        const QByteArray pk = sql::primaryColumn(t);
+        const SqlStatement slice(m_db,
+                                 ("SELECT * FROM " + sql::tableName(t) + " WHERE " + pk +
+                                  " > ? ORDER BY " + pk + " LIMIT " + QByteArray::number(kSlice))
+                                     .constData());
+        if (!slice)
+            return fail(slice.prepareResult());
+        qint64 last = std::numeric_limits<qint64>::min();
+        for (int rows = kSlice; rows == kSlice && !stop;) {
+            sqlite3_bind_int64(slice.get(), 1, last);
+            rows = 0;
+            while ((rc = sqlite3_step(slice.get())) == SQLITE_ROW) {
+                last = sqlite3_column_int64(slice.get(), 0);
+                ++rows;
+            }
+            sqlite3_reset(slice.get()); // the read lock goes with the slice
+            if (rc != SQLITE_DONE)
+                return stop ? EngineStatus{} : scanFailure(rc);
+        }
+        // Every key's own pages, read through the key alone in its order.
+        for (const KeyDef& k : tableInfo(t).keys) {
+            if (k.primary)
+                continue;
+            const QList<QByteArray> cols = sql::keyColumns(k.key);
+            const QByteArray cond = sql::optionalCondition(k.key);
+            const QByteArray head = "SELECT " + cols.join(", ") + " FROM " + sql::tableName(t) +
+                                    " INDEXED BY " + sql::indexName(k.key) + " WHERE " +
+                                    (cond.isEmpty() ? QByteArray("1") : cond);
+            const QByteArray tail =
+                " ORDER BY " + cols.join(", ") + " LIMIT " + QByteArray::number(kSlice);
+            QList<QByteArray> marks(cols.size(), "?");
+            const SqlStatement first(m_db, (head + tail).constData());
+            const SqlStatement next(
+                m_db, (head + " AND (" + cols.join(", ") + ") > (" + marks.join(", ") + ")" + tail)
+                          .constData());
+            if (!first || !next)
+                return fail(first ? next.prepareResult() : first.prepareResult());
+            QList<QVariant> lastKey;
+            for (int rows = kSlice; rows == kSlice && !stop;) {
+                sqlite3_stmt* st = lastKey.isEmpty() ? first.get() : next.get();
+                for (int i = 0; i < lastKey.size(); ++i) {
+                    const QVariant& v = lastKey[i];
+                    if (v.typeId() == QMetaType::QByteArray) {
+                        const QByteArray b = v.toByteArray();
+                        sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()),
+                                          SQLITE_TRANSIENT);
+                    } else if (v.typeId() == QMetaType::QString) {
+                        const QByteArray t = v.toString().toUtf8();
+                        sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()),
+                                          SQLITE_TRANSIENT);
+                    } else {
+                        sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                    }
+                }
+                rows = 0;
+                while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                    ++rows;
+                    lastKey.clear();
+                    for (int i = 0; i < cols.size(); ++i) {
+                        const int type = sqlite3_column_type(st, i);
+                        if (type == SQLITE_INTEGER)
+                            lastKey.append(qint64(sqlite3_column_int64(st, i)));
+                        else if (type == SQLITE_TEXT)
+                            lastKey.append(QString::fromUtf8(
+                                reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                sqlite3_column_bytes(st, i)));
+                        else
+                            lastKey.append(
+                                QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
+                                           sqlite3_column_bytes(st, i)));
+                    }
+                }
+                sqlite3_reset(st);
+                if (rc != SQLITE_DONE)
+                    return stop ? EngineStatus{} : scanFailure(rc);
+            }
+        }
+    }
+    return {};
+}
+
+EngineStatus SqlCipherEngine::scanFailure(int rc) {
+    const EngineStatus failed = fail(rc);
+    if (failed.fault == Fault::Busy)
+        return failed;
+    return {Fault::Corrupt, storeError(StoreError::DamagedFile, failed.error.errorText()), {}};
+}
+
+void SqlCipherEngine::interrupt() {
+    if (m_db)
+        sqlite3_interrupt(m_db);
 }
 
 EngineStatus SqlCipherEngine::rebuildFile(RebuildReport& report) {

@@ -173,6 +173,17 @@ bool TableManager::repairKeys(const ErrorInfo&) {
     return true;
 }
 
+bool TableManager::repairFile(const ErrorInfo&) {
+    ErrorManager& errors = ErrorManager::instance();
+    errors.show(Msg::InvalidKey, name());
+    const EngineStatus st = rebuildFile(info().file);
+    if (!st.ok()) {
+        errors.show(Msg::KeyNotBuilt, name(), st.error);
+        return false;
+    }
+    return true;
+}
+
 void TableManager::loaded(Position position, qint64 version) {
     m_position = position;
     m_version = version;

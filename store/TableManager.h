@@ -99,6 +99,9 @@ public:
     }
     // Handles a Corrupt fault: "Invalid Key", rebuild, or "Key was not built".
     bool repairKeys(const ErrorInfo& error);
+    // Damage found in the table's file as a whole (the background check):
+    // "Invalid Key", the file rebuilt in place, or "Key was not built".
+    bool repairFile(const ErrorInfo& error);
 
 private:
     bool openProcedure();

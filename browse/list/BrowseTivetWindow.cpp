@@ -10,7 +10,9 @@
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "store/Context.h"
+#include "store/DamageWatch.h"
 #include "store/FieldText.h"
+#include "store/ServerSetting.h"
 #include "store/TableManager.h"
 #include "store/inout/OrderedEntries.h"
 #include "store/inout/SingleEntry.h"
@@ -125,6 +127,19 @@ bool BrowseTivetWindow::start() {
     m_list->setOrder(orderForTab(1));
     m_list->fillFirst();
     refresh();
+    // Damage in the entries' file is looked for once they show, in the
+    // background, so the browse opens as fast at any size; what is found
+    // is repaired as damaged keys are, and the list read again.
+    if (!store::usesServer()) {
+        m_damageWatch = new store::DamageWatch(store::FileId::Notivar, this);
+        connect(m_damageWatch, &store::DamageWatch::damaged, this, [this](const ErrorInfo& e) {
+            if (m_context->table(store::TableId::Tivet).repairFile(e)) {
+                m_list->fillFirst();
+                refresh();
+            }
+        });
+        m_damageWatch->start();
+    }
     return true;
 }
 

@@ -19,6 +19,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
+namespace notivar::store {
+class DamageWatch;
+}
+
 namespace notivar {
 class Resizer;
 class WindowBehaviour;
@@ -113,6 +117,7 @@ private:
     Resizer* m_resizer = nullptr;
     std::unique_ptr<FormInputGuard> m_guard;
     QPointer<QMdiArea> m_area;
+    store::DamageWatch* m_damageWatch = nullptr;
     bool m_closeAfterForm = false;
     bool m_inRefresh = false;
 };

@@ -4,6 +4,7 @@
 #include "StoreFixture.h"
 
 #include "store/Context.h"
+#include "store/DamageWatch.h"
 #include "store/FieldText.h"
 #include "store/FileMaintenance.h"
 #include "store/RelationManager.h"
@@ -14,6 +15,7 @@
 
 #include <QProcess>
 #include <QSet>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -108,6 +110,8 @@ private slots:
     void rebuildInPlaceKeepsTheFile();
     void rebuildWhileAnotherStationInserts();
     void openingACutFileSaysItIsDamaged();
+    void backgroundCheckFindsDamage_data();
+    void backgroundCheckFindsDamage();
 };
 
 void TestStoreMaintenance::checkNamesTheDamage_data() {
@@ -227,6 +231,41 @@ void TestStoreMaintenance::openingACutFileSaysItIsDamaged() {
              qPrintable(text));
     QCOMPARE(f.fatals, QList<Msg>{Msg::KeyNotBuilt});
     ctx.relation(TableId::Tivet).close();
+}
+
+void TestStoreMaintenance::backgroundCheckFindsDamage_data() {
+    QTest::addColumn<bool>("sliced");
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("quick_check, sound") << false << false;
+    QTest::newRow("quick_check, flipped byte") << false << true;
+    QTest::newRow("sliced reading, sound") << true << false;
+    QTest::newRow("sliced reading, flipped byte") << true << true;
+}
+
+void TestStoreMaintenance::backgroundCheckFindsDamage() {
+    QFETCH(bool, sliced);
+    QFETCH(bool, damaged);
+    StoreFixture f(kPassword);
+    addEntries(300, QStringLiteral("entry"));
+    if (damaged)
+        spoil(f.path("Notivar.TPS"), Damage::FlippedByte);
+    DamageWatch watch(FileId::Notivar);
+    if (sliced)
+        watch.setQuickCheckBytes(0);
+    QSignalSpy found(&watch, &DamageWatch::damaged);
+    QSignalSpy finished(&watch, &DamageWatch::finished);
+    watch.start();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
+    QCOMPARE(finished.first().first().toBool(), damaged);
+    QCOMPARE(found.size(), damaged ? 1 : 0);
+    if (damaged) {
+        const auto error = found.first().first().value<ErrorInfo>();
+        QVERIFY2(error.text.contains("damaged or cut short"), qPrintable(error.text));
+    }
+    // Stopping a finished watch, or one under way, returns at once.
+    watch.start();
+    watch.stop();
+    QVERIFY(!watch.isRunning());
 }
 
 QTEST_GUILESS_MAIN(TestStoreMaintenance)
