@@ -57,16 +57,20 @@ std::unique_ptr<EntrySource> EntryCommands::chooseEntries() {
         return nullptr;
     }
     std::unique_ptr<EntrySource> highlighted = provider->highlightedEntry();
-    if (!highlighted)
-        return provider->listedEntries();
-    switch (ErrorManager::instance().show(Msg::PrintWhichEntries)) {
-    case Yes:
-        return provider->listedEntries();
-    case No:
-        return highlighted;
-    default:
-        return nullptr;
+    if (highlighted) {
+        switch (ErrorManager::instance().show(Msg::PrintWhichEntries)) {
+        case Yes:
+            break;
+        case No:
+            return highlighted;
+        default:
+            return nullptr;
+        }
     }
+    std::unique_ptr<EntrySource> listed = provider->listedEntries();
+    if (!listed) // a search window without a query it can search
+        ErrorManager::instance().show(Msg::NothingToPrint);
+    return listed;
 }
 
 void EntryCommands::print() {
@@ -155,6 +159,10 @@ void EntryCommands::exportEntries() {
     path = withSuffix(path, exportSuffix(*format));
 
     std::unique_ptr<EntrySource> source = provider->listedEntries();
+    if (!source) {
+        ErrorManager::instance().show(Msg::NothingToPrint);
+        return;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         ErrorManager::instance().show(Msg::ExportError, path, {file.errorString(), 0});

@@ -16,6 +16,7 @@
 #include "platform/widgets/WindowLayout.h"
 #include "store/Context.h"
 #include "store/SearchSession.h"
+#include "store/inout/SingleEntry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -252,6 +253,19 @@ void SearchTivetWindow::pageReady(const SearchPage& page) {
     setNote(parts.join(QLatin1Char(' ')), parts.size() > 1);
     if (m_model->rowCount() > 0)
         m_list->setCurrentIndex(m_model->index(0, 0));
+}
+
+std::unique_ptr<store::inout::EntrySource> SearchTivetWindow::listedEntries() {
+    // The same query as the list shows, read again a page at a time.
+    QString error;
+    return store::inout::searchResults(*m_context, m_query->text(), &error);
+}
+
+std::unique_ptr<store::inout::EntrySource> SearchTivetWindow::highlightedEntry() {
+    const store::SearchHit* hit = current();
+    if (!hit)
+        return nullptr;
+    return std::make_unique<store::inout::SingleEntry>(*m_context, hit->position);
 }
 
 const store::SearchHit* SearchTivetWindow::current() const {

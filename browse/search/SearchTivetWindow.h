@@ -3,6 +3,7 @@
 #include "app/forms/WindowHost.h"
 #include "app/forms/WindowProcedure.h"
 #include "store/SearchIndex.h"
+#include "store/inout/EntryListProvider.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -41,7 +42,9 @@ struct SearchPage;
 // window of the frame with a context of its own, like a view window; the
 // index of an older file is built when the window opens, with a progress
 // dialog, in batches other stations hardly notice.
-class SearchTivetWindow : public QWidget, public forms::WindowHost {
+class SearchTivetWindow : public QWidget,
+                          public forms::WindowHost,
+                          public store::inout::EntryListProvider {
     Q_OBJECT
 public:
     SearchTivetWindow();
@@ -75,6 +78,10 @@ public:
     void focusControl(const QString& label) override;
     void closeWindow() override;
     void redisplay(const QString& label = {}) override;
+
+    // EntryListProvider: the File menu prints and exports the results.
+    std::unique_ptr<store::inout::EntrySource> listedEntries() override;
+    std::unique_ptr<store::inout::EntrySource> highlightedEntry() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

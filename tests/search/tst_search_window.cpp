@@ -14,6 +14,7 @@
 #include "platform/widgets/WindowControls.h"
 #include "store/SearchQuery.h"
 #include "store/SearchSession.h"
+#include "store/inout/SearchEntries.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -109,6 +110,34 @@ private slots:
         registerSearchTivet();
         registerViewTivet();
         registerBrowseTivet();
+        store::inout::installSearchSource();
+    }
+
+    // What File > Print and Export take from the window: the results of
+    // the query shown, best first, or the highlighted one alone.
+    void resultsAreWhatIsPrintedAndExported() {
+        WindowFixture fx;
+        const int printer = storeEntry("Network printer", "Share the printer on the network.");
+        const int drive = storeEntry("Map a drive", "Map the network drive; networking must run.");
+        storeEntry("Fonts", "Install the font cache.");
+        SearchTivetWindow* w = openSearchTivet();
+        QVERIFY(w);
+        QVERIFY(!w->listedEntries()); // nothing typed: nothing to print
+        type(w, "netw*");
+        QTRY_COMPARE(w->note(), found(2));
+        const auto numbersOf = [](store::inout::EntrySource& source) {
+            QList<int> out;
+            QList<store::BrowseRow> rows;
+            while (source.nextPage(1, rows).ok() && !rows.isEmpty())
+                out.append(int(rows[0].recordNumber));
+            return out;
+        };
+        std::unique_ptr<store::inout::EntrySource> listed = w->listedEntries();
+        QVERIFY(listed);
+        QCOMPARE(numbersOf(*listed), (QList<int>{printer, drive}));
+        std::unique_ptr<store::inout::EntrySource> one = w->highlightedEntry();
+        QVERIFY(one);
+        QCOMPARE(numbersOf(*one), QList<int>{printer});
     }
 
     void olderFileIsIndexedAtOpenAndResultsFollowTheTyping() {
