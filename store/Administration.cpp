@@ -391,31 +391,6 @@ BackupResult backupFile(const QString& dir, FileId file, const QString& destDir,
     return result;
 }
 
-EngineStatus rebuildFile(const QString& dir, FileId file, const Progress& progress) {
-    const QString path = filePath(dir, file);
-    if (!QFileInfo::exists(path))
-        return failure(QStringLiteral("File Not Found"), 2, Fault::Missing);
-    SqlCipherEngine engine(file);
-    Engine::OpenOptions options;
-    options.create = false;
-    options.lockRecoverMs = lockRecoverMs();
-    EngineStatus st = engine.open(path, options);
-    const auto tables = tablesOf(file);
-    for (qsizetype i = 0; st.ok() && i < qsizetype(tables.size()); ++i) {
-        if (progress)
-            progress(QStringLiteral("Rebuilding %1").arg(QString::fromLatin1(fileName(file))), i,
-                     qsizetype(tables.size()));
-        st = engine.prepareTable(tables[i], false);
-        if (st.fault == Fault::Missing) {
-            st = {};
-            continue;
-        }
-        st = engine.rebuildKeys(tables[i]);
-    }
-    engine.close();
-    return st;
-}
-
 namespace {
 
 enum class KeyState { Absent, Old, New, Refused };

@@ -96,11 +96,6 @@ struct BackupResult {
 BackupResult backupFile(const QString& dir, FileId file, const QString& destDir,
                         const Progress& progress = {});
 
-// Rebuilds the keys of every table of `file`: refolded and reindexed in
-// place, or copied into a new file when an index page is too damaged for
-// that. Missing when there is no such file.
-EngineStatus rebuildFile(const QString& dir, FileId file, const Progress& progress = {});
-
 // Changing the owner password of both files, so that both change or
 // neither does. Both files are locked (BEGIN EXCLUSIVE: no station reads or
 // writes them meanwhile) before either changes; each is re-enciphered in one

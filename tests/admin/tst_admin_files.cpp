@@ -123,6 +123,7 @@ private slots:
     void backupRefused_data();
     void backupRefused();
     void rebuildMendsDamagedKeys();
+    void rebuildWhileStationInserts();
     void rekeyChangesBothFiles();
     void rekeyInterruptedBetweenFiles();
     void rekeySecondFileRefused();
@@ -247,6 +248,26 @@ void TestAdminFiles::rebuildMendsDamagedKeys() {
     const QList<qint64> numbers = entryNumbers(f.path(QString()));
     QCOMPARE(numbers.size(), 2000);
     QVERIFY(contiguousFromOne(numbers));
+}
+
+void TestAdminFiles::rebuildWhileStationInserts() {
+    const QByteArray password = "rebuild pw";
+    AdminFixture f(password);
+    constexpr int kSeeded = 3000;
+    constexpr int kInserted = 300;
+    QVERIFY(seed(f, kSeeded));
+    auto station = insertingStation(f, kInserted, password);
+    QTRY_VERIFY_WITH_TIMEOUT(highestEntry() > kSeeded, 60000);
+    const AdminRun run = f.admin({"rebuild", "--file", "Notivar"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY(station->waitForFinished(120000) || station->state() == QProcess::NotRunning);
+    QCOMPARE(station->exitCode(), 0);
+    // Nothing either side committed is lost, and the file is whole.
+    const QList<qint64> numbers = entryNumbers(f.path(QString()));
+    QCOMPARE(numbers.size(), kSeeded + kInserted);
+    QVERIFY(contiguousFromOne(numbers));
+    const AdminRun checked = f.admin({"check"});
+    QVERIFY2(checked.exitCode == 0, qPrintable(checked.out + checked.err));
 }
 
 void TestAdminFiles::rekeyChangesBothFiles() {

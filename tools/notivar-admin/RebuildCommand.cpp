@@ -1,7 +1,12 @@
-// rebuild [--file Notivar|UpDate]: rebuilds the keys of one file or both.
+// rebuild [--file Notivar|UpDate]: rebuilds one file or both in place, while
+// other stations keep their connections.
 #include "Command.h"
+#include "ProgressLine.h"
 
+#include "store/FileMaintenance.h"
 #include "store/SearchMaintenance.h"
+
+#include <QFileInfo>
 
 namespace notivar::admin {
 
@@ -34,12 +39,16 @@ ExitCode runRebuild(const Invocation& run) {
     bool any = false;
     for (FileId file : files) {
         const QString name = QString::fromLatin1(fileName(file));
-        const EngineStatus st = store::admin::rebuildFile(run.dataDir, file, run.reporter());
-        if (st.fault == Fault::Missing) {
+        MaintenanceOptions options;
+        options.directory = run.dataDir;
+        if (!QFileInfo::exists(recordFilePath(file, run.dataDir))) {
             run.report(QStringLiteral("%1: not present, nothing to rebuild").arg(name));
             continue;
         }
         any = true;
+        run.progress.show(QStringLiteral("Rebuilding %1").arg(name), 0, 0);
+        RebuildReport report;
+        const EngineStatus st = store::rebuildFile(file, &report, options);
         if (st.ok() && file == FileId::Notivar) {
             const EngineStatus ix = store::admin::rebuildSearchIndex(run.dataDir, run.reporter());
             if (ix.ok())
@@ -50,7 +59,18 @@ ExitCode runRebuild(const Invocation& run) {
             failed = failed || !ix.ok();
         }
         if (st.ok()) {
-            run.report(QStringLiteral("%1: rebuilt").arg(name));
+            run.report(QStringLiteral("%1: rebuilt in place (%2 records)")
+                           .arg(name)
+                           .arg(report.rowsCopied));
+            if (report.rowsLost > 0) {
+                // Rebuilt, but not whole: the administrator must know.
+                run.say(QStringLiteral("%1: %2 records on pages too damaged to read were left "
+                                       "out; the damaged original is kept as %3")
+                            .arg(name)
+                            .arg(report.rowsLost)
+                            .arg(report.damagedCopy));
+                failed = true;
+            }
         } else {
             run.say(QStringLiteral("%1 was not rebuilt: %2").arg(name, describe(st.error)));
             failed = true;
