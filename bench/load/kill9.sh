@@ -15,7 +15,7 @@ bad=0; committed=0
 for ((r = 1; r <= rounds; r++)); do
     "$station" insert 100000 "round$r" > printed.$r 2>/dev/null &
     pid=$!
-    sleep "0.$((RANDOM % 9 + 1))"
+    sleep "$((RANDOM % 2)).$((RANDOM % 9 + 1))"
     kill -9 "$pid"; wait "$pid" 2>/dev/null
     check=$(sqlite3 Notivar.TPS "PRAGMA integrity_check" 2>&1)
     missing=0

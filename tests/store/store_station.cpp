@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
             if (!t.insert())
                 return 5;
             std::printf("%u\n", ctx.tivet().recordNumber);
+            std::fflush(stdout); // committed: a station killed next must not lose the line
         }
     } else if (command == "change") {
         t.watch();
