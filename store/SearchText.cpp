@@ -57,6 +57,15 @@ QList<Span> findSpans(const QList<Token>& tokens, const QList<Term>& terms, Colu
 } // namespace
 
 QString fold(QStringView word) {
+    // Plain ASCII (most words): lower case is all the folding there is.
+    if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        QString out(word.size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            const char16_t c = word[i].unicode();
+            out[i] = QChar(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        }
+        return out;
+    }
     const QString decomposed = word.toString().normalized(QString::NormalizationForm_D);
     QString out;
     out.reserve(decomposed.size());

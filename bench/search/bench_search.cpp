@@ -1,0 +1,404 @@
+// Search benchmarks. Every case times our call and, in the same iteration,
+// the raw FTS4 statements doing the same work on a raw connection to the
+// same file; the counters give per-call medians of both and their ratio.
+//
+//   NOTIVAR_BENCH_DIR   folder holding 1k/ and 1m/ stores made by notivar-gen
+//                       --words, and 1k-plain/ and 1m-plain/, copies of them
+//                       made before their index (for the writes without it)
+//   NOTIVAR_OWNER_PASSWORD_FILE   the owner password they were written under
+#include "ZipfWords.h"
+
+#include "platform/core/ErrorManager.h"
+#include "platform/core/Globals.h"
+#include "platform/core/OwnerPasswordSetting.h"
+#include "store/Context.h"
+#include "store/FieldText.h"
+#include "store/KeyCache.h"
+#include "store/RelationManager.h"
+#include "store/SearchSession.h"
+#include "store/SqlCipherEngine.h"
+#include "store/TableManager.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace notivar;
+using namespace notivar::store;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+QString dataDir(const QString& name) {
+    return qEnvironmentVariable("NOTIVAR_BENCH_DIR", "/tmp/nb-search") + '/' + name;
+}
+
+double us(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The raw side: plain BM25 over matchinfo 'pcnalx' for every match, the
+// obvious way with FTS4, registered on a raw connection.
+void rawBm25(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const auto* mi = static_cast<const unsigned*>(sqlite3_value_blob(argv[0]));
+    const unsigned p = mi[0], c = mi[1];
+    const double n = mi[2];
+    const unsigned* a = mi + 3;
+    const unsigned* l = mi + 3 + c;
+    const unsigned* x = mi + 3 + 2 * c;
+    static const double w[4] = {3, 1, 1, 1};
+    double s = 0;
+    for (unsigned i = 0; i < p; ++i)
+        for (unsigned j = 0; j < c; ++j) {
+            const unsigned* h = x + 3 * (i * c + j);
+            if (!h[0])
+                continue;
+            const double idf = std::log(1 + (n - h[2] + 0.5) / (h[2] + 0.5));
+            const double norm = 1 - 0.75 + 0.75 * l[j] / (a[j] ? a[j] : 1);
+            s += w[j] * idf * h[0] * 2.2 / (h[0] + 1.2 * norm);
+        }
+    sqlite3_result_double(ctx, s);
+}
+
+sqlite3* rawOpen(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray& pw = globals::ownerPassword();
+    if (!pw.isEmpty()) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray def = KeyCache::keyBlob(KeyCache::instance().rawKey(pw, f.read(16)));
+        sqlite3_key(db, def.constData(), int(def.size()));
+    }
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_create_function(db, "raw_bm25", 1, SQLITE_UTF8, nullptr, rawBm25, nullptr, nullptr);
+    return db;
+}
+
+struct Raw {
+    sqlite3* db = nullptr;
+    std::map<QByteArray, sqlite3_stmt*> cache;
+    sqlite3_stmt* st(const QByteArray& sql) {
+        auto it = cache.find(sql);
+        if (it != cache.end())
+            return it->second;
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "raw prepare failed: %s\n", sqlite3_errmsg(db));
+        cache[sql] = s;
+        return s;
+    }
+    qint64 count(const QByteArray& word) {
+        sqlite3_stmt* s = st("SELECT count(*) FROM tivet_search WHERE tivet_search MATCH ?");
+        sqlite3_bind_text(s, 1, word.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(s);
+        const qint64 n = sqlite3_column_int64(s, 0);
+        sqlite3_reset(s);
+        return n;
+    }
+    // Count, the ranked page (ranking every match), its rows joined.
+    void page(const QByteArray& word, int offset) {
+        benchmark::DoNotOptimize(count(word));
+        sqlite3_stmt* s = st(
+            "SELECT r.docid, r.score, t.dateofrecord, c.description, o.name, t.title, "
+            "t.description FROM (SELECT docid, raw_bm25(matchinfo(tivet_search, 'pcnalx')) AS "
+            "score FROM tivet_search WHERE tivet_search MATCH ?1 ORDER BY score DESC, docid "
+            "LIMIT 20 OFFSET ?2) AS r JOIN Tivet AS t ON t.recordnumber = r.docid LEFT JOIN "
+            "Category AS c ON c.category = t.category LEFT JOIN OpSys AS o ON o.os = t.os ORDER "
+            "BY r.score DESC, r.docid");
+        sqlite3_bind_text(s, 1, word.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(s, 2, offset);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            for (int c = 0; c < 7; ++c)
+                benchmark::DoNotOptimize(QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
+                    sqlite3_column_bytes(s, c)));
+        sqlite3_reset(s);
+    }
+    ~Raw() {
+        for (auto& [sql, s] : cache)
+            sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+};
+
+struct Words {
+    QByteArray rare, onePercent, fifteenPercent;
+    qint64 rareDocs = 0, oneDocs = 0, fifteenDocs = 0;
+};
+
+struct Store {
+    QString name;
+    std::unique_ptr<Context> ctx;
+    std::unique_ptr<SearchSession> session;
+    std::unique_ptr<Context> plain; // the copy without an index
+    Raw raw;
+    qint64 entries = 0;
+    Words words;
+};
+
+// The word whose entry count is nearest `target`, searching the Zipf ranks
+// (counts fall as the rank grows).
+QByteArray wordNear(Raw& raw, const QStringList& vocabulary, double target, qint64& docs) {
+    qsizetype lo = 0, hi = vocabulary.size() - 1;
+    QByteArray best;
+    double bestGap = 1e18;
+    while (lo <= hi) {
+        const qsizetype mid = (lo + hi) / 2;
+        qsizetype i = mid;
+        const QList<search::Token> t = search::tokenize(vocabulary[i]);
+        if (t.size() != 1 || t[0].length != vocabulary[i].size()) {
+            // Not one word to the tokenizer: try a neighbour.
+            hi = mid - 1;
+            continue;
+        }
+        const QByteArray w = vocabulary[i].toLower().toUtf8();
+        const qint64 n = raw.count('"' + w + '"');
+        if (std::abs(n - target) < bestGap) {
+            bestGap = std::abs(n - target);
+            best = w;
+            docs = n;
+        }
+        if (n > target)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    return best;
+}
+
+Store& store(const QString& name) {
+    static std::map<QString, std::unique_ptr<Store>> stores;
+    auto& s = stores[name];
+    if (s)
+        return *s;
+    s = std::make_unique<Store>();
+    s->name = name;
+    QDir::setCurrent(dataDir(name));
+    s->ctx = std::make_unique<Context>();
+    s->session = std::make_unique<SearchSession>(*s->ctx);
+    s->session->open();
+    QElapsedTimer clock;
+    clock.start();
+    bool built = false;
+    s->session->build([&](qint64, qint64) {
+        built = true;
+        return true;
+    });
+    if (built)
+        std::fprintf(stderr, "%s: index built in %.1f s\n", qPrintable(name),
+                     clock.elapsed() / 1000.0);
+    s->ctx->table(TableId::Tivet).ensureOpen();
+    qint64 low = 0;
+    s->ctx->engine(FileId::Notivar).numberRange(TableId::Tivet, low, s->entries);
+    s->raw.db = rawOpen(QDir::current().absoluteFilePath("Notivar.TPS"));
+
+    const QString plainDir = dataDir(name + "-plain");
+    if (QFileInfo::exists(plainDir + "/Notivar.TPS")) {
+        QDir::setCurrent(plainDir);
+        s->plain = std::make_unique<Context>();
+        s->plain->relation(TableId::Tivet).open();
+        s->plain->table(TableId::Tivet).ensureOpen();
+        const qint64 withIndex = QFileInfo(dataDir(name) + "/Notivar.TPS").size();
+        const qint64 without = QFileInfo(plainDir + "/Notivar.TPS").size();
+        std::fprintf(stderr,
+                     "%s: file %.1f MB with the index, %.1f MB without: index %.1f MB (%.0f %% "
+                     "of the file)\n",
+                     qPrintable(name), withIndex / 1e6, without / 1e6, (withIndex - without) / 1e6,
+                     100.0 * (withIndex - without) / withIndex);
+        QDir::setCurrent(dataDir(name));
+    }
+
+    ZipfWords zipf;
+    zipf.load(qEnvironmentVariable("NOTIVAR_BENCH_DIC", "/usr/share/hunspell/en_US.dic"));
+    QStringList vocabulary;
+    {
+        // The ranks in order: ZipfWords keeps them private; draw them back.
+        QFile dic(qEnvironmentVariable("NOTIVAR_BENCH_DIC", "/usr/share/hunspell/en_US.dic"));
+        dic.open(QIODevice::ReadOnly);
+        dic.readLine();
+        while (!dic.atEnd()) {
+            const QString w = QString::fromUtf8(dic.readLine()).trimmed().section('/', 0, 0);
+            if (!w.isEmpty())
+                vocabulary.append(w);
+        }
+        QRandomGenerator order(20261221);
+        for (qsizetype i = vocabulary.size() - 1; i > 0; --i)
+            vocabulary.swapItemsAt(i, order.bounded(i + 1));
+    }
+    Words& w = s->words;
+    w.rare = wordNear(s->raw, vocabulary, std::min<double>(60, 0.01 * s->entries), w.rareDocs);
+    w.onePercent = wordNear(s->raw, vocabulary, 0.01 * s->entries, w.oneDocs);
+    w.fifteenPercent = wordNear(s->raw, vocabulary, 0.15 * s->entries, w.fifteenDocs);
+    std::fprintf(stderr, "%s: %lld entries; rare \"%s\" in %lld, 1%% \"%s\" in %lld, 15%% \"%s\" in %lld\n",
+                 qPrintable(name), s->entries, w.rare.constData(), w.rareDocs,
+                 w.onePercent.constData(), w.oneDocs, w.fifteenPercent.constData(), w.fifteenDocs);
+    return *s;
+}
+
+const QByteArray& wordOf(Store& s, int kind) {
+    return kind == 0 ? s.words.rare : kind == 1 ? s.words.onePercent : s.words.fifteenPercent;
+}
+
+void setCounters(benchmark::State& state, std::vector<double>& ours, std::vector<double>& raw) {
+    const double o = median(ours), r = median(raw);
+    state.counters["ours_us"] = o;
+    state.counters["raw_us"] = r;
+    state.counters["ours_over_raw"] = o / r;
+}
+
+// page/<size>/<kind>/<next>: kind 0 rare, 1 about 1 %, 2 about 15 %; next 1
+// reads the second page (ours by its cursor, raw by OFFSET 20).
+void BM_Page(benchmark::State& state, const char* size) {
+    Store& s = store(QString::fromLatin1(size));
+    const QByteArray word = wordOf(s, int(state.range(0)));
+    const bool next = state.range(1) != 0;
+    const search::SearchQuery q = search::parseQuery(QString::fromUtf8(word));
+    SearchCursor after;
+    if (next) {
+        QList<SearchHit> first;
+        s.session->index()->search(q, {}, 20, first, nullptr);
+        if (!first.isEmpty())
+            after = {true, first.last().score, first.last().position};
+    }
+    std::vector<double> ours, raw, snippets;
+    qint64 peakOurs = 0, peakRaw = 0, matches = 0;
+    const QList<search::Term> terms = q.positiveTerms();
+    for (auto _ : state) {
+        sqlite3_memory_highwater(1);
+        const qint64 base = sqlite3_memory_used();
+        const auto t0 = Clock::now();
+        QList<SearchHit> hits;
+        s.session->index()->search(q, after, 20, hits, next ? nullptr : &matches);
+        const auto t1 = Clock::now();
+        // The window's snippets, timed apart: the raw side makes none.
+        for (const SearchHit& h : hits)
+            benchmark::DoNotOptimize(search::makeSnippet(h.description, terms));
+        snippets.push_back(us(t1, Clock::now()));
+        peakOurs = std::max(peakOurs, sqlite3_memory_highwater(1) - base);
+        const auto t2 = Clock::now();
+        s.raw.page('"' + word + '"', next ? 20 : 0);
+        const auto t3 = Clock::now();
+        peakRaw = std::max(peakRaw, sqlite3_memory_highwater(1) - base);
+        ours.push_back(us(t0, t1));
+        raw.push_back(us(t2, t3));
+    }
+    setCounters(state, ours, raw);
+    state.counters["matches"] = double(std::max<qint64>(matches, 0));
+    state.counters["snippets_us"] = median(snippets);
+    state.counters["peak_kb_ours"] = peakOurs / 1024.0;
+    state.counters["peak_kb_raw"] = peakRaw / 1024.0;
+}
+
+// write/<size>/<op>: 0 add, 1 change, 2 delete; with the index (ours_us)
+// and on the copy without it (raw_us), alternating.
+void BM_Write(benchmark::State& state, const char* size) {
+    Store& s = store(QString::fromLatin1(size));
+    if (!s.plain) {
+        state.SkipWithError("no copy without the index");
+        return;
+    }
+    const int op = int(state.range(0));
+    QRandomGenerator rnd(7);
+    std::vector<double> with, without;
+    auto add = [&](Context& ctx) {
+        TableManager& t = ctx.table(TableId::Tivet);
+        t.primeRecord();
+        setFieldText(ctx.tivet().title, QStringLiteral("Bench entry %1").arg(rnd.generate()));
+        ctx.tivet().category = 1;
+        ctx.tivet().os = 1;
+        t.buffer().setMemoText(QStringLiteral(
+            "A description of some forty words about printers, networks, drives and the "
+            "registry, to be indexed like any other entry; the words repeat now and then so "
+            "the index has work: printers networks drives registry spooler queue %1")
+                                   .arg(rnd.generate()));
+        t.insert();
+        return qint64(ctx.tivet().recordNumber);
+    };
+    auto change = [&](Context& ctx, qint64 number) {
+        TableManager& t = ctx.table(TableId::Tivet);
+        t.fetchByPosition(number);
+        t.buffer().setMemoText(QStringLiteral("Changed: the registry key %1 and the spooler")
+                                   .arg(rnd.generate()));
+        ctx.relation(TableId::Tivet).update(false);
+    };
+    auto remove = [&](Context& ctx, qint64 number) {
+        ctx.table(TableId::Tivet).fetchByPosition(number);
+        ctx.relation(TableId::Tivet).deleteRecord();
+    };
+    for (auto _ : state) {
+        for (int side = 0; side < 2; ++side) {
+            Context& ctx = side == 0 ? *s.ctx : *s.plain;
+            auto& into = side == 0 ? with : without;
+            qint64 n = 0;
+            if (op != 0) {
+                state.PauseTiming();
+                n = add(ctx);
+                state.ResumeTiming();
+            }
+            const auto t0 = Clock::now();
+            if (op == 0)
+                n = add(ctx);
+            else if (op == 1)
+                change(ctx, n);
+            else
+                remove(ctx, n);
+            into.push_back(us(t0, Clock::now()));
+            if (op != 2) {
+                state.PauseTiming();
+                remove(ctx, n);
+                state.ResumeTiming();
+            }
+        }
+    }
+    setCounters(state, with, without);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ErrorManager::instance().setFatalHandler([](Msg) { std::exit(1); });
+    if (!loadOwnerPasswordSetting())
+        return 1;
+    for (const char* size : {"1k", "1m"}) {
+        if (!QFileInfo::exists(dataDir(QString::fromLatin1(size)) + "/Notivar.TPS"))
+            continue;
+        benchmark::RegisterBenchmark((std::string("page/") + size).c_str(), BM_Page, size)
+            ->ArgsProduct({{0, 1, 2}, {0, 1}})
+            ->ArgNames({"words", "next"})
+            ->Iterations(size[1] == 'k' ? 200 : 15)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("write/") + size).c_str(), BM_Write, size)
+            ->DenseRange(0, 2)
+            ->ArgName("op")
+            ->Iterations(40)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    globals::wipeOwnerPassword();
+    return 0;
+}
