@@ -8,6 +8,8 @@
 #include "store/inout/JsonReader.h"
 #include "store/inout/NameTable.h"
 
+#include "store/ServerSetting.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -179,7 +181,8 @@ Outcome Importer::scan(ImportSummary& summary, const ImportOptions& options,
     summary = {};
     Uses uses(m_context, false);
     Plan plan;
-    const bool exists = QFileInfo::exists(storePath(FileId::Notivar));
+    // A dry run makes no record files; a server's tables are there to read.
+    const bool exists = usesServer() || QFileInfo::exists(storePath(FileId::Notivar));
     Outcome out = loadStore(plan, exists);
     if (!out.ok())
         return out;

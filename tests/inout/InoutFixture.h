@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/ServerSetting.h"
 #include "store/StoreFixture.h"
 
 #include "store/Context.h"
@@ -83,7 +84,8 @@ inline qint64 rowCount(Context& ctx, TableId table) {
     qint64 n = 0;
     TableManager& t = ctx.table(table);
     t.open();
-    if (table == TableId::UpDate && !QFile::exists(QString::fromLatin1(fileName(FileId::UpDate)))) {
+    if (table == TableId::UpDate && !usesServer() &&
+        !QFile::exists(QString::fromLatin1(fileName(FileId::UpDate)))) {
         t.close();
         return 0;
     }
