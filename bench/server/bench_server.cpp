@@ -16,6 +16,8 @@
 #include "store/TableManager.h"
 #include "store/TivetBrowseView.h"
 
+#include "bench/BenchTiming.h"
+
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
@@ -29,10 +31,9 @@
 
 using namespace notivar;
 using namespace notivar::store;
+using namespace notivar::bench;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The raw side: one connection, statements prepared once, text parameters.
 struct Raw {
@@ -127,49 +128,6 @@ Store& store(const char* size) {
         s->raw = std::make_unique<Raw>(schema);
     }
     return *s;
-}
-
-void setCounters(benchmark::State& state, double oursUs, double rawUs) {
-    state.counters["ours_us"] = oursUs;
-    state.counters["raw_us"] = rawUs;
-    state.counters["ours_over_raw"] = oursUs / rawUs;
-}
-
-void report(benchmark::State& state, Clock::time_point oursStart, Clock::time_point oursEnd,
-            const std::function<void()>& raw) {
-    const auto iterations = state.iterations();
-    const double oursUs =
-        std::chrono::duration<double, std::micro>(oursEnd - oursStart).count() / iterations;
-    const auto start = Clock::now();
-    for (benchmark::IterationCount i = 0; i < iterations; ++i)
-        raw();
-    const double rawUs =
-        std::chrono::duration<double, std::micro>(Clock::now() - start).count() / iterations;
-    setCounters(state, oursUs, rawUs);
-}
-
-double median(std::vector<double>& v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-void alternate(benchmark::State& state, const std::function<void()>& ours,
-               const std::function<void()>& raw) {
-    std::vector<double> oursUs;
-    std::vector<double> rawUs;
-    for (auto _ : state) {
-        const auto a = Clock::now();
-        ours();
-        const auto b = Clock::now();
-        state.PauseTiming();
-        const auto c = Clock::now();
-        raw();
-        const auto d = Clock::now();
-        state.ResumeTiming();
-        oursUs.push_back(std::chrono::duration<double, std::micro>(b - a).count());
-        rawUs.push_back(std::chrono::duration<double, std::micro>(d - c).count());
-    }
-    setCounters(state, median(oursUs), median(rawUs));
 }
 
 const Key kOrders[] = {Key::TivetRecordNumber, Key::TivetOsCatTitle, Key::TivetCatOsTitle,

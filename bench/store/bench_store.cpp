@@ -17,6 +17,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include "bench/BenchTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -30,6 +32,7 @@
 
 using namespace notivar;
 using namespace notivar::store;
+using namespace notivar::bench;
 
 namespace {
 
@@ -162,56 +165,6 @@ int bindRecord(sqlite3_stmt* st, const RecordBuffer& r) {
                 sqlite3_bind_blob(st, i++, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
     return i;
-}
-
-using Clock = std::chrono::steady_clock;
-
-void setCounters(benchmark::State& state, double oursUs, double rawUs) {
-    state.counters["ours_us"] = oursUs;
-    state.counters["raw_us"] = rawUs;
-    state.counters["ours_over_raw"] = oursUs / rawUs;
-}
-
-// Reads: times the raw statements for as many iterations as ours ran, and
-// reports both per-iteration means and their ratio.
-void report(benchmark::State& state, Clock::time_point oursStart, Clock::time_point oursEnd,
-            const std::function<void()>& raw) {
-    const auto iterations = state.iterations();
-    const double oursUs =
-        std::chrono::duration<double, std::micro>(oursEnd - oursStart).count() / iterations;
-    const auto start = Clock::now();
-    for (benchmark::IterationCount i = 0; i < iterations; ++i)
-        raw();
-    const double rawUs =
-        std::chrono::duration<double, std::micro>(Clock::now() - start).count() / iterations;
-    setCounters(state, oursUs, rawUs);
-}
-
-double median(std::vector<double>& v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// Writes: each iteration runs ours and then the raw statements, so both meet
-// the disk in the same state; a commit's cost is the file system's sync and
-// varies a lot from one to the next, so the counters are per-call medians.
-void alternate(benchmark::State& state, const std::function<void()>& ours,
-               const std::function<void()>& raw) {
-    std::vector<double> oursUs;
-    std::vector<double> rawUs;
-    for (auto _ : state) {
-        const auto a = Clock::now();
-        ours();
-        const auto b = Clock::now();
-        state.PauseTiming();
-        const auto c = Clock::now();
-        raw();
-        const auto d = Clock::now();
-        state.ResumeTiming();
-        oursUs.push_back(std::chrono::duration<double, std::micro>(b - a).count());
-        rawUs.push_back(std::chrono::duration<double, std::micro>(d - c).count());
-    }
-    setCounters(state, median(oursUs), median(rawUs));
 }
 
 const Key kOrders[] = {Key::TivetRecordNumber, Key::TivetOsCatTitle, Key::TivetCatOsTitle,

@@ -1,0 +1,65 @@
+#pragma once
+
+// How the store benchmarks time our call beside the raw engine's doing the
+// same work in the same run; counters ours_us, raw_us and ours_over_raw.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace notivar::bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline void setCounters(benchmark::State& state, double oursUs, double rawUs) {
+    state.counters["ours_us"] = oursUs;
+    state.counters["raw_us"] = rawUs;
+    state.counters["ours_over_raw"] = oursUs / rawUs;
+}
+
+// Reads: times the raw statements for as many iterations as ours ran, and
+// reports both per-iteration means and their ratio.
+inline void report(benchmark::State& state, Clock::time_point oursStart,
+                   Clock::time_point oursEnd, const std::function<void()>& raw) {
+    const auto iterations = state.iterations();
+    const double oursUs =
+        std::chrono::duration<double, std::micro>(oursEnd - oursStart).count() / iterations;
+    const auto start = Clock::now();
+    for (benchmark::IterationCount i = 0; i < iterations; ++i)
+        raw();
+    const double rawUs =
+        std::chrono::duration<double, std::micro>(Clock::now() - start).count() / iterations;
+    setCounters(state, oursUs, rawUs);
+}
+
+inline double median(std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Writes: each iteration runs ours and then the raw statements, so both meet
+// the disk in the same state; a commit's cost varies a lot from one to the
+// next, so the counters are per-call medians.
+inline void alternate(benchmark::State& state, const std::function<void()>& ours,
+                      const std::function<void()>& raw) {
+    std::vector<double> oursUs;
+    std::vector<double> rawUs;
+    for (auto _ : state) {
+        const auto a = Clock::now();
+        ours();
+        const auto b = Clock::now();
+        state.PauseTiming();
+        const auto c = Clock::now();
+        raw();
+        const auto d = Clock::now();
+        state.ResumeTiming();
+        oursUs.push_back(std::chrono::duration<double, std::micro>(b - a).count());
+        rawUs.push_back(std::chrono::duration<double, std::micro>(d - c).count());
+    }
+    setCounters(state, median(oursUs), median(rawUs));
+}
+
+} // namespace notivar::bench
