@@ -4,6 +4,7 @@
 #include "store/PostgresSearch.h"
 #include "store/ServerSetting.h"
 #include "store/SqlSchema.h"
+#include "store/StoreErrors.h"
 
 #include <libpq-fe.h>
 
@@ -155,7 +156,7 @@ EngineStatus PostgresEngine::open(const QString&, const OpenOptions& options) {
     }
     if (m_options.write && m_readOnly) {
         close();
-        return {Fault::ReadOnly, {QStringLiteral("Access Denied"), 5}, {}};
+        return {Fault::ReadOnly, storeError(StoreError::AccessDenied), {}};
     }
     return {};
 }
@@ -228,7 +229,7 @@ void PostgresEngine::close() {
 EngineStatus PostgresEngine::run(const QByteArray& sqlText, const QVariantList& params,
                                  Result& result, std::optional<TableId> table) {
     if (!m_conn)
-        return {Fault::Other, {QStringLiteral("File Not Open"), 37}, {}};
+        return {Fault::Other, storeError(StoreError::FileNotOpen), {}};
     if (m_transactionLost)
         return lostConnection();
 
@@ -340,9 +341,9 @@ EngineStatus PostgresEngine::prepareTable(TableId table, bool create) {
     if (exists)
         return checkKeys(table);
     if (!create)
-        return {Fault::Missing, {QStringLiteral("File Not Found"), 2}, {}};
+        return {Fault::Missing, storeError(StoreError::FileNotFound), {}};
     if (m_readOnly)
-        return {Fault::ReadOnly, {QStringLiteral("Access Denied"), 5}, {}};
+        return {Fault::ReadOnly, storeError(StoreError::AccessDenied), {}};
     st = createTable(table);
     if (!st.ok()) {
         rollback();
@@ -422,7 +423,7 @@ EngineStatus PostgresEngine::checkKeys(TableId table) {
     for (const KeyDef& k : tableInfo(table).keys)
         if (!k.primary && !present.contains(sql::indexName(k.key).toLower()))
             return {Fault::Corrupt,
-                    {QStringLiteral("Key %1 is missing or changed").arg(k.name), 0},
+                    storeError(StoreError::KeyMissingOrChanged, QString::fromLatin1(k.name)),
                     {}};
     QString recorded;
     st = recordedFold(recorded);
@@ -446,7 +447,7 @@ EngineStatus PostgresEngine::adoptFold(const QString& recorded) {
     // As the file engine: the schema's recorded locale is every station's;
     // a later ICU refolds, an earlier one reads but writes no keys.
     const EngineStatus refold{
-        Fault::Corrupt, {QStringLiteral("Keys were folded by another version"), 0}, {}};
+        Fault::Corrupt, storeError(StoreError::FoldedByOtherVersion), {}};
     if (recorded == m_collator.identity())
         return {};
     const QString locale = Collator::localeOf(recorded);
@@ -500,7 +501,7 @@ EngineStatus PostgresEngine::refold(TableId table) {
 
 EngineStatus PostgresEngine::rebuildKeys(TableId table) {
     if (!m_conn || m_readOnly)
-        return {Fault::ReadOnly, {QStringLiteral("Access Denied"), 5}, {}};
+        return {Fault::ReadOnly, storeError(StoreError::AccessDenied), {}};
     if (m_keysForeign)
         return foldChanged();
     EngineStatus st = exec("BEGIN");
@@ -688,7 +689,7 @@ EngineStatus PostgresEngine::updateRecord(const RecordBuffer& record, Position p
         st = recordedFold(recorded);
         if (st.ok() && recorded != m_collator.identity())
             return foldChanged();
-        return {Fault::NoRow, {QStringLiteral("Record Changed By Another Station"), 89}, {}};
+        return {Fault::NoRow, storeError(StoreError::ChangedByOther), {}};
     }
     version = integer(r.get(), 0, 0);
     return {};
@@ -707,7 +708,7 @@ EngineStatus PostgresEngine::deleteRecord(TableId table, Position position,
     if (!st.ok())
         return st;
     if (qstrcmp(PQcmdTuples(r.get()), "0") == 0)
-        return {Fault::NoRow, {QStringLiteral("Record Not Available"), 33}, {}};
+        return {Fault::NoRow, storeError(StoreError::RecordNotAvailable), {}};
     return {};
 }
 
@@ -718,7 +719,7 @@ EngineStatus PostgresEngine::fetchPosition(Position position, RecordBuffer& out,
     if (!st.ok())
         return st;
     if (PQntuples(r.get()) == 0)
-        return {Fault::NoRow, {QStringLiteral("Record Not Found"), 35}, {}};
+        return {Fault::NoRow, storeError(StoreError::RecordNotFound), {}};
     readRecord(r.get(), 0, out, version);
     return {};
 }
@@ -739,7 +740,7 @@ EngineStatus PostgresEngine::fetchKey(Key key, const RecordBuffer& values, Recor
     if (!st.ok())
         return st;
     if (PQntuples(r.get()) == 0)
-        return {Fault::NoRow, {QStringLiteral("Record Not Found"), 35}, {}};
+        return {Fault::NoRow, storeError(StoreError::RecordNotFound), {}};
     readRecord(r.get(), 0, out, version);
     position = out.fieldValue(1).toLongLong();
     return {};
@@ -819,7 +820,7 @@ EngineStatus PostgresEngine::browseRow(Key order, Position position, BrowseRow& 
     if (!st.ok())
         return st;
     if (PQntuples(r.get()) == 0)
-        return {Fault::NoRow, {QStringLiteral("Record Not Found"), 35}, {}};
+        return {Fault::NoRow, storeError(StoreError::RecordNotFound), {}};
     readBrowseRow(r.get(), 0, static_cast<int>(sql::keyColumns(order).size()), row);
     return {};
 }
