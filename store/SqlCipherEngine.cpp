@@ -285,8 +285,18 @@ EngineStatus SqlCipherEngine::prepareTable(TableId table, bool create) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         int rc;
         const bool exists = tableExists(table, rc);
-        if (rc != SQLITE_OK)
-            return fail(rc);
+        if (rc != SQLITE_OK) {
+            EngineStatus st = fail(rc);
+            if (st.fault != Fault::NotDatabase || attempt > 0)
+                return st;
+            // Another station created the file between our open and now.
+            bool fresh = false;
+            close();
+            st = openOnce(fresh);
+            if (!st.ok())
+                return st;
+            continue;
+        }
         if (exists)
             return checkKeys(table);
         if (!create)

@@ -55,6 +55,7 @@ private slots:
     void cipheredFileNeedsItsPassword_data();
     void cipheredFileNeedsItsPassword();
     void keyDerivedOncePerFile();
+    void otherStationCreatesFileFirst();
     void readOnlyFileFallsBack();
     void missingKeyRebuilt();
     void damagedIndexPageRecoveredByCopy();
@@ -152,6 +153,24 @@ void TestStoreFiles::keyDerivedOncePerFile() {
         ctx.relation(TableId::Tivet).close();
     }
     QCOMPARE(KeyCache::instance().derivations() - before, 1);
+}
+
+void TestStoreFiles::otherStationCreatesFileFirst() {
+    // Both open the missing file; the other one writes it first, under its
+    // own salt, before this one has looked at it.
+    StoreFixture f("pw");
+    Engine::OpenOptions create;
+    create.create = true;
+    SqlCipherEngine late(FileId::Notivar), early(FileId::Notivar);
+    QVERIFY(late.open(f.path("Notivar.TPS"), create).ok());
+    QVERIFY(early.open(f.path("Notivar.TPS"), create).ok());
+    QVERIFY(early.prepareTable(TableId::Tivet, true).ok());
+    early.close();
+    const EngineStatus st = late.prepareTable(TableId::Tivet, true);
+    QVERIFY2(st.ok(), qPrintable(st.error.errorText()));
+    qint64 highest = -1;
+    QVERIFY(late.highestNumber(TableId::Tivet, highest).ok());
+    QCOMPARE(highest, 0);
 }
 
 void TestStoreFiles::readOnlyFileFallsBack() {

@@ -87,7 +87,10 @@ void TestStoreStations::concurrentInsertsGetDistinctNumbers() {
     QSet<int> numbers;
     for (const auto& p : running) {
         QVERIFY(p->waitForFinished(120000));
-        QCOMPARE(p->exitCode(), 0);
+        QVERIFY2(p->exitCode() == 0,
+                 qPrintable(QStringLiteral("exit %1: %2")
+                                .arg(p->exitCode())
+                                .arg(QString::fromLocal8Bit(p->readAllStandardError()))));
         for (const QByteArray& line : p->readAllStandardOutput().split('\n'))
             if (!line.isEmpty())
                 numbers.insert(line.toInt());
