@@ -390,9 +390,11 @@ EngineStatus SqlCipherSearch::state(SearchIndexState& out) {
     return highestEntry(out.highest);
 }
 
+// Index writes go through the engine, so they take their turn in the
+// stations' write queue like every other write.
 EngineStatus SqlCipherSearch::drop() {
     finalizeAll();
-    EngineStatus st = exec("BEGIN IMMEDIATE");
+    EngineStatus st = m_engine.begin(true);
     for (const char* trigger : kTriggers)
         if (st.ok())
             st = exec(QByteArray("DROP TRIGGER IF EXISTS ") + trigger);
@@ -405,9 +407,9 @@ EngineStatus SqlCipherSearch::drop() {
     if (st.ok())
         st = exec("DELETE FROM notivar_meta WHERE name IN ('search', 'search_upto')");
     if (st.ok())
-        st = exec("COMMIT");
+        st = m_engine.commit();
     if (!st.ok())
-        exec("ROLLBACK");
+        m_engine.rollback();
     return st;
 }
 
@@ -415,7 +417,7 @@ EngineStatus SqlCipherSearch::create() {
     EngineStatus st = drop();
     if (!st.ok())
         return st;
-    st = exec("BEGIN IMMEDIATE");
+    st = m_engine.begin(true);
     for (const QByteArray& s : schema())
         if (st.ok())
             st = exec(s);
@@ -426,14 +428,14 @@ EngineStatus SqlCipherSearch::create() {
         st = exec(QByteArray("INSERT OR REPLACE INTO notivar_meta VALUES ('search', '") +
                   kSearchVersion + "'), ('search_upto', '0')");
     if (st.ok())
-        st = exec("COMMIT");
+        st = m_engine.commit();
     if (!st.ok())
-        exec("ROLLBACK");
+        m_engine.rollback();
     return st;
 }
 
 EngineStatus SqlCipherSearch::buildStep(int rows, SearchIndexState& out) {
-    EngineStatus st = exec("BEGIN IMMEDIATE");
+    EngineStatus st = m_engine.begin(true);
     if (!st.ok())
         return st;
     auto step = [&]() -> EngineStatus {
@@ -486,9 +488,9 @@ EngineStatus SqlCipherSearch::buildStep(int rows, SearchIndexState& out) {
     };
     st = step();
     if (st.ok())
-        st = exec("COMMIT");
+        st = m_engine.commit();
     if (!st.ok()) {
-        exec("ROLLBACK");
+        m_engine.rollback();
         return st;
     }
     return state(out);

@@ -6,6 +6,7 @@
 #include "platform/core/Pictures.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace notivar;
@@ -107,19 +108,19 @@ void TestInout::roundTripIsByteIdentical() {
     const auto f = ExportFormat(format);
     const QString name = QStringLiteral("entries.") + exportSuffix(f);
     QByteArray first;
-    QString file;
+    // Its own folder: the server run of this suite may be at this case too.
+    const QTemporaryDir outside;
+    const QString file = outside.filePath(name);
     {
         StoreFixture fx(kPassword);
         Context ctx;
         fillAwkwardStore(ctx);
         first = test::exportAll(ctx, f);
-        file = QDir::temp().filePath(QStringLiteral("notivar-roundtrip-") + name);
         test::writeFile(file, first);
     }
     StoreFixture fx(kPassword);
     Context ctx;
     const Imported r = importFile(ctx, file);
-    QFile::remove(file);
     QVERIFY2(r.outcome.ok(), qPrintable(r.outcome.error.text));
     QVERIFY2(r.summary.problems.isEmpty(), qPrintable(problemsText(r.summary)));
     QVERIFY(r.summary.written);

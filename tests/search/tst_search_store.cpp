@@ -10,6 +10,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 
@@ -107,6 +108,7 @@ private slots:
     void badQueriesNeverReachSqlAsText();
     void renameTriggersReadThroughTheKeys();
     void anotherStationWritingMeanwhile();
+    void buildTakesItsTurnBehindASlowWriter();
 };
 
 void TestSearchStore::parses_data() {
@@ -442,6 +444,35 @@ void TestSearchStore::anotherStationWritingMeanwhile() {
     QCOMPARE(matches, 150);
     QCOMPARE(found(s, "before").size(), 200);
     QCOMPARE(problems(s), QStringList{});
+}
+
+void TestSearchStore::buildTakesItsTurnBehindASlowWriter() {
+    // A station whose every commit is slow and that asks again at once: the
+    // build must queue behind it, not poll for the moment SQLite's lock is free.
+    NOTIVAR_FILES_ONLY();
+    StoreFixture fx(kPassword);
+    qputenv("NOTIVAR_LOCK_RECOVER_MS", "1500");
+    const auto restore = qScopeGuard([] { qunsetenv("NOTIVAR_LOCK_RECOVER_MS"); });
+    Context ctx;
+    SearchSession s(ctx);
+    QVERIFY(s.open());
+    for (int i = 0; i < 50; ++i)
+        entry(ctx, QStringLiteral("Entry %1").arg(i), "held up");
+    QProcess station;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("NOTIVAR_TEST_PASSWORD", QString::fromLatin1(kPassword));
+    station.setProcessEnvironment(env);
+    station.start(QStringLiteral(STORE_STATION), {"hold", "40", "200"});
+    QVERIFY(station.waitForReadyRead(20000));
+    QCOMPARE(station.readLine().trimmed(), QByteArray("holding"));
+    SearchIndexState state;
+    EngineStatus st = s.prepare(state);
+    while (st.ok() && !state.complete())
+        st = s.index()->buildStep(20, state);
+    station.kill();
+    station.waitForFinished();
+    QVERIFY2(st.ok(), qPrintable(st.error.errorText()));
+    QCOMPARE(found(s, "held").size(), 50);
 }
 
 QTEST_GUILESS_MAIN(TestSearchStore)

@@ -2,6 +2,8 @@
 //   store_station insert <count> <tag>   adds entries, prints each number
 //   store_station change <number> <title> changes an entry's title
 //   store_station lock <ms>              holds Notivar.TPS locked, prints "locked"
+//   store_station hold <ms> <times>      takes its turn to write <times> times,
+//                                        each held <ms>, prints "holding" once
 // The owner password comes from NOTIVAR_TEST_PASSWORD.
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
@@ -68,6 +70,23 @@ int main(int argc, char** argv) {
             return 6;
         setFieldText(ctx.tivet().title, args.value(3));
         status = rel.update(false) == UpdateResult::Ok ? 0 : 7;
+    } else if (command == "hold") {
+        // A writer whose commits are slow (a loaded disk) and that asks again
+        // at once: SQLite's lock is free only for a moment between them.
+        if (!t.ensureOpen())
+            return 8;
+        Engine& e = ctx.engine(FileId::Notivar);
+        for (int i = 0; i < args.value(3).toInt(); ++i) {
+            if (!e.begin(true).ok())
+                return 10;
+            if (i == 0) {
+                std::printf("holding\n");
+                std::fflush(stdout);
+            }
+            QThread::msleep(args[2].toULong());
+            if (!e.commit().ok())
+                return 11;
+        }
     } else if (command == "lock") {
         if (!t.ensureOpen())
             return 8;
