@@ -226,9 +226,8 @@ private slots:
             QCOMPARE(numbers(w), QList<int>{disk});
         // Emptied: nothing shown, nothing searched.
         type(w, "");
-        QTest::qWait(SearchTivetWindow::kPauseMs + 50);
+        QTRY_COMPARE(w->note(), QString());
         QCOMPARE(w->model()->rowCount(), 0);
-        QCOMPARE(w->note(), QString());
         QVERIFY(fx.forms.presenter.asked().isEmpty());
     }
 
