@@ -188,6 +188,24 @@ QByteArray wordNear(Raw& raw, const QStringList& vocabulary, double target, qint
     return best;
 }
 
+// The copy without the index, made from the indexed store when a fresh one
+// is wanted without generating the data again: the index's pages go on the
+// free list, which later writes take from as they would from the end.
+void makePlainCopy(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    if (!QFile::copy(from + "/Notivar.TPS", to + "/Notivar.TPS")) {
+        std::fprintf(stderr, "%s: copy failed\n", qPrintable(to));
+        return;
+    }
+    SqlCipherEngine e(FileId::Notivar);
+    EngineStatus st = e.open(to + "/Notivar.TPS", {});
+    if (st.ok())
+        st = e.searchIndex()->drop();
+    std::fprintf(stderr, "%s: copy without the index %s\n", qPrintable(to),
+                 st.ok() ? "made" : qPrintable(st.error.errorText()));
+    e.close();
+}
+
 Store& store(const QString& name) {
     static std::map<QString, std::unique_ptr<Store>> stores;
     auto& s = stores[name];
@@ -215,6 +233,9 @@ Store& store(const QString& name) {
     s->raw.db = rawOpen(QDir::current().absoluteFilePath("Notivar.TPS"));
 
     const QString plainDir = dataDir(name + "-plain");
+    if (!QFileInfo::exists(plainDir + "/Notivar.TPS") &&
+        qEnvironmentVariableIsSet("NOTIVAR_BENCH_MAKE_PLAIN"))
+        makePlainCopy(dataDir(name), plainDir);
     if (QFileInfo::exists(plainDir + "/Notivar.TPS")) {
         QDir::setCurrent(plainDir);
         s->plain = std::make_unique<Context>();
@@ -347,6 +368,15 @@ void BM_Write(benchmark::State& state, const char* size) {
         ctx.table(TableId::Tivet).fetchByPosition(number);
         ctx.relation(TableId::Tivet).deleteRecord();
     };
+    // Pages each side writes to the file: a commit's cost is mostly its
+    // journal and the syncs, which grow with them.
+    std::vector<double> pagesWith, pagesWithout;
+    auto pagesWritten = [](Context& ctx) {
+        int now = 0, high = 0;
+        sqlite3_db_status(static_cast<SqlCipherEngine&>(ctx.engine(FileId::Notivar)).handle(),
+                          SQLITE_DBSTATUS_CACHE_WRITE, &now, &high, 0);
+        return now;
+    };
     for (auto _ : state) {
         for (int side = 0; side < 2; ++side) {
             Context& ctx = side == 0 ? *s.ctx : *s.plain;
@@ -357,6 +387,7 @@ void BM_Write(benchmark::State& state, const char* size) {
                 n = add(ctx);
                 state.ResumeTiming();
             }
+            const int pages = pagesWritten(ctx);
             const auto t0 = Clock::now();
             if (op == 0)
                 n = add(ctx);
@@ -365,6 +396,7 @@ void BM_Write(benchmark::State& state, const char* size) {
             else
                 remove(ctx, n);
             into.push_back(us(t0, Clock::now()));
+            (side == 0 ? pagesWith : pagesWithout).push_back(pagesWritten(ctx) - pages);
             if (op != 2) {
                 state.PauseTiming();
                 remove(ctx, n);
@@ -373,6 +405,8 @@ void BM_Write(benchmark::State& state, const char* size) {
         }
     }
     setCounters(state, with, without);
+    state.counters["pages_ours"] = median(pagesWith);
+    state.counters["pages_raw"] = median(pagesWithout);
 }
 
 } // namespace
