@@ -41,7 +41,7 @@ ImportPreview::ImportPreview(const QString& fileName, const store::inout::Import
         return;
     }
     m_controls = WindowControls::build(*layout, this);
-    WindowBehaviour::install(m_controls);
+    WindowBehaviour* behaviour = WindowBehaviour::install(m_controls);
     setWindowFlags((layout->windowFlags() & ~Qt::Window) | Qt::Dialog);
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(layout->title.arg(QFileInfo(fileName).fileName()));
@@ -99,6 +99,10 @@ ImportPreview::ImportPreview(const QString& fileName, const store::inout::Import
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     if (auto* cancel = m_controls->get<QPushButton>(QStringLiteral("?CANCEL")))
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Help asks for the button's keyword, the topic on importing.
+    if (auto* help = m_controls->get<QPushButton>(QStringLiteral("?HELP")))
+        connect(help, &QPushButton::clicked, this,
+                [behaviour, help] { behaviour->requestHelp(behaviour->helpKeywordFor(help)); });
     updateButton();
 }
 

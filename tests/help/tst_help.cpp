@@ -1,6 +1,7 @@
 #include "platform/help/HelpBrowser.h"
 #include "platform/help/HelpEngine.h"
 #include "platform/help/HelpWindow.h"
+#include "platform/widgets/WindowLayout.h"
 
 #include <QApplication>
 #include <QHelpContentWidget>
@@ -14,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using notivar::ControlDef;
+using notivar::MenuItemDef;
+using notivar::WindowLayout;
 using notivar::help::HelpEngine;
 using notivar::help::HelpWindow;
 
@@ -40,6 +44,7 @@ private slots:
     void collectionHoldsTopic();
     void collectionHoldsIndexKeywords();
     void topicLinksResolve();
+    void layoutTopicsExist();
     void showKeyword_data();
     void showKeyword();
     void contentsAndSearch();
@@ -72,6 +77,8 @@ void TestHelp::collectionHoldsTopic_data() {
                                    << "The Category Form";
     QTest::newRow("os form") << "UpdateOpSys"
                              << "The Operating-System Form";
+    QTest::newRow("print, export, import") << "PrintExportImport"
+                                           << "Printing, Exporting and Importing";
     QTest::newRow("data files") << "DataFiles"
                                 << "Data Files, Owner Password and Sharing";
     QTest::newRow("how to use help") << "HowToUseHelp"
@@ -125,6 +132,38 @@ void TestHelp::topicLinksResolve() {
     }
 }
 
+// A window, control or menu command asks for a topic by its id ("~Id"): an
+// id the help file does not hold shows the reader a note instead of help.
+void TestHelp::layoutTopicsExist() {
+    QHelpEngineCore core(HelpEngine::defaultHelpFile());
+    core.setReadOnly(true);
+    QVERIFY(core.setupData());
+    QStringList asked;
+    std::function<void(const QList<MenuItemDef>&)> menuTopics =
+        [&](const QList<MenuItemDef>& items) {
+            for (const MenuItemDef& item : items) {
+                asked << item.help;
+                menuTopics(item.items);
+            }
+        };
+    const QStringList layouts = WindowLayout::embedded();
+    QVERIFY(layouts.contains(QStringLiteral("ImportPreview")));
+    for (const QString& name : layouts) {
+        const std::optional<WindowLayout> layout = WindowLayout::load(name);
+        QVERIFY2(layout, qPrintable(name));
+        asked << layout->help;
+        for (const ControlDef& control : layout->controls)
+            asked << control.help;
+        menuTopics(layout->menus);
+    }
+    asked.removeDuplicates();
+    QVERIFY(asked.contains(QStringLiteral("~PrintExportImport")));
+    for (const QString& keyword : std::as_const(asked)) {
+        if (keyword.startsWith(QLatin1Char('~')))
+            QVERIFY2(core.documentsForIdentifier(keyword.mid(1)).size() == 1, qPrintable(keyword));
+    }
+}
+
 void TestHelp::showKeyword_data() {
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QString>("title");
@@ -141,6 +180,10 @@ void TestHelp::showKeyword_data() {
                                      << "The Category Form" << false;
     QTest::newRow("~UpdateOpSys") << "~UpdateOpSys"
                                   << "The Operating-System Form" << false;
+    QTest::newRow("~PrintExportImport") << "~PrintExportImport"
+                                        << "Printing, Exporting and Importing" << false;
+    QTest::newRow("Import preview") << "Import preview"
+                                    << "Printing, Exporting and Importing" << true;
     QTest::newRow("Browse") << "Browse"
                             << "The Entry List" << true;
     QTest::newRow("Contents") << "Contents"
@@ -175,7 +218,7 @@ void TestHelp::contentsAndSearch() {
     auto* tree = help.window()->findChild<QHelpContentWidget*>(QStringLiteral("?CONTENTSTREE"));
     QVERIFY(tree);
     QTRY_VERIFY(tree->model()->rowCount() == 1);
-    QCOMPARE(tree->model()->rowCount(tree->model()->index(0, 0)), 8);
+    QCOMPARE(tree->model()->rowCount(tree->model()->index(0, 0)), 9);
     QTRY_COMPARE(tree->currentIndex().data().toString(), QStringLiteral("Notivar Help Contents"));
 
     // Choosing a topic in the contents shows it.
@@ -373,6 +416,8 @@ void TestHelp::screenshot() {
     QTRY_VERIFY(tree->currentIndex().isValid());
     QVERIFY(QTest::qWaitForWindowExposed(help.window()));
     QVERIFY(help.window()->grab().save(dir + QStringLiteral("/help-browse.png")));
+    help.showKeyword(QStringLiteral("~PrintExportImport"));
+    QVERIFY(help.window()->grab().save(dir + QStringLiteral("/help-printexport.png")));
     help.showKeyword(QStringLiteral("Category"));
     auto* list = help.window()->findChild<QHelpIndexWidget*>(QStringLiteral("?INDEXLIST"));
     QTRY_VERIFY(list->currentIndex().isValid());

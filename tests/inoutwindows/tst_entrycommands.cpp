@@ -6,6 +6,7 @@
 #include "app/inout/EntryCommands.h"
 #include "app/inout/FileChooser.h"
 #include "app/inout/ImportPreview.h"
+#include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "store/inout/SingleEntry.h"
 
@@ -81,6 +82,7 @@ private slots:
     void exportInTheChosenFormat();
     void importThroughPreview();
     void importCancelledAtPreview();
+    void previewAsksForItsTopic();
     void previewShowsThePages();
     void nothingToPrint();
 };
@@ -204,6 +206,28 @@ void TestEntryCommands::importCancelledAtPreview() {
     QCOMPARE(test::rowCount(ctx, TableId::Tivet), 0);
     QCOMPARE(list.added, 0);
     QVERIFY(fx.presenter.asked().isEmpty());
+}
+
+// F1 anywhere in the preview, and its Help button, open the topic on
+// importing, not the contents.
+void TestEntryCommands::previewAsksForItsTopic() {
+    QStringList asked;
+    WindowBehaviour::setDefaultHelpRequester([&](const QString& k) { asked << k; });
+    inout::ImportSummary summary;
+    summary.rows = summary.newEntries = 1;
+    summary.preview.append(inout::ImportEntry{});
+    inoutwindows::ImportPreview preview(QStringLiteral("in.csv"), summary);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowActive(&preview));
+    WindowControls* c = preview.controls();
+    for (const char* focus : {"?PREVIEW", "?HELP"}) {
+        QWidget* control = c->get<QWidget>(QLatin1String(focus));
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_F1);
+    }
+    c->get<QPushButton>("?HELP")->click();
+    WindowBehaviour::setDefaultHelpRequester({});
+    QCOMPARE(asked, QStringList(3, QStringLiteral("~PrintExportImport")));
 }
 
 void TestEntryCommands::previewShowsThePages() {
