@@ -748,9 +748,20 @@ EngineStatus PostgresEngine::fetchKey(Key key, const RecordBuffer& values, Recor
 
 EngineStatus PostgresEngine::readOrderedRows(const QByteArray& sqlText, Key key, Seek seek,
                                              const KeyTuple& from, int limit, Result& result) {
-    QVariantList params = tupleParams(boundTupleFor(key, seek, from));
-    params.append(limit);
-    return run(sqlText, params, result);
+    // The page size goes into the text, not a parameter: with LIMIT unknown
+    // the server prices the cached plan as reading a tenth of the table,
+    // so on a large one it plans every page afresh (a quarter of a
+    // millisecond at 1,000,000 entries) instead of reusing its plan. There
+    // are only a few page sizes, so only a few statements.
+    static const QByteArray kLimitMark = " LIMIT ?";
+    const QVariantList params = tupleParams(boundTupleFor(key, seek, from));
+    if (!sqlText.endsWith(kLimitMark)) {
+        QVariantList withLimit = params;
+        withLimit.append(limit);
+        return run(sqlText, withLimit, result);
+    }
+    return run(sqlText.chopped(kLimitMark.size()) + " LIMIT " + QByteArray::number(limit), params,
+               result);
 }
 
 EngineStatus PostgresEngine::readOrdered(Key key, Seek seek, const KeyTuple& from, int limit,
