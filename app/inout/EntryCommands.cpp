@@ -126,13 +126,16 @@ void EntryCommands::exportPdf() {
     path = withSuffix(path, "pdf");
     print::EntryPrintJob job(*source, heading(*source));
     bool written;
+    ErrorInfo fileError;
     {
         ProgressWindow progress(m_frame,
                                 QStringLiteral("Writing %1…").arg(QFileInfo(path).fileName()));
-        written = print::exportPdf(job, m_printer.pageLayout(), path, progress.progress());
+        written = print::exportPdf(job, m_printer.pageLayout(), path, progress.progress(),
+                                   &fileError);
     }
     if (!written && !job.cancelled())
-        ErrorManager::instance().show(Msg::ExportError, path, job.outcome().error);
+        ErrorManager::instance().show(Msg::ExportError, path,
+                                      job.outcome().ok() ? fileError : job.outcome().error);
 }
 
 void EntryCommands::exportEntries() {

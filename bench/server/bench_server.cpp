@@ -84,12 +84,17 @@ QByteArray value(const QVariant& v) {
                                             : QByteArray::number(v.toLongLong());
 }
 
-QList<QByteArray> tupleValues(const KeyTuple& t, int limit) {
+// The values of a page's key; its size is in the statement's text, as the
+// engine writes it (a LIMIT parameter would make the server plan every call).
+QList<QByteArray> tupleValues(const KeyTuple& t) {
     QList<QByteArray> out;
     for (int i = 0; i < t.count; ++i)
         out.append(value(t.parts[i]));
-    out.append(QByteArray::number(limit));
     return out;
+}
+
+QByteArray sized(const QByteArray& pageSql, int limit) {
+    return pageSql.chopped(int(qstrlen(" LIMIT ?"))) + " LIMIT " + QByteArray::number(limit);
 }
 
 // The values of a record as the engine binds them: fields, then folded texts.
@@ -155,8 +160,8 @@ void BM_Page(benchmark::State& state, const char* size) {
     const auto oursEnd = Clock::now();
     if (rows.size() != 20)
         state.SkipWithError("short page");
-    const QByteArray q = sql::browse(order, Seek::After);
-    const QList<QByteArray> values = tupleValues(anchor.key, 20);
+    const QByteArray q = sized(sql::browse(order, Seek::After), 20);
+    const QList<QByteArray> values = tupleValues(anchor.key);
     report(state, oursStart, oursEnd, [&] { s.raw->run(q, values); });
 }
 
@@ -184,8 +189,8 @@ void BM_Locate(benchmark::State& state, const char* size) {
     const QByteArray before = sql::browse(order, Seek::Before);
     const QByteArray after = sql::browse(order, Seek::AtOrAfter);
     report(state, oursStart, oursEnd, [&] {
-        s.raw->run(before, tupleValues(from, 10));
-        s.raw->run(after, tupleValues(from, 11));
+        s.raw->run(sized(before, 10), tupleValues(from));
+        s.raw->run(sized(after, 11), tupleValues(from));
     });
 }
 

@@ -173,10 +173,24 @@ void TestPrint::cancelLeavesNoFile() {
     print::EntryPrintJob job(source, source.description());
     const QString path = fx.path("cancelled.pdf");
     // Cancelled while painting, after the pages were counted.
-    QVERIFY(!print::exportPdf(job, a5(), path,
-                              [](qint64 done, qint64 total) { return done < total / 2 + 100; }));
+    auto cancelHalfway = [](qint64 done, qint64 total) { return done < total / 2 + 100; };
+    QVERIFY(!print::exportPdf(job, a5(), path, cancelHalfway));
     QVERIFY(job.cancelled());
     QVERIFY(!QFile::exists(path));
+    // Over an earlier file of that name: the earlier file stays as it was.
+    const QByteArray earlier = "an earlier PDF the user kept";
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(earlier);
+    }
+    print::EntryPrintJob again(source, source.description());
+    QVERIFY(!print::exportPdf(again, a5(), path, cancelHalfway));
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), earlier);
+    QCOMPARE(QDir(fx.path(QString())).entryList({"cancelled.pdf*"}, QDir::Files),
+             QStringList{"cancelled.pdf"});
 }
 
 QTEST_MAIN(TestPrint)
