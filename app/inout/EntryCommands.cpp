@@ -9,6 +9,7 @@
 #include "store/Context.h"
 #include "store/inout/Exporter.h"
 #include "store/inout/Importer.h"
+#include "store/inout/SingleEntry.h"
 
 #include <QFileInfo>
 #include <QPrintDialog>
@@ -47,6 +48,9 @@ EntryCommands::EntryCommands(QWidget* frame, ProviderLookup provider, QPrinter& 
 EntryCommands::~EntryCommands() = default;
 
 QString EntryCommands::heading(const EntrySource& source) const {
+    // One entry names itself ("Entry 12"); a list says what it holds.
+    if (dynamic_cast<const store::inout::SingleEntry*>(&source))
+        return source.description().replace(0, 1, source.description().at(0).toUpper());
     return QStringLiteral("Entries %1").arg(source.description());
 }
 

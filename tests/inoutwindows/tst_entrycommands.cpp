@@ -91,15 +91,17 @@ void TestEntryCommands::exportPdfOfListOrHighlighted_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("first");
     QTest::addColumn<bool>("second");
-    QTest::newRow("every entry") << int(Yes) << true << true;
-    QTest::newRow("highlighted") << int(No) << false << true;
-    QTest::newRow("cancelled") << int(Cancel) << false << false;
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("every entry") << int(Yes) << true << true << "Entries by record number";
+    QTest::newRow("highlighted") << int(No) << false << true << "Entry 2";
+    QTest::newRow("cancelled") << int(Cancel) << false << false << QString();
 }
 
 void TestEntryCommands::exportPdfOfListOrHighlighted() {
     QFETCH(int, answer);
     QFETCH(bool, first);
     QFETCH(bool, second);
+    QFETCH(QString, heading);
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
     StoreFixture fx;
@@ -123,6 +125,7 @@ void TestEntryCommands::exportPdfOfListOrHighlighted() {
     const QString text = pdfText(path + ".pdf");
     QCOMPARE(text.contains("First entry"), first);
     QCOMPARE(text.contains("Second entry"), second);
+    QVERIFY2(text.contains(heading), qPrintable(text));
 }
 
 void TestEntryCommands::exportInTheChosenFormat() {
