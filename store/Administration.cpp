@@ -528,8 +528,9 @@ RekeyResult rekeyFiles(const QString& dir, const QByteArray& oldPassword,
         if (k.state != KeyState::Old)
             continue;
         // EXCLUSIVE: from here no station reads or writes the file until it
-        // is re-enciphered.
-        const EngineStatus st = execOn(k.engine->handle(), "BEGIN EXCLUSIVE");
+        // is re-enciphered. Taken in its turn behind the stations' writers,
+        // which otherwise could keep it out however long it waits.
+        const EngineStatus st = k.engine->beginExclusive();
         if (!st.ok()) {
             result.status = st;
             result.failedFile = k.file;
@@ -586,7 +587,7 @@ RekeyResult rekeyFiles(const QString& dir, const QByteArray& oldPassword,
             const QString path = filePath(dir, file);
             EngineStatus st = engine.open(path, passwordOptions(newPassword));
             if (st.ok())
-                st = execOn(engine.handle(), "BEGIN EXCLUSIVE");
+                st = engine.beginExclusive();
             if (st.ok())
                 st = rekeyOne(engine, file, path, oldPassword);
             restored = restored && st.ok();

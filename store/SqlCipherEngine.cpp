@@ -559,6 +559,16 @@ EngineStatus SqlCipherEngine::begin(bool immediate) {
     return st;
 }
 
+EngineStatus SqlCipherEngine::beginExclusive() {
+    if (!m_db)
+        return fail(SQLITE_MISUSE);
+    EngineStatus st = queueForWrite(std::chrono::steady_clock::now());
+    if (st.ok())
+        st = exec("BEGIN EXCLUSIVE");
+    writeDone();
+    return st;
+}
+
 EngineStatus SqlCipherEngine::commit() {
     const EngineStatus st = exec("COMMIT");
     writeDone();

@@ -48,6 +48,9 @@ public:
     EngineStatus rebuildKeys(TableId table) override;
 
     EngineStatus begin(bool immediate) override;
+    // BEGIN EXCLUSIVE once this station's turn in the write queue has come:
+    // then no station reads or writes the file until the transaction ends.
+    EngineStatus beginExclusive();
     EngineStatus commit() override;
     EngineStatus rollback() override;
     bool inTransaction() const override;

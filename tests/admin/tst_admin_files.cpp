@@ -128,6 +128,7 @@ private slots:
     void rekeyInterruptedBetweenFiles();
     void rekeySecondFileRefused();
     void rekeyRefusedWhileStationLocks();
+    void rekeyTakesItsTurnBehindASlowWriter();
     void rekeyRefusedPasswords_data();
     void rekeyRefusedPasswords();
     void rekeyLeavesNoOldKeyInProcess();
@@ -363,6 +364,32 @@ void TestAdminFiles::rekeyRefusedWhileStationLocks() {
     const QString dir = f.path(QString());
     for (TableId table : {TableId::Tivet, TableId::UpDate})
         QCOMPARE(recordCount(dir, table, "old pw"), 2);
+}
+
+void TestAdminFiles::rekeyTakesItsTurnBehindASlowWriter() {
+    // A station whose every commit is slow and that asks again at once.
+    const QByteArray password = "old pw";
+    AdminFixture f(password);
+    seedBothFiles(2);
+    QProcess station;
+    QProcessEnvironment stationEnv = f.environment();
+    stationEnv.insert("NOTIVAR_TEST_PASSWORD", QString::fromLatin1(password));
+    station.setProcessEnvironment(stationEnv);
+    station.setWorkingDirectory(f.path(QString()));
+    station.start(QStringLiteral(STORE_STATION), {"hold", "40", "200"});
+    QVERIFY(station.waitForReadyRead(30000));
+    QVERIFY(station.readAll().contains("holding"));
+
+    QProcessEnvironment env = f.environment();
+    env.insert("NOTIVAR_LOCK_RECOVER_MS", "300");
+    const AdminRun run =
+        f.admin({"rekey", "--new-password-file", f.writePasswordFile("new", "new pw")}, {}, env);
+    station.kill();
+    station.waitForFinished(30000);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    const QString dir = f.path(QString());
+    for (TableId table : {TableId::Tivet, TableId::UpDate})
+        QCOMPARE(recordCount(dir, table, "new pw"), 2);
 }
 
 void TestAdminFiles::rekeyRefusedPasswords_data() {
