@@ -10,6 +10,7 @@
 #include "platform/core/OwnerPasswordSetting.h"
 #include "store/Administration.h"
 #include "store/KeyCache.h"
+#include "store/SqlCipherEngine.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <vector>
@@ -100,6 +102,35 @@ void BM_Check(benchmark::State& state, const char* size) {
     alternate(
         state, [&] { sound = admin::checkFile(dir, FileId::Notivar).problems.isEmpty() && sound; },
         [&] { rawIntegrityCheck(admin::filePath(dir, FileId::Notivar)); });
+    if (!sound)
+        state.SkipWithError("the store is damaged");
+}
+
+// scan: the background damage check of a large file, every record and
+// every key read in short slices on a connection of its own; raw: one
+// quick_check, which the check does for small files, holding the read
+// lock (and so every station's commits) for its whole length.
+void BM_Scan(benchmark::State& state, const char* size) {
+    const QString path = admin::filePath(dataDir(size), FileId::Notivar);
+    const std::atomic<bool> stop{false};
+    bool sound = true;
+    alternate(
+        state,
+        [&] {
+            SqlCipherEngine engine(FileId::Notivar);
+            Engine::OpenOptions options;
+            options.write = false;
+            sound = engine.open(path, options).ok() && engine.scanFile(stop).ok() && sound;
+        },
+        [&] {
+            sqlite3* db = rawOpen(path, globals::ownerPassword());
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+        });
     if (!sound)
         state.SkipWithError("the store is damaged");
 }
@@ -185,6 +216,9 @@ int main(int argc, char** argv) {
             continue;
         const std::string s(size);
         benchmark::RegisterBenchmark(("check/" + s).c_str(), BM_Check, size)
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("scan/" + s).c_str(), BM_Scan, size)
             ->Iterations(3)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("backup/" + s).c_str(), BM_Backup, size)
