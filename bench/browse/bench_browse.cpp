@@ -51,6 +51,9 @@ Frame& frame() {
 
 Open g_open[2];
 
+// The window the running case measures, for the entry it reports.
+BrowseTivetWindow* g_measured = nullptr;
+
 Open& opened(int size) {
     Open& o = g_open[size];
     useDataSet(kSizes[size]);
@@ -63,6 +66,7 @@ Open& opened(int size) {
     // The window measured is the one in front, so both sizes draw the same.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(o.window->parentWidget()))
         frame().area->setActiveSubWindow(sub);
+    g_measured = o.window;
     return o;
 }
 
@@ -97,6 +101,13 @@ void run(benchmark::State& state, const std::function<void()>& ours,
     }
     const double m = median(mine);
     const double s = median(theirs);
+    // What the case ended on: the pane's text and the rows drawn differ
+    // with it, so two sizes compare fairly only on like entries (a data set
+    // that earlier runs added short entries to does not).
+    if (const store::BrowseRow* row = g_measured ? g_measured->list()->highlighted() : nullptr) {
+        state.counters["entry"] = double(row->recordNumber);
+        state.counters["pane_chars"] = double(row->description.size());
+    }
     state.counters["median_ms"] = m;
     state.counters["store_median_ms"] = s;
     state.counters["ours_over_store"] = s > 0 ? m / s : 0;
