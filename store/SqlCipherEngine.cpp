@@ -282,18 +282,22 @@ bool SqlCipherEngine::tableExists(TableId table, int& rc) {
 }
 
 EngineStatus SqlCipherEngine::prepareTable(TableId table, bool create) {
+    // Another station created the missing file first, under its own salt,
+    // after this one keyed it with a fresh one: open it again with the file's.
+    auto reopenOnce = [this](EngineStatus& st, int attempt) {
+        if (st.fault != Fault::NotDatabase || attempt > 0)
+            return false;
+        bool fresh = false;
+        close();
+        st = openOnce(fresh);
+        return st.ok();
+    };
     for (int attempt = 0; attempt < 2; ++attempt) {
         int rc;
         const bool exists = tableExists(table, rc);
         if (rc != SQLITE_OK) {
             EngineStatus st = fail(rc);
-            if (st.fault != Fault::NotDatabase || attempt > 0)
-                return st;
-            // Another station created the file between our open and now.
-            bool fresh = false;
-            close();
-            st = openOnce(fresh);
-            if (!st.ok())
+            if (!reopenOnce(st, attempt))
                 return st;
             continue;
         }
@@ -321,13 +325,7 @@ EngineStatus SqlCipherEngine::prepareTable(TableId table, bool create) {
         if (st.ok())
             continue; // check what was made
         transaction.rollback();
-        if (st.fault != Fault::NotDatabase || attempt > 0)
-            return st;
-        // Another station created the file first, under its own salt.
-        bool fresh = false;
-        close();
-        st = openOnce(fresh);
-        if (!st.ok())
+        if (!reopenOnce(st, attempt))
             return st;
     }
     return checkKeys(table);

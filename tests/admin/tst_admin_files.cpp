@@ -19,16 +19,22 @@ using notivar::store::test::AdminRun;
 namespace {
 
 // A station of its own, inserting `count` entries and printing each number.
-std::unique_ptr<QProcess> insertingStation(const AdminFixture& f, int count,
-                                           const QByteArray& password) {
+// A station on the fixture's files (store_station `args`).
+std::unique_ptr<QProcess> station(const AdminFixture& f, const QByteArray& password,
+                                  const QStringList& args) {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = f.environment();
     env.insert("NOTIVAR_TEST_PASSWORD", QString::fromLatin1(password));
     env.insert("NOTIVAR_LOCK_RECOVER_MS", "20000");
     p->setProcessEnvironment(env);
     p->setWorkingDirectory(f.path(QString()));
-    p->start(QStringLiteral(STORE_STATION), {"insert", QString::number(count), "station"});
+    p->start(QStringLiteral(STORE_STATION), args);
     return p;
+}
+
+std::unique_ptr<QProcess> insertingStation(const AdminFixture& f, int count,
+                                           const QByteArray& password) {
+    return station(f, password, {"insert", QString::number(count), "station"});
 }
 
 // Appends `count` entries in large transactions, with notivar-gen.
@@ -344,14 +350,9 @@ void TestAdminFiles::rekeyRefusedWhileStationLocks() {
     const QByteArray password = "old pw";
     AdminFixture f(password);
     seedBothFiles(2);
-    QProcess station;
-    QProcessEnvironment stationEnv = f.environment();
-    stationEnv.insert("NOTIVAR_TEST_PASSWORD", QString::fromLatin1(password));
-    station.setProcessEnvironment(stationEnv);
-    station.setWorkingDirectory(f.path(QString()));
-    station.start(QStringLiteral(STORE_STATION), {"lock", "4000"});
-    QVERIFY(station.waitForReadyRead(30000));
-    QVERIFY(station.readAll().contains("locked"));
+    const auto locking = station(f, password, {"lock", "4000"});
+    QVERIFY(locking->waitForReadyRead(30000));
+    QVERIFY(locking->readAll().contains("locked"));
 
     QProcessEnvironment env = f.environment();
     env.insert("NOTIVAR_LOCK_RECOVER_MS", "300");
@@ -360,7 +361,7 @@ void TestAdminFiles::rekeyRefusedWhileStationLocks() {
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("a station is using it"), qPrintable(run.err));
     QVERIFY(run.err.contains("nothing was changed"));
-    QVERIFY(station.waitForFinished(30000));
+    QVERIFY(locking->waitForFinished(30000));
     const QString dir = f.path(QString());
     for (TableId table : {TableId::Tivet, TableId::UpDate})
         QCOMPARE(recordCount(dir, table, "old pw"), 2);
@@ -371,21 +372,16 @@ void TestAdminFiles::rekeyTakesItsTurnBehindASlowWriter() {
     const QByteArray password = "old pw";
     AdminFixture f(password);
     seedBothFiles(2);
-    QProcess station;
-    QProcessEnvironment stationEnv = f.environment();
-    stationEnv.insert("NOTIVAR_TEST_PASSWORD", QString::fromLatin1(password));
-    station.setProcessEnvironment(stationEnv);
-    station.setWorkingDirectory(f.path(QString()));
-    station.start(QStringLiteral(STORE_STATION), {"hold", "40", "200"});
-    QVERIFY(station.waitForReadyRead(30000));
-    QVERIFY(station.readAll().contains("holding"));
+    const auto writer = station(f, password, {"hold", "40", "200"});
+    QVERIFY(writer->waitForReadyRead(30000));
+    QVERIFY(writer->readAll().contains("holding"));
 
     QProcessEnvironment env = f.environment();
     env.insert("NOTIVAR_LOCK_RECOVER_MS", "300");
     const AdminRun run =
         f.admin({"rekey", "--new-password-file", f.writePasswordFile("new", "new pw")}, {}, env);
-    station.kill();
-    station.waitForFinished(30000);
+    writer->kill();
+    writer->waitForFinished(30000);
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
     const QString dir = f.path(QString());
     for (TableId table : {TableId::Tivet, TableId::UpDate})

@@ -87,6 +87,15 @@ QStringList problems(SearchSession& s) {
     return out;
 }
 
+// Another station process on the fixture's files (store_station `args`).
+void startStation(QProcess& station, const QStringList& args) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("NOTIVAR_TEST_PASSWORD", QString::fromLatin1(kPassword));
+    env.insert("NOTIVAR_LOCK_RECOVER_MS", "20000");
+    station.setProcessEnvironment(env);
+    station.start(QStringLiteral(STORE_STATION), args);
+}
+
 sqlite3* handle(Context& ctx) {
     return static_cast<SqlCipherEngine&>(ctx.engine(FileId::Notivar)).handle();
 }
@@ -424,11 +433,7 @@ void TestSearchStore::anotherStationWritingMeanwhile() {
     for (int i = 0; i < 200; ++i)
         entry(ctx, QStringLiteral("Before %1").arg(i), "written before the index");
     QProcess station;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("NOTIVAR_TEST_PASSWORD", QString::fromLatin1(kPassword));
-    env.insert("NOTIVAR_LOCK_RECOVER_MS", "20000");
-    station.setProcessEnvironment(env);
-    station.start(QStringLiteral(STORE_STATION), {"insert", "150", "Visitor"});
+    startStation(station, {"insert", "150", "Visitor"});
     QVERIFY(station.waitForStarted());
     // Build and search while the other station adds its entries.
     SearchIndexState state;
@@ -459,10 +464,7 @@ void TestSearchStore::buildTakesItsTurnBehindASlowWriter() {
     for (int i = 0; i < 50; ++i)
         entry(ctx, QStringLiteral("Entry %1").arg(i), "held up");
     QProcess station;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("NOTIVAR_TEST_PASSWORD", QString::fromLatin1(kPassword));
-    station.setProcessEnvironment(env);
-    station.start(QStringLiteral(STORE_STATION), {"hold", "40", "200"});
+    startStation(station, {"hold", "40", "200"});
     QVERIFY(station.waitForReadyRead(20000));
     QCOMPARE(station.readLine().trimmed(), QByteArray("holding"));
     SearchIndexState state;
