@@ -123,24 +123,10 @@ EngineStatus SqlCipherEngine::fail(int rc, std::optional<TableId> table) {
 }
 
 sqlite3_stmt* SqlCipherEngine::statement(const QByteArray& sql, int& rc) {
-    if (!m_db) {
-        rc = SQLITE_MISUSE;
-        return nullptr;
-    }
-    rc = SQLITE_OK;
-    if (sqlite3_stmt* st = m_statements.value(sql))
-        return st;
-    sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(m_db, sql.constData(), sql.size(), &st, nullptr);
-    if (rc != SQLITE_OK)
-        return nullptr;
-    m_statements.insert(sql, st);
-    return st;
+    return m_statements.get(m_db, sql, rc);
 }
 
 void SqlCipherEngine::finalizeAll() {
-    for (sqlite3_stmt* st : std::as_const(m_statements))
-        sqlite3_finalize(st);
     m_statements.clear();
     m_slots.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Engine.h"
+#include "store/StatementCache.h"
 #include "store/WriteQueue.h"
 
 #include <QHash>
@@ -167,7 +168,7 @@ private:
     bool m_readOnly = false;
     Collator m_collator; // nv_fold() holds its address
     bool m_keysForeign = false;
-    QHash<QByteArray, sqlite3_stmt*> m_statements;
+    StatementCache m_statements;
     QHash<quint32, sqlite3_stmt*> m_slots; // the same statements, by Slot
     std::unique_ptr<SqlCipherSearch> m_search;
     EngineStatus m_openFailure; // why the last open failed after the file was opened

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/SearchIndex.h"
+#include "store/StatementCache.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -57,7 +58,7 @@ private:
     EngineStatus highestEntry(qint64& highest);
 
     SqlCipherEngine& m_engine;
-    QHash<QByteArray, sqlite3_stmt*> m_statements;
+    StatementCache m_statements;
     qint64 m_counted = 0;
     bool m_registered = false;
 };
