@@ -1,7 +1,8 @@
 #pragma once
 
-// How the store benchmarks time our call beside the raw engine's doing the
-// same work in the same run; counters ours_us, raw_us and ours_over_raw.
+// How the benchmarks time our call beside the raw engine's doing the same
+// work in the same run; counters ours_us, raw_us and ours_over_raw (ours_ms
+// and raw_ms for the long cases).
 
 #include <benchmark/benchmark.h>
 
@@ -14,10 +15,14 @@ namespace notivar::bench {
 
 using Clock = std::chrono::steady_clock;
 
-inline void setCounters(benchmark::State& state, double oursUs, double rawUs) {
-    state.counters["ours_us"] = oursUs;
-    state.counters["raw_us"] = rawUs;
-    state.counters["ours_over_raw"] = oursUs / rawUs;
+enum class Unit { Micro, Milli };
+
+inline void setCounters(benchmark::State& state, double ours, double raw,
+                        Unit unit = Unit::Micro) {
+    const bool ms = unit == Unit::Milli;
+    state.counters[ms ? "ours_ms" : "ours_us"] = ours;
+    state.counters[ms ? "raw_ms" : "raw_us"] = raw;
+    state.counters["ours_over_raw"] = ours / raw;
 }
 
 // Reads: times the raw statements for as many iterations as ours ran, and
@@ -44,7 +49,8 @@ inline double median(std::vector<double>& v) {
 // the disk in the same state; a commit's cost varies a lot from one to the
 // next, so the counters are per-call medians.
 inline void alternate(benchmark::State& state, const std::function<void()>& ours,
-                      const std::function<void()>& raw) {
+                      const std::function<void()>& raw, Unit unit = Unit::Micro) {
+    const double scale = unit == Unit::Milli ? 1e-3 : 1.0;
     std::vector<double> oursUs;
     std::vector<double> rawUs;
     for (auto _ : state) {
@@ -59,7 +65,7 @@ inline void alternate(benchmark::State& state, const std::function<void()>& ours
         oursUs.push_back(std::chrono::duration<double, std::micro>(b - a).count());
         rawUs.push_back(std::chrono::duration<double, std::micro>(d - c).count());
     }
-    setCounters(state, median(oursUs), median(rawUs));
+    setCounters(state, median(oursUs) * scale, median(rawUs) * scale, unit);
 }
 
 } // namespace notivar::bench

@@ -14,6 +14,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include "bench/BenchTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -31,7 +33,7 @@ using namespace notivar::store;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 QString dataDir(const char* size) {
     return qEnvironmentVariable("NOTIVAR_BENCH_DIR", "/tmp/nb") + '/' + size;
@@ -56,32 +58,9 @@ sqlite3* rawOpen(const QString& path, const QByteArray& password, bool create = 
     return db;
 }
 
-double median(std::vector<double>& v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void alternate(benchmark::State& state, const std::function<void()>& ours,
                const std::function<void()>& raw) {
-    std::vector<double> oursMs;
-    std::vector<double> rawMs;
-    for (auto _ : state) {
-        const auto a = Clock::now();
-        ours();
-        const auto b = Clock::now();
-        state.PauseTiming();
-        const auto c = Clock::now();
-        raw();
-        const auto d = Clock::now();
-        state.ResumeTiming();
-        oursMs.push_back(std::chrono::duration<double, std::milli>(b - a).count());
-        rawMs.push_back(std::chrono::duration<double, std::milli>(d - c).count());
-    }
-    const double o = median(oursMs);
-    const double r = median(rawMs);
-    state.counters["ours_ms"] = o;
-    state.counters["raw_ms"] = r;
-    state.counters["ours_over_raw"] = o / r;
+    bench::alternate(state, ours, raw, bench::Unit::Milli);
 }
 
 void rawIntegrityCheck(const QString& path) {

@@ -21,6 +21,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include "bench/BenchTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -44,6 +46,7 @@ using namespace notivar::store;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::median;
 
 QString dataDir(const QString& name) {
     return qEnvironmentVariable("NOTIVAR_BENCH_DIR", "/tmp/nb-search") + '/' + name;
@@ -51,11 +54,6 @@ QString dataDir(const QString& name) {
 
 double us(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // The raw side: plain BM25 over matchinfo 'pcnalx' for every match, the
@@ -283,10 +281,7 @@ const QByteArray& wordOf(Store& s, int kind) {
 }
 
 void setCounters(benchmark::State& state, std::vector<double>& ours, std::vector<double>& raw) {
-    const double o = median(ours), r = median(raw);
-    state.counters["ours_us"] = o;
-    state.counters["raw_us"] = r;
-    state.counters["ours_over_raw"] = o / r;
+    bench::setCounters(state, median(ours), median(raw));
 }
 
 // page/<size>/<kind>/<next>: kind 0 rare, 1 about 1 %, 2 about 15 %; next 1
