@@ -1,6 +1,7 @@
 #include "AboutWindow.h"
 
 #include "platform/core/IniFile.h"
+#include "platform/widgets/LayoutDialog.h"
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
@@ -16,19 +17,9 @@ namespace notivar::frame {
 AboutWindow::AboutWindow(const QString& helpFile, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("About"));
     setAttribute(Qt::WA_DeleteOnClose);
-    QString error;
-    const auto layout = WindowLayout::load(QStringLiteral("About"), &error);
-    if (!layout) {
-        qWarning("About layout: %s", qPrintable(error));
+    m_controls = buildLayoutDialog(QStringLiteral("About"), this, true);
+    if (!m_controls)
         return;
-    }
-    m_controls = WindowControls::build(*layout, this);
-    WindowBehaviour::install(m_controls);
-    setWindowFlags((layout->windowFlags() & ~Qt::Window) | Qt::Dialog);
-    setWindowModality(Qt::ApplicationModal);
-    setFixedSize(size());
-    if (!layout->icon.isEmpty())
-        setWindowIcon(QIcon(QStringLiteral(":/icons/") + layout->icon));
 
     const auto show = [this](const char* label, const QString& path) {
         if (auto* entry = m_controls->get<QLineEdit>(QLatin1String(label))) {

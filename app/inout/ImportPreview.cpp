@@ -1,6 +1,7 @@
 #include "ImportPreview.h"
 
 #include "platform/core/Pictures.h"
+#include "platform/widgets/LayoutDialog.h"
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
@@ -34,17 +35,11 @@ ImportPreview::ImportPreview(const QString& fileName, const store::inout::Import
                              QWidget* parent)
     : QDialog(parent), m_summary(summary) {
     setObjectName(QStringLiteral("ImportPreview"));
-    QString error;
-    const auto layout = WindowLayout::load(QStringLiteral("ImportPreview"), &error);
-    if (!layout) {
-        qWarning("ImportPreview layout: %s", qPrintable(error));
+    m_controls = buildLayoutDialog(QStringLiteral("ImportPreview"), this, false);
+    if (!m_controls)
         return;
-    }
-    m_controls = WindowControls::build(*layout, this);
-    WindowBehaviour* behaviour = WindowBehaviour::install(m_controls);
-    setWindowFlags((layout->windowFlags() & ~Qt::Window) | Qt::Dialog);
-    setWindowModality(Qt::ApplicationModal);
-    setWindowTitle(layout->title.arg(QFileInfo(fileName).fileName()));
+    WindowBehaviour* behaviour = WindowBehaviour::of(this);
+    setWindowTitle(m_controls->layout().title.arg(QFileInfo(fileName).fileName()));
 
     QString counts;
     if (summary.fileProblem) {

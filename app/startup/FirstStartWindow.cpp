@@ -3,6 +3,7 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/core/OwnerPasswordChoice.h"
 #include "platform/core/OwnerPasswordSetting.h"
+#include "platform/widgets/LayoutDialog.h"
 #include "platform/widgets/Placement.h"
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
@@ -36,19 +37,9 @@ void wipe(QByteArray& bytes) {
 
 FirstStartWindow::FirstStartWindow(const QString& dataFolder, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FirstStart"));
-    QString error;
-    const auto layout = WindowLayout::load(QStringLiteral("FirstStart"), &error);
-    if (!layout) {
-        qWarning("FirstStart layout: %s", qPrintable(error));
+    m_controls = buildLayoutDialog(QStringLiteral("FirstStart"), this, true);
+    if (!m_controls)
         return;
-    }
-    m_controls = WindowControls::build(*layout, this);
-    WindowBehaviour::install(m_controls);
-    setWindowFlags((layout->windowFlags() & ~Qt::Window) | Qt::Dialog);
-    setWindowModality(Qt::ApplicationModal);
-    setFixedSize(size());
-    if (!layout->icon.isEmpty())
-        setWindowIcon(QIcon(QStringLiteral(":/icons/") + layout->icon));
 
     if (auto* explain = m_controls->get<QLabel>(QStringLiteral("?EXPLAIN"))) {
         explain->setWordWrap(true);
