@@ -446,22 +446,15 @@ EngineStatus PostgresEngine::recordedFold(QString& identity) {
 EngineStatus PostgresEngine::adoptFold(const QString& recorded) {
     // As the file engine: the schema's recorded locale is every station's;
     // a later ICU refolds, an earlier one reads but writes no keys.
-    const EngineStatus refold{
-        Fault::Corrupt, storeError(StoreError::FoldedByOtherVersion), {}};
-    if (recorded == m_collator.identity())
+    switch (Collator::adopt(recorded, m_collator)) {
+    case Collator::Adoption::Same:
         return {};
-    const QString locale = Collator::localeOf(recorded);
-    if (locale.isEmpty())
-        return refold;
-    Collator theirs(locale);
-    const bool same = theirs.identity() == recorded;
-    const bool later = !same && theirs.laterThan(recorded);
-    m_collator = std::move(theirs);
-    if (same)
+    case Collator::Adoption::Refold:
+        return {Fault::Corrupt, storeError(StoreError::FoldedByOtherVersion), {}};
+    case Collator::Adoption::LaterKeys:
+        m_keysForeign = true;
         return {};
-    if (later)
-        return refold;
-    m_keysForeign = true;
+    }
     return {};
 }
 

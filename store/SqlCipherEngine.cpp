@@ -363,26 +363,16 @@ int SqlCipherEngine::recordedFold(QString& identity) {
 }
 
 EngineStatus SqlCipherEngine::adoptFold(const QString& recorded) {
-    // The recorded collation is the file's: every station sorts the file
-    // for the locale it records, whatever its user's locale, so that all
-    // make the same keys.
-    const EngineStatus refold{Fault::Corrupt, storeError(StoreError::FoldedByOtherVersion), {}};
-    if (recorded == m_collator.identity())
+    // The recorded collation is the file's (Collator::adopt).
+    switch (Collator::adopt(recorded, m_collator)) {
+    case Collator::Adoption::Same:
         return {};
-    const QString locale = Collator::localeOf(recorded);
-    if (locale.isEmpty())
-        return refold; // no collator's keys (an older folding): sort for the user
-    Collator theirs(locale);
-    const bool same = theirs.identity() == recorded;
-    const bool later = !same && theirs.laterThan(recorded);
-    m_collator = std::move(theirs);
-    if (same)
+    case Collator::Adoption::Refold:
+        return {Fault::Corrupt, storeError(StoreError::FoldedByOtherVersion), {}};
+    case Collator::Adoption::LaterKeys:
+        m_keysForeign = true;
         return {};
-    if (later)
-        return refold; // keys of an earlier ICU: refold them with ours
-    // Keys of a later ICU than ours: ours would sort some texts otherwise,
-    // so this station reads but writes no keys into the file.
-    m_keysForeign = true;
+    }
     return {};
 }
 

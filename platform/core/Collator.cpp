@@ -101,6 +101,21 @@ QString Collator::localeOf(const QString& identity) {
     return f.size() == kFields && f[0] == QLatin1String(kKind) ? f[1] : QString();
 }
 
+Collator::Adoption Collator::adopt(const QString& recorded, Collator& current) {
+    if (recorded == current.identity())
+        return Adoption::Same;
+    const QString locale = localeOf(recorded);
+    if (locale.isEmpty())
+        return Adoption::Refold;
+    Collator theirs(locale);
+    const bool same = theirs.identity() == recorded;
+    const bool later = !same && theirs.laterThan(recorded);
+    current = std::move(theirs);
+    if (same)
+        return Adoption::Same;
+    return later ? Adoption::Refold : Adoption::LaterKeys;
+}
+
 bool Collator::laterThan(const QString& identity) const {
     const QStringList theirs = identity.split(u';');
     if (theirs.size() != kFields)

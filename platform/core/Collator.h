@@ -41,6 +41,18 @@ public:
     // file, the earlier one must not write keys into it.
     bool laterThan(const QString& identity) const;
 
+    // How a station takes up the collation its data records: every station
+    // sorts the data for the locale recorded there, whatever its user's, so
+    // that all make the same keys.
+    enum class Adoption {
+        Same,      // the recorded keys are this collator's
+        Refold,    // none recorded (an older folding) or an earlier ICU's: refold them
+        LaterKeys, // a later ICU's: ours would sort some texts otherwise, so read, write no keys
+    };
+    // Makes `current` the collator of the recorded locale (when it names one)
+    // and says what the recorded keys are to it.
+    static Adoption adopt(const QString& recorded, Collator& current);
+
     // Sort key without its terminating zero; empty for an empty text.
     QByteArray sortKey(const QString& text) const;
     // The lowest key of any text that begins with `prefix` at the primary
