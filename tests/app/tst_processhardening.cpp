@@ -87,6 +87,9 @@ private slots:
         QTest::newRow("notivar") << QStringLiteral(NOTIVAR_PROGRAM) << QStringList{};
         QTest::newRow("notivar-gen")
             << QStringLiteral(NOTIVAR_GEN) << QStringList{"--entries", "100000000"};
+        // The test helpers hold the owner password too.
+        QTest::newRow("store_station")
+            << QStringLiteral(STORE_STATION) << QStringList{"lock", "5000"};
     }
 
     void programsStartWithDumpsOff() {
@@ -99,6 +102,7 @@ private slots:
         env.remove("NOTIVAR_OWNER_PASSWORD_FILE");
         env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
         env.insert("NOTIVAR_NO_SPELLCHECK", "1");
+        env.insert("NOTIVAR_TEST_PASSWORD", "station pw");
         p.setProcessEnvironment(env);
         p.start(program, arguments);
         QVERIFY2(p.waitForStarted(), qPrintable(p.errorString()));

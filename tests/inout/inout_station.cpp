@@ -4,6 +4,7 @@
 // NOTIVAR_TEST_PASSWORD.
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
+#include "platform/core/ProcessHardening.h"
 #include "store/Context.h"
 #include "store/inout/Importer.h"
 
@@ -16,6 +17,7 @@ using namespace notivar;
 using namespace notivar::store;
 
 int main(int argc, char** argv) {
+    hardenProcess(); // it holds the owner password, as the programs do
     QCoreApplication app(argc, argv);
     if (argc < 2)
         return 2;

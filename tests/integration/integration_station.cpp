@@ -6,6 +6,7 @@
 //                                               "locked") until a line arrives on stdin
 #include "platform/core/ErrorManager.h"
 #include "platform/core/OwnerPasswordSetting.h"
+#include "platform/core/ProcessHardening.h"
 #include "store/Context.h"
 #include "store/FieldText.h"
 #include "store/RelationManager.h"
@@ -23,6 +24,7 @@ using namespace notivar;
 using namespace notivar::store;
 
 int main(int argc, char** argv) {
+    hardenProcess(); // it holds the owner password, as the programs do
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2)

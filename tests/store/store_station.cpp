@@ -1,5 +1,7 @@
 // Another station on the same record files, for the multi-process tests.
-//   store_station insert <count> <tag>   adds entries, prints each number
+//   store_station insert <count> <tag> [<stop-file>]
+//                                        adds entries, prints each number; stops
+//                                        early once <stop-file> exists
 //   store_station change <number> <title> changes an entry's title
 //   store_station lock <ms>              holds Notivar.TPS locked, prints "locked"
 //   store_station hold <ms> <times>      takes its turn to write <times> times,
@@ -7,6 +9,7 @@
 // The owner password comes from NOTIVAR_TEST_PASSWORD.
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
+#include "platform/core/ProcessHardening.h"
 #include "store/Context.h"
 #include "store/FieldText.h"
 #include "store/RelationManager.h"
@@ -16,6 +19,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QThread>
 
 #include <cstdio>
@@ -38,6 +42,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    hardenProcess(); // it holds the owner password, as the programs do
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3)
@@ -55,7 +60,8 @@ int main(int argc, char** argv) {
     int status = 0;
     if (command == "insert") {
         const int count = args[2].toInt();
-        for (int i = 0; i < count; ++i) {
+        const QString stop = args.value(4);
+        for (int i = 0; i < count && (stop.isEmpty() || !QFileInfo::exists(stop)); ++i) {
             if (!t.primeRecord())
                 return 4;
             setFieldText(ctx.tivet().title, QStringLiteral("%1 %2").arg(args.value(3)).arg(i));
