@@ -1,5 +1,6 @@
 // The record files: creation at first use, enciphering, read-only fallback,
 // rebuilt keys, and the plans of every ordered read.
+#include "DamageFixture.h"
 #include "StoreFixture.h"
 
 #include "store/Context.h"
@@ -233,34 +234,14 @@ void TestStoreFiles::missingKeyRebuilt() {
 
 void TestStoreFiles::damagedIndexPageRecoveredByCopy() {
     StoreFixture f; // plain, so the test can find the index's page
-    int root = 0;
-    int pageSize = 0;
     {
         Context ctx;
         ctx.relation(TableId::Tivet).open();
         for (int i = 0; i < 200; ++i)
             addEntry(ctx, QStringLiteral("entry %1").arg(i, 3, 10, QLatin1Char('0')));
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(sqlEngine(ctx).handle(),
-                           "SELECT rootpage "
-                           "FROM sqlite_master WHERE name = 'tivt_keyTitle'",
-                           -1, &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            root = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(sqlEngine(ctx).handle(), "PRAGMA page_size", -1, &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            pageSize = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
         ctx.relation(TableId::Tivet).close();
     }
-    QVERIFY(root > 1 && pageSize > 0);
-    {
-        QFile file(f.path("Notivar.TPS"));
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        file.seek(qint64(root - 1) * pageSize);
-        file.write(QByteArray(pageSize, '\x5a'));
-    }
+    QVERIFY(test::spoilRootPage(f.path("Notivar.TPS")));
     Context ctx;
     ctx.relation(TableId::Tivet).open();
     int n = 0;
@@ -284,8 +265,6 @@ void TestStoreFiles::copyRefoldsKeysOfAnotherVersion() {
     // Keys folded by another version, and an index page too damaged to
     // refold in place: the copy must not carry the old folded values over.
     StoreFixture f;
-    int root = 0;
-    int pageSize = 0;
     {
         Context ctx;
         ctx.relation(TableId::Tivet).open();
@@ -297,25 +276,9 @@ void TestStoreFiles::copyRefoldsKeysOfAnotherVersion() {
                               "UPDATE notivar_meta SET value = 'older' WHERE name = 'fold'",
                               nullptr, nullptr, nullptr),
                  SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'tivt_keyTitle'",
-                           -1, &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            root = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            pageSize = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
         ctx.relation(TableId::Tivet).close();
     }
-    QVERIFY(root > 1 && pageSize > 0);
-    {
-        QFile file(f.path("Notivar.TPS"));
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        file.seek(qint64(root - 1) * pageSize);
-        file.write(QByteArray(pageSize, '\x5a'));
-    }
+    QVERIFY(test::spoilRootPage(f.path("Notivar.TPS")));
     Context ctx;
     ctx.relation(TableId::Tivet).open();
     QStringList titles;

@@ -1,6 +1,7 @@
 // Whole-file checks and the rebuild in place: damage is named as what it is,
 // the live file is never removed, and nothing another station commits
 // meanwhile is lost.
+#include "DamageFixture.h"
 #include "StoreFixture.h"
 
 #include "store/Context.h"
@@ -80,22 +81,10 @@ void spoil(const QString& path, Damage damage) {
     case Damage::CutToHalf:
         QVERIFY(file.resize((size / 2 / 1024) * 1024));
         break;
-    case Damage::ZeroedIndexPage: {
+    case Damage::ZeroedIndexPage:
         file.close();
-        sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(path).constData(), &db);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'tivt_keyTitle'",
-                           -1, &st, nullptr);
-        const int root = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        QVERIFY(root > 1);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        file.seek(qint64(root - 1) * 1024);
-        file.write(QByteArray(1024, '\x5a'));
+        QVERIFY(test::spoilRootPage(path));
         break;
-    }
     }
 }
 
