@@ -1,6 +1,7 @@
 // notivar-admin's commands that write: backup, rebuild and rekey, each while
 // another station works on the same files where that matters.
 #include "AdminFixture.h"
+#include "store/DamageFixture.h"
 
 #include "store/Administration.h"
 #include "store/KeyCache.h"
@@ -32,10 +33,38 @@ std::unique_ptr<QProcess> station(const AdminFixture& f, const QByteArray& passw
     return p;
 }
 
-std::unique_ptr<QProcess> insertingStation(const AdminFixture& f, int count,
-                                           const QByteArray& password) {
-    return station(f, password, {"insert", QString::number(count), "station"});
-}
+// A station that inserts until it is told to stop, so a test can make sure
+// it wrote both before and after a command: then it wrote all through it.
+class UnendingStation {
+public:
+    UnendingStation(const AdminFixture& f, const QByteArray& password)
+        : m_stop(f.path("stop-writing")),
+          m_process(station(f, password, {"insert", "100000000", "station", m_stop})) {
+        m_process->waitForStarted();
+    }
+    ~UnendingStation() { stop(); }
+    // Ends it; true when it stopped of itself, having failed nowhere.
+    bool stop() {
+        if (m_process->state() == QProcess::NotRunning)
+            return m_process->exitCode() == 0;
+        QFile(m_stop).open(QIODevice::WriteOnly);
+        const bool ended = m_process->waitForFinished(120000);
+        return ended && m_process->exitStatus() == QProcess::NormalExit &&
+               m_process->exitCode() == 0;
+    }
+    bool running() const { return m_process->state() == QProcess::Running; }
+    // Why it ended, for a failing test.
+    QByteArray ended() {
+        return "exit " + QByteArray::number(m_process->exitCode()) + ": " +
+               m_process->readAllStandardError();
+    }
+    // The numbers it committed, once stopped.
+    int committed() { return int(m_process->readAllStandardOutput().split('\n').size()) - 1; }
+
+private:
+    QString m_stop;
+    std::unique_ptr<QProcess> m_process;
+};
 
 // Appends `count` entries in large transactions, with notivar-gen.
 bool seed(const AdminFixture& f, int count) {
@@ -144,19 +173,20 @@ void TestAdminFiles::backupWhileStationInserts() {
     const QByteArray password = "backup pw";
     AdminFixture f(password);
     constexpr int kSeeded = 20000;
-    constexpr int kInserted = 600;
     QVERIFY(seed(f, kSeeded));
 
-    auto station = insertingStation(f, kInserted, password);
+    UnendingStation station(f, password);
     // Its output is buffered: watch the file for its first entry instead.
     QTRY_VERIFY_WITH_TIMEOUT(highestEntry() > kSeeded, 60000);
     QTemporaryDir backups;
     const QString dest = backups.filePath("copy");
     const AdminRun run = f.admin({"backup", dest});
-    const bool stationStillWriting = !station->waitForFinished(0);
-    if (stationStillWriting)
-        QVERIFY(station->waitForFinished(120000));
-    QCOMPARE(station->exitCode(), 0);
+    // It goes on writing after the copy is done: it wrote all through it.
+    const qint64 afterCopy = highestEntry();
+    QVERIFY2(station.running(), station.ended().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(highestEntry() > afterCopy, 60000);
+    QVERIFY(station.stop());
+    const int inserted = station.committed();
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
     QVERIFY(run.out.contains("Notivar.TPS: copied to " + dest + "/Notivar.TPS"));
 
@@ -173,13 +203,12 @@ void TestAdminFiles::backupWhileStationInserts() {
     QVERIFY(checked.out.contains("Notivar.TPS: sound"));
 
     // An image of one moment: the seeded entries and the station's first
-    // ones, with no gap.
+    // ones, with no gap, and none it wrote after.
     const QList<qint64> copied = entryNumbers(dest);
     QVERIFY(contiguousFromOne(copied));
     QVERIFY2(copied.size() > kSeeded, qPrintable(QString::number(copied.size())));
-    if (stationStillWriting)
-        QVERIFY(copied.size() < kSeeded + kInserted);
-    QCOMPARE(entryNumbers(f.path(QString())).size(), kSeeded + kInserted);
+    QVERIFY(copied.size() <= afterCopy);
+    QCOMPARE(entryNumbers(f.path(QString())).size(), kSeeded + inserted);
 }
 
 void TestAdminFiles::backupRefused_data() {
@@ -215,29 +244,7 @@ void TestAdminFiles::backupRefused() {
 void TestAdminFiles::rebuildMendsDamagedKeys() {
     AdminFixture f(""); // plain, so the test can find the index's pages
     QVERIFY(seed(f, 2000));
-    int root = 0;
-    int pageSize = 0;
-    {
-        SqlCipherEngine e(FileId::Notivar);
-        QVERIFY(e.open(f.path("Notivar.TPS"), {}).ok());
-        for (auto [sql, out] : {std::pair{"SELECT rootpage FROM sqlite_master WHERE name = "
-                                          "'tivt_keyTitle'",
-                                          &root},
-                                std::pair{"PRAGMA page_size", &pageSize}}) {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(e.handle(), sql, -1, &st, nullptr);
-            if (sqlite3_step(st) == SQLITE_ROW)
-                *out = sqlite3_column_int(st, 0);
-            sqlite3_finalize(st);
-        }
-    }
-    QVERIFY(root > 1 && pageSize > 0);
-    {
-        QFile file(f.path("Notivar.TPS"));
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        file.seek(qint64(root - 1) * pageSize);
-        file.write(QByteArray(pageSize, '\x5a'));
-    }
+    QVERIFY(test::spoilRootPage(f.path("Notivar.TPS")));
     QCOMPARE(f.admin({"check"}).exitCode, 1);
 
     // UpDate alone leaves Notivar's damage as it is.
@@ -261,17 +268,19 @@ void TestAdminFiles::rebuildWhileStationInserts() {
     const QByteArray password = "rebuild pw";
     AdminFixture f(password);
     constexpr int kSeeded = 3000;
-    constexpr int kInserted = 300;
     QVERIFY(seed(f, kSeeded));
-    auto station = insertingStation(f, kInserted, password);
+    UnendingStation station(f, password);
     QTRY_VERIFY_WITH_TIMEOUT(highestEntry() > kSeeded, 60000);
     const AdminRun run = f.admin({"rebuild", "--file", "Notivar"});
+    // It goes on writing after the rebuild is done: it wrote all through it.
+    const qint64 afterRebuild = highestEntry();
+    QVERIFY2(station.running(), station.ended().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(highestEntry() > afterRebuild, 60000);
+    QVERIFY(station.stop());
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
-    QVERIFY(station->waitForFinished(120000) || station->state() == QProcess::NotRunning);
-    QCOMPARE(station->exitCode(), 0);
     // Nothing either side committed is lost, and the file is whole.
     const QList<qint64> numbers = entryNumbers(f.path(QString()));
-    QCOMPARE(numbers.size(), kSeeded + kInserted);
+    QCOMPARE(numbers.size(), kSeeded + station.committed());
     QVERIFY(contiguousFromOne(numbers));
     const AdminRun checked = f.admin({"check"});
     QVERIFY2(checked.exitCode == 0, qPrintable(checked.out + checked.err));
