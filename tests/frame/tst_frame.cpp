@@ -36,6 +36,13 @@ using namespace notivar::frame;
 
 namespace {
 
+// Waits until everything posted to `target` before now has been handled.
+bool settled(QObject* target) {
+    bool handled = false;
+    QMetaObject::invokeMethod(target, [&] { handled = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&] { return handled; });
+}
+
 FrameOptions quiet() {
     FrameOptions options;
     options.showSplash = false;
@@ -286,7 +293,7 @@ private slots:
         // Shown again (restored from an icon): no second browse.
         frame.hide();
         frame.show();
-        QTest::qWait(50);
+        QVERIFY(settled(&frame)); // a start the show asked for would have run by now
         QCOMPARE(starts, 1);
         frame.close();
     }
@@ -388,7 +395,7 @@ private slots:
         }
         area->horizontalScrollBar()->setValue(0);
         area->verticalScrollBar()->setValue(0);
-        QTest::qWait(20);
+        QVERIFY(settled(area));
 
         const QScrollBar* h = area->horizontalScrollBar();
         const QScrollBar* v = area->verticalScrollBar();

@@ -79,6 +79,33 @@ QPlainTextEdit* previewOf(SearchTivetWindow* w) {
     return w->controls()->get<QPlainTextEdit>(QStringLiteral("?SEARCH:PREVIEW"));
 }
 
+// Every text the window's note shows, as seen between any two events (the
+// note changes only inside one).
+class NoteLog : public QObject {
+public:
+    explicit NoteLog(SearchTivetWindow* w) : m_window(w) { qApp->installEventFilter(this); }
+    ~NoteLog() override { qApp->removeEventFilter(this); }
+    QStringList notes;
+
+protected:
+    bool eventFilter(QObject*, QEvent*) override {
+        const QString note = m_window->note();
+        if (notes.isEmpty() || notes.last() != note)
+            notes.append(note);
+        return false;
+    }
+
+private:
+    SearchTivetWindow* m_window;
+};
+
+// Waits until everything posted to `target` before now has been handled.
+bool settled(QObject* target) {
+    bool handled = false;
+    QMetaObject::invokeMethod(target, [&] { handled = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&] { return handled; });
+}
+
 // Types `text` into the query as a user does, replacing what was there.
 void type(SearchTivetWindow* w, const QString& text) {
     QLineEdit* q = queryOf(w);
@@ -186,10 +213,15 @@ private slots:
         // A newer keystroke cancels the query before it: typing on without
         // a pause never shows the older results.
         type(w, "fon"); // finds nothing
-        QTest::keyClicks(queryOf(w), "t");
-        QTRY_COMPARE(w->note(), found(1));
-        QTest::qWait(2 * SearchTivetWindow::kPauseMs);
-        QCOMPARE(w->note(), found(1));
+        {
+            const NoteLog log(w);
+            QTest::keyClicks(queryOf(w), "t");
+            QTRY_COMPARE(w->note(), found(1));
+            // An answer to "fon" would have come before this one.
+            QVERIFY(settled(w));
+            QCOMPARE(w->note(), found(1));
+            QVERIFY2(!log.notes.contains(found(0)), qPrintable(log.notes.join(" | ")));
+        }
         QCOMPARE(w->model()->query().match, QByteArray("\"font\""));
 
         // F1 opens the topic on searching.
