@@ -56,7 +56,9 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Notivar"));
-    QApplication::setApplicationVersion(QStringLiteral("1.000"));
+    QApplication::setApplicationVersion(QStringLiteral(NOTIVAR_VERSION));
+    // The menu entry's name, so the desktop ties the window to its icon and entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("notivar"));
 
     // The window procedures, by the names the windows call each other with.
     notivar::browse::registerBrowseTivet();

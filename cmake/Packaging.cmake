@@ -5,7 +5,7 @@
 # in for the layouts' fonts) is named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME notivar)
-set(CPACK_PACKAGE_VERSION 1.000)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Notivar developers")
 set(CPACK_PACKAGE_CONTACT "The Notivar developers <notivar@users.noreply.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "quick-reference database of short entries")
@@ -26,6 +26,22 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${NOTIVAR_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt6sql6-sqlite, hunspell-en-us | hunspell-dictionary, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
+# The program runs without them: no dictionary hides Check Spelling, and
+# fontconfig finds another font for the layouts.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hunspell-en-us | hunspell-dictionary, fonts-liberation2")
+# The shell that opens the record files, and the client for a team's server.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "sqlcipher, postgresql-client")
+# SQLCipher is linked in statically, so the package names the source it was
+# built from (Debian policy 7.8). CPack has no variable for the field: it
+# goes on a line of its own after Suggests.
+find_program(NOTIVAR_DPKG_QUERY dpkg-query)
+if(NOTIVAR_DPKG_QUERY)
+  execute_process(COMMAND ${NOTIVAR_DPKG_QUERY} -W "-f=\${source:Package} (= \${source:Version})"
+      libsqlcipher-dev
+    OUTPUT_VARIABLE _sqlcipher_source RESULT_VARIABLE _sqlcipher_rc ERROR_QUIET)
+  if(_sqlcipher_rc EQUAL 0 AND _sqlcipher_source MATCHES "^sqlcipher \\(= [^)]+\\)$")
+    string(APPEND CPACK_DEBIAN_PACKAGE_SUGGESTS "\nStatic-Built-Using: ${_sqlcipher_source}")
+  endif()
+endif()
 include(CPack)

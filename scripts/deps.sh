@@ -11,7 +11,7 @@ PACKAGES=(
   libbenchmark-dev
   fonts-liberation2
   xvfb xauth
-  dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
+  dpkg-dev fakeroot lintian desktop-file-utils appstream man-db bash-completion
   poppler-utils
 )
 missing=()

@@ -31,7 +31,7 @@ QString CommandLine::dataFolder() const {
 }
 
 QString versionText() {
-    return QStringLiteral("Notivar 1.000");
+    return QStringLiteral("Notivar " NOTIVAR_VERSION);
 }
 
 QString usageText(const QString& programName) {

@@ -75,7 +75,7 @@ void TestAdmin::commandLine_data() {
                                   << "Usage: notivar-admin [--data-dir DIR] check"
                                   << ""
                                   << "";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "notivar-admin 1.0"
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "notivar-admin 1.000\n"
                              << ""
                              << "";
     QTest::newRow("no command") << QStringList{} << 2 << ""
@@ -111,6 +111,14 @@ void TestAdmin::commandLine_data() {
         << QStringList{"--server=dbname=notivar", "check"} << 1 << ""
         << "check works on record files"
         << "";
+    QTest::newRow("server with a data folder")
+        << QStringList{"--server=dbname=notivar", "--data-dir", ".", "check"} << 2 << ""
+        << "--server and --data-dir exclude each other"
+        << "";
+    QTest::newRow("server with a data folder after the command")
+        << QStringList{"--server=dbname=notivar", "export", "--data-dir=."} << 2 << ""
+        << "--server and --data-dir exclude each other"
+        << "";
     QTest::newRow("store on a server") << QStringList{"check"} << 1 << ""
                                        << "check works on record files"
                                        << "dbname=notivar";
@@ -132,9 +140,14 @@ void TestAdmin::commandLine() {
     QVERIFY2(run.out.contains(stdoutHas), qPrintable(run.out));
     QVERIFY2(run.err.contains(stderrHas), qPrintable(run.err));
     QCOMPARE(run.exitCode, exitCode);
-    // A usage error shows the usage; help goes to stdout, not as an error.
-    if (exitCode == 2)
-        QVERIFY(run.err.contains("Usage: notivar-admin"));
+    // A usage error is one line and where to read more, never the whole usage;
+    // help goes to stdout, not as an error.
+    if (exitCode == 2) {
+        const QStringList lines = run.err.trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[1].startsWith("Try 'notivar-admin ") && lines[1].contains("--help'"),
+                 qPrintable(run.err));
+    }
     if (exitCode == 0)
         QVERIFY(run.err.isEmpty());
 }

@@ -21,11 +21,21 @@ debs=("$work"/out/notivar_*.deb)
 deb=${debs[0]}
 [[ -f $deb ]] || fail "no package made"
 
-# Computed dependencies beside the ones named by hand.
-depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6help6 libhunspell- libqt6sql6-sqlite hunspell-en-us fonts-liberation2; do
+# Computed dependencies beside the ones named by hand; what the program can
+# run without is only recommended or suggested.
+field() { dpkg-deb -f "$deb" "$1"; }
+depends=$(field Depends)
+for needed in libqt6widgets6 libqt6help6 libhunspell- libqt6sql6-sqlite; do
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
+for optional in hunspell-en-us fonts-liberation2; do
+  [[ $depends != *"$optional"* ]] || fail "Depends names $optional: $depends"
+  [[ $(field Recommends) == *"$optional"* ]] || fail "Recommends lacks $optional"
+done
+[[ $(field Suggests) == "sqlcipher, postgresql-client" ]] || fail "Suggests: $(field Suggests)"
+# SQLCipher is linked in: the package names its source and carries its licence.
+[[ $(field Static-Built-Using) == "sqlcipher (= "*")" ]] || fail "no Static-Built-Using"
+version=$(field Version)
 
 lintian_ok=1
 lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || lintian_ok=0
@@ -38,9 +48,33 @@ usr=$root/usr
 
 # Started with no display at all.
 run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@"; }
-[[ $(run "$usr/bin/notivar" --version) == "Notivar 1.000" ]] || fail "notivar --version"
-[[ $(run "$usr/bin/notivar-admin" --version) == "notivar-admin "* ]] || fail "notivar-admin --version"
+# One version for the package and both programs.
+[[ $(run "$usr/bin/notivar" --version) == "Notivar $version" ]] || fail "notivar --version"
+[[ $(run "$usr/bin/notivar-admin" --version) == "notivar-admin $version" ]] || fail "notivar-admin --version"
 [[ ! -e $usr/bin/notivar-gen ]] || fail "the generator is installed"
+copyright=$usr/share/doc/notivar/copyright
+grep -q 'License: BSD-3-clause' "$copyright" && grep -q 'IN NO EVENT SHALL ZETETIC LLC' "$copyright" ||
+  fail "the copyright file lacks SQLCipher's licence"
+# Linked with -z now: every symbol bound at start (BIND_NOW, FLAGS_1 NOW).
+for program in notivar notivar-admin; do
+  readelf -d "$usr/bin/$program" | grep -q 'Flags:.*NOW' || fail "$program is not linked with -z now"
+done
+
+# The completion offers the tool's commands and a command's options.
+completion=$usr/share/bash-completion/completions/notivar-admin
+[[ -f $completion ]] || fail "no bash completion"
+complete_words() { # complete_words WORD...: what completing the last word offers
+  PATH="$usr/bin:$PATH" bash -c '
+    source /usr/share/bash-completion/bash_completion
+    source "$0"
+    COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+    _notivar_admin notivar-admin "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
+    printf "%s\n" "${COMPREPLY[@]}"' "$completion" "$@"
+}
+[[ $(complete_words notivar-admin re | sort | tr '\n' ' ') == "rebuild rekey " ]] ||
+  fail "completion of commands: $(complete_words notivar-admin re)"
+complete_words notivar-admin export --f | grep -qx -- --format || fail "completion of options"
+complete_words notivar-admin export --format '' | grep -qx json || fail "completion of formats"
 for program in notivar notivar-admin; do
   ! grep -q -F "$build" "$usr/bin/$program" || fail "$program holds the build folder's path"
 done

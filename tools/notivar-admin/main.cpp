@@ -89,9 +89,14 @@ QString commandUsage(const Command& c) {
     return out;
 }
 
-ExitCode usageError(const QString& problem, const QString& usage) {
-    std::fprintf(stderr, "%s: %s\n\n%s", kTool, problem.toLocal8Bit().constData(),
-                 usage.toLocal8Bit().constData());
+// One line for the fault and where to read more, as other command lines do:
+// the whole usage would bury the line that matters.
+ExitCode usageError(const QString& problem, const Command* command) {
+    const QString help = command ? QStringLiteral("%1 %2 --help")
+                                       .arg(QLatin1String(kTool), QLatin1String(command->name))
+                                 : QStringLiteral("%1 --help").arg(QLatin1String(kTool));
+    std::fprintf(stderr, "%s: %s\nTry '%s' for more information.\n", kTool,
+                 problem.toLocal8Bit().constData(), help.toLocal8Bit().constData());
     return UsageError;
 }
 
@@ -111,6 +116,7 @@ const Command* findCommand(const QString& name) {
 ExitCode run(const QStringList& args) {
     const QString startDir = QDir::currentPath();
     QString dataDir;
+    bool serverGiven = false;
 
     // Options before the command.
     int i = 0;
@@ -126,7 +132,7 @@ ExitCode run(const QStringList& args) {
         }
         if (a == QLatin1String("--data-dir")) {
             if (++i == args.size())
-                return usageError(QStringLiteral("--data-dir needs a folder"), generalUsage());
+                return usageError(QStringLiteral("--data-dir needs a folder"), nullptr);
             dataDir = args[i];
         } else if (a.startsWith(QLatin1String("--data-dir="))) {
             dataDir = a.mid(11);
@@ -135,24 +141,25 @@ ExitCode run(const QStringList& args) {
             if (a.size() == 8) {
                 if (++i == args.size())
                     return usageError(QStringLiteral("--server needs a connection string"),
-                                      generalUsage());
+                                      nullptr);
                 server = args[i];
             }
             // Every user of the machine can read a command line.
             if (store::connectionHasPassword(server.toUtf8()))
                 return usageError(QStringLiteral("--server must not hold a password; put it in "
                                                  "~/.pgpass or a service file"),
-                                  generalUsage());
+                                  nullptr);
             store::setServerConnection(server.toUtf8());
+            serverGiven = true;
         } else {
-            return usageError(QStringLiteral("unknown option %1").arg(a), generalUsage());
+            return usageError(QStringLiteral("unknown option %1").arg(a), nullptr);
         }
     }
     if (i == args.size())
-        return usageError(QStringLiteral("no command given"), generalUsage());
+        return usageError(QStringLiteral("no command given"), nullptr);
     const Command* command = findCommand(args[i]);
     if (!command)
-        return usageError(QStringLiteral("unknown command %1").arg(args[i]), generalUsage());
+        return usageError(QStringLiteral("unknown command %1").arg(args[i]), nullptr);
 
     // The command's own options; --data-dir may come after the command too.
     QCommandLineParser parser;
@@ -166,13 +173,16 @@ ExitCode run(const QStringList& args) {
         for (const QCommandLineOption& o : command->options())
             parser.addOption(o);
     if (!parser.parse(QStringList{QLatin1String(kTool)} + args.mid(i + 1)))
-        return usageError(parser.errorText(), commandUsage(*command));
+        return usageError(parser.errorText(), command);
     if (parser.isSet(helpOption)) {
         print(stdout, commandUsage(*command));
         return Success;
     }
     if (parser.isSet(dataDirOption))
         dataDir = parser.value(dataDirOption);
+    // A folder means record files, a server means none: one or the other.
+    if (serverGiven && !dataDir.isEmpty())
+        return usageError(QStringLiteral("--server and --data-dir exclude each other"), command);
     const QStringList positional = parser.positionalArguments();
     if (positional.size() < command->minArguments || positional.size() > command->maxArguments)
         return usageError(
@@ -180,7 +190,7 @@ ExitCode run(const QStringList& args) {
                 ? QStringLiteral("%1 needs %2")
                       .arg(QLatin1String(command->name), QLatin1String(command->arguments))
                 : QStringLiteral("too many arguments for %1").arg(QLatin1String(command->name)),
-            commandUsage(*command));
+            command);
 
     ProgressLine progress;
     StderrPresenter presenter;
