@@ -483,6 +483,19 @@ EngineStatus SqlCipherSearch::buildStep(int rows, SearchIndexState& out) {
 }
 
 EngineStatus SqlCipherSearch::verify(QStringList& problems) {
+    // In one write transaction: the mark and the words are of one moment
+    // while other stations build on. Rolled back, since the check changes
+    // the schema for its own use.
+    EngineStatus st = m_engine.begin(true);
+    if (!st.ok())
+        return st;
+    st = verifyInTransaction(problems);
+    m_engine.rollback();
+    finalizeAll();
+    return st;
+}
+
+EngineStatus SqlCipherSearch::verifyInTransaction(QStringList& problems) {
     SearchIndexState s;
     EngineStatus st = state(s);
     if (!st.ok())
@@ -499,16 +512,29 @@ EngineStatus SqlCipherSearch::verify(QStringList& problems) {
         rc);
     if (!q)
         return m_engine.fail(rc);
-    StatementUse use{q};
-    sqlite3_bind_int64(q, 1, s.indexedUpTo);
-    rc = sqlite3_step(q);
-    if (rc != SQLITE_ROW)
-        return m_engine.fail(rc);
-    if (const qint64 n = sqlite3_column_int64(q, 0))
-        problems.append(QStringLiteral("%1 entries in the search index are gone from the file").arg(n));
-    if (const qint64 n = sqlite3_column_int64(q, 1))
-        problems.append(QStringLiteral("%1 entries are missing from the search index").arg(n));
-    sqlite3_reset(q);
+    {
+        StatementUse use{q};
+        sqlite3_bind_int64(q, 1, s.indexedUpTo);
+        rc = sqlite3_step(q);
+        if (rc != SQLITE_ROW)
+            return m_engine.fail(rc);
+        if (const qint64 n = sqlite3_column_int64(q, 0))
+            problems.append(
+                QStringLiteral("%1 entries in the search index are gone from the file").arg(n));
+        if (const qint64 n = sqlite3_column_int64(q, 1))
+            problems.append(QStringLiteral("%1 entries are missing from the search index").arg(n));
+    }
+    // The index's own check reads its content table whole: for an index not
+    // yet built to the end, that table is made to end at the mark.
+    if (!s.complete()) {
+        finalizeAll();
+        st = exec("DROP VIEW tivet_search_source");
+        if (st.ok())
+            st = exec(schema().first() + " WHERE t.recordnumber <= " +
+                      QByteArray::number(s.indexedUpTo));
+        if (!st.ok())
+            return st;
+    }
     // The words themselves: the index's own check against the entries.
     st = exec("INSERT INTO tivet_search (tivet_search) VALUES ('integrity-check')");
     if (st.fault == Fault::Corrupt)

@@ -54,6 +54,7 @@ private:
     void finalizeAll();
     EngineStatus exec(const QByteArray& sql);
     EngineStatus readMark(qint64& mark, bool& present);
+    EngineStatus verifyInTransaction(QStringList& problems);
     EngineStatus schemaPresent(bool& present);
     EngineStatus highestEntry(qint64& highest);
 

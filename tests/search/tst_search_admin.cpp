@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace notivar;
@@ -48,6 +50,8 @@ private slots:
     void searchPrintsRankedResults();
     void refusedQueriesAndMissingFiles();
     void checkFindsAStaleIndexAndRebuildMendsIt();
+    void checkPassesAnUnfinishedIndex_data();
+    void checkPassesAnUnfinishedIndex();
 };
 
 void TestSearchAdmin::searchPrintsRankedResults() {
@@ -139,6 +143,55 @@ void TestSearchAdmin::checkFindsAStaleIndexAndRebuildMendsIt() {
     QVERIFY2(run.out.contains("search index: matches the entries"), qPrintable(run.out));
     run = fx.admin({"search", "tape"});
     QCOMPARE(run.out.section('\t', 0, 0), QStringLiteral("4"));
+}
+
+void TestSearchAdmin::checkPassesAnUnfinishedIndex_data() {
+    QTest::addColumn<bool>("building"); // a station goes on building while check runs
+    QTest::newRow("cut short") << false;
+    QTest::newRow("still being built") << true;
+}
+
+// An index built up to its mark and no further, as a build cut short or
+// still under way leaves it, is sound as far as it goes.
+void TestSearchAdmin::checkPassesAnUnfinishedIndex() {
+    QFETCH(bool, building);
+    AdminFixture fx;
+    QProcess gen;
+    gen.setProcessEnvironment(fx.environment());
+    gen.setWorkingDirectory(fx.path(QString()));
+    gen.start(QStringLiteral(NOTIVAR_GEN), {"--entries", "6000", "--bulk", "--seed", "3"});
+    QVERIFY(gen.waitForFinished(120000) && gen.exitCode() == 0);
+
+    Context ctx;
+    ctx.relation(TableId::Tivet).open();
+    SearchSession session(ctx);
+    QVERIFY(session.open());
+    SearchIndex* index = session.index();
+    QVERIFY(index && index->create().ok());
+    SearchIndexState state;
+    QVERIFY(index->buildStep(2000, state).ok());
+    QCOMPARE(state.indexedUpTo, 2000);
+
+    QProcess check;
+    check.setProcessEnvironment(fx.environment());
+    check.setWorkingDirectory(fx.path(QString()));
+    check.start(QStringLiteral(NOTIVAR_ADMIN), {"check"});
+    QVERIFY(check.waitForStarted());
+    int steps = 0;
+    while (!check.waitForFinished(building ? 1 : 100))
+        if (building) {
+            QVERIFY(index->buildStep(2, state).ok());
+            ++steps;
+        }
+    // The build went on all through the check, and was not done by its end.
+    if (building)
+        QVERIFY2(steps > 0 && !state.complete(), qPrintable(QString::number(state.indexedUpTo)));
+    const QString out = QString::fromUtf8(check.readAllStandardOutput());
+    QVERIFY2(check.exitCode() == 0, qPrintable(out + check.readAllStandardError()));
+    QVERIFY2(out.contains(QRegularExpression("search index: built up to entry \\d+ of 6000")),
+             qPrintable(out));
+    QVERIFY(!out.contains("DAMAGED"));
+    ctx.relation(TableId::Tivet).close();
 }
 
 QTEST_GUILESS_MAIN(TestSearchAdmin)
