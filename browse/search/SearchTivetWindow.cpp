@@ -164,9 +164,7 @@ void SearchTivetWindow::buildIndex() {
     progress.setObjectName(QStringLiteral("SearchIndexProgress"));
     progress.setWindowTitle(QStringLiteral("Search"));
     progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(qEnvironmentVariableIntValue("NOTIVAR_SEARCH_PROGRESS_MS") > 0
-                                    ? qEnvironmentVariableIntValue("NOTIVAR_SEARCH_PROGRESS_MS")
-                                    : 700);
+    progress.setMinimumDuration(700);
     QElapsedTimer clock;
     clock.start();
     store::buildSearchIndex(*index, [&](qint64 done, qint64 total) {

@@ -1,6 +1,7 @@
 #include "Collator.h"
 
 #include <QLocale>
+#include <QMutex>
 #include <QStringList>
 #include <QVersionNumber>
 
@@ -28,6 +29,15 @@ const UChar* chars(const QString& text) {
     return reinterpret_cast<const UChar*>(text.utf16());
 }
 
+// Collators are made on the search thread too.
+QMutex g_recordedIcuMutex;
+QString g_recordedIcu;
+
+QString recordedIcu() {
+    const QMutexLocker lock(&g_recordedIcuMutex);
+    return g_recordedIcu;
+}
+
 } // namespace
 
 QString Collator::userLocale() {
@@ -36,6 +46,11 @@ QString Collator::userLocale() {
         return forced;
     const QString name = QLocale::system().collation().name();
     return name == QLatin1String("C") ? QStringLiteral("root") : name;
+}
+
+void Collator::setRecordedIcuVersion(const QString& version) {
+    const QMutexLocker lock(&g_recordedIcuMutex);
+    g_recordedIcu = version;
 }
 
 const Collator& Collator::user() {
@@ -60,7 +75,7 @@ Collator::Collator(const QString& locale) : m_locale(locale) {
     const QString uca = versionText(v);
     u_getVersion(v);
     QString icu = versionText(v);
-    const QString pretend = qEnvironmentVariable("NOTIVAR_TEST_ICU_VERSION");
+    const QString pretend = recordedIcu();
     if (!pretend.isEmpty()) {
         icu = pretend;
         collatorVersion += QLatin1String("-as-") + pretend;

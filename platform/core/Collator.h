@@ -29,9 +29,11 @@ public:
 
     // What makes the keys: locale, strength, the collator's version, the
     // Unicode Collation Algorithm's and ICU's. Keys made under two equal
-    // identities are the same. NOTIVAR_TEST_ICU_VERSION stands in for ICU's
-    // version (tests only), to play a station with another ICU.
+    // identities are the same.
     const QString& identity() const { return m_identity; }
+    // Collators made from now on record `version` as ICU's (empty: ICU's
+    // own), so that tests can play a station with another ICU.
+    static void setRecordedIcuVersion(const QString& version);
     const QString& locale() const { return m_locale; }
     // The locale a recorded identity names; empty for a folding that is not
     // a collator's.

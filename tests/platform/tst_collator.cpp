@@ -106,11 +106,11 @@ void TestCollator::identityNamesLocaleAndVersions() {
     QCOMPARE(Collator::localeOf(QStringLiteral("qt-casefold-1")), QString());
     QVERIFY(!ours.laterThan(ours.identity()));
     QVERIFY(ours.laterThan(QStringLiteral("qt-casefold-1")));
-    qputenv("NOTIVAR_TEST_ICU_VERSION", "1.0");
+    Collator::setRecordedIcuVersion(QStringLiteral("1.0"));
     const Collator earlier(QStringLiteral("de"));
-    qputenv("NOTIVAR_TEST_ICU_VERSION", "999.1");
+    Collator::setRecordedIcuVersion(QStringLiteral("999.1"));
     const Collator later(QStringLiteral("de"));
-    qunsetenv("NOTIVAR_TEST_ICU_VERSION");
+    Collator::setRecordedIcuVersion({});
     QVERIFY(earlier.identity() != ours.identity());
     QVERIFY(ours.laterThan(earlier.identity()));
     QVERIFY(!earlier.laterThan(ours.identity()));

@@ -31,6 +31,17 @@ private:
     const char* m_name;
 };
 
+// Collators record another ICU's version for a scope (a station with another ICU).
+class IcuAs {
+public:
+    explicit IcuAs(const QByteArray& version) {
+        Collator::setRecordedIcuVersion(QString::fromLatin1(version));
+    }
+    ~IcuAs() { Collator::setRecordedIcuVersion({}); }
+    IcuAs(const IcuAs&) = delete;
+    IcuAs& operator=(const IcuAs&) = delete;
+};
+
 SqlCipherEngine& sqlEngine(Context& ctx) {
     return static_cast<SqlCipherEngine&>(ctx.engine(FileId::Notivar));
 }
@@ -72,9 +83,9 @@ int entryCount(Context& ctx) {
 // `icu`, when given) would.
 void makeFile(const char* locale, const QByteArray& icu, const QStringList& titles) {
     Env l("NOTIVAR_COLLATION_LOCALE", locale);
-    std::optional<Env> v;
+    std::optional<IcuAs> v;
     if (!icu.isEmpty())
-        v.emplace("NOTIVAR_TEST_ICU_VERSION", icu);
+        v.emplace(icu);
     Context ctx;
     ctx.relation(TableId::Tivet).open();
     for (const QString& t : titles)
@@ -125,7 +136,7 @@ void TestStoreCollation::keysOfAnEarlierIcuAreRefolded() {
     {
         // What the earlier ICU made of "a" differs from ours.
         Env l("NOTIVAR_COLLATION_LOCALE", "en_US");
-        Env v("NOTIVAR_TEST_ICU_VERSION", "1.0");
+        IcuAs v("1.0");
         Context ctx;
         ctx.relation(TableId::Tivet).open();
         QCOMPARE(entryCount(ctx), 3);
@@ -193,7 +204,7 @@ void TestStoreCollation::refoldByALaterStationStopsTheEarlierOnesWrites() {
     earlier.relation(TableId::Tivet).open();
     QVERIFY(addEntry(earlier, "b"));
     {
-        Env v("NOTIVAR_TEST_ICU_VERSION", "999.1");
+        IcuAs v("999.1");
         Context later;
         later.relation(TableId::Tivet).open();
         QCOMPARE(titlesByTitle(later), QStringList{"b"});
