@@ -11,77 +11,219 @@ namespace {
 
 constexpr qint64 kComplete = SearchIndexState::kComplete;
 // Recorded with the index; an index made by another version is made afresh.
-constexpr char kSearchVersion[] = "pg-tsvector-1";
+constexpr char kSearchVersion[] = "pg-bm25-1";
 
-QByteArray weights(int columns) {
+// Every function body is quoted with this tag, and no body holds a name
+// from outside: the functions find their tables through the search path
+// fixed when they were made, so no schema name can end a body early.
+constexpr char kTag[] = "$nv_search$";
+
+QByteArray body(const QByteArray& text) {
+    return kTag + text + kTag;
+}
+
+// The files' tokenizer in the server's terms: decomposed, the combining
+// marks dropped and the case folded, then every run of letters and digits
+// is a word. Unicode's own classes come from ICU where the server has it,
+// whatever the database's locale. Words are cut where the server's keys
+// would refuse them; a query word is cut the same way.
+QByteArray foldExpression(const QByteArray& text, const QByteArray& collation) {
+    return "lower(regexp_replace(normalize(" + text +
+           ", NFD), '[\\u0300-\\u036f\\u1ab0-\\u1aff\\u1dc0-\\u1dff\\u20d0-\\u20ff\\ufe20-\\ufe2f]"
+           "', '', 'g') COLLATE " +
+           collation + ')';
+}
+constexpr int kLongestWord = 512;
+
+// The column of a term's mask, as the index numbers them (title 0,
+// description 1, category 2, OS 3, the bits of search::Column).
+QByteArray columnFilter(const QByteArray& c, int columns) {
     if (columns == search::kAllColumns)
         return {};
-    QByteArray out;
-    if (columns & search::TitleColumn)
-        out += 'A';
-    if (columns & search::CategoryColumn)
-        out += 'B';
-    if (columns & search::OsColumn)
-        out += 'C';
-    if (columns & search::DescriptionColumn)
-        out += 'D';
-    return out;
+    QList<QByteArray> in;
+    for (int i = 0; i < search::kColumnCount; ++i)
+        if (columns & (1 << i))
+            in.append(QByteArray::number(i));
+    return " AND " + c + " IN (" + in.join(", ") + ')';
 }
 
-// A word as a tsquery lexeme: the tokenizer keeps letters and digits only,
-// and a quote would be doubled all the same.
-QByteArray lexeme(const QString& word) {
-    return '\'' + word.toUtf8().replace('\'', "''").replace('\\', "\\\\") + '\'';
-}
-
-// The server keeps no word longer than this in a vector: a term with one
-// can match nothing.
-constexpr int kLongestWord = 2046;
-
-bool canMatch(const search::Term& t) {
-    if (t.words.isEmpty())
-        return false;
-    for (const QString& w : t.words)
-        if (w.toUtf8().size() > kLongestWord)
-            return false;
-    return true;
-}
-
-QByteArray term(const search::Term& t) {
-    QList<QByteArray> words;
-    const QByteArray w = weights(t.columns);
-    for (int i = 0; i < t.words.size(); ++i) {
-        const bool prefix = t.prefix && i == t.words.size() - 1;
-        QByteArray label = prefix || !w.isEmpty() ? QByteArray(":") : QByteArray();
-        if (prefix)
-            label += '*';
-        words.append(lexeme(t.words[i]) + label + w);
-    }
-    return '(' + words.join(" <-> ") + ')';
+// The hits of one term, one row per entry and column: how often it occurs
+// there, and the column's length. Words are always bound.
+QByteArray termHits(int atom, const search::Term& t, QVariantList& params) {
+    const QByteArray a = QByteArray::number(atom);
+    const qsizetype n = t.typed.size();
+    auto word = [&](const QByteArray& alias, qsizetype i) -> QByteArray {
+        const bool prefix = t.prefix && i == n - 1;
+        params.append(t.typed[i]);
+        if (!prefix)
+            return alias + ".word = tivet_search_word(?::text)";
+        params.append(t.typed[i]);
+        return alias + ".word >= tivet_search_word(?::text) AND " + alias +
+               ".word < tivet_search_word(?::text) || chr(1114111)";
+    };
+    if (n == 1)
+        return "SELECT " + a +
+               " AS a, w.recordnumber AS r, w.c, sum(w.tf)::int AS tf, w.len FROM "
+               "tivet_search_words AS w WHERE " +
+               word("w", 0) + columnFilter("w.c", t.columns) + " GROUP BY w.recordnumber, w.c, w.len";
+    // A phrase: each place of its first word followed by the others in turn.
+    QByteArray sql = "SELECT " + a +
+                     " AS a, w.recordnumber AS r, w.c, count(*)::int AS tf, w.len FROM "
+                     "tivet_search_words AS w CROSS JOIN LATERAL unnest(w.pos) AS p(p) WHERE " +
+                     word("w", 0) + columnFilter("w.c", t.columns);
+    for (qsizetype i = 1; i < n; ++i)
+        sql += " AND EXISTS (SELECT 1 FROM tivet_search_words AS x WHERE " + word("x", i) +
+               " AND x.recordnumber = w.recordnumber AND x.c = w.c AND p.p + " +
+               QByteArray::number(i) + " = ANY(x.pos))";
+    return sql + " GROUP BY w.recordnumber, w.c, w.len";
 }
 
 } // namespace
 
 PostgresSearch::PostgresSearch(PostgresEngine& engine) : m_engine(engine) {}
 
-QByteArray PostgresSearch::tsquery(const search::SearchQuery& query) {
-    // Empty when nothing can match.
-    QList<QByteArray> all;
+PostgresSearch::Compiled PostgresSearch::compile(const search::SearchQuery& query) {
+    Compiled out;
+    QList<QByteArray> hits;
+    int atom = 0;
+    QList<QByteArray> groups;
     for (const QList<search::Term>& group : query.groups) {
-        QList<QByteArray> any;
-        for (const search::Term& t : group)
-            if (canMatch(t))
-                any.append(term(t));
-        if (any.isEmpty())
-            return {};
-        all.append('(' + any.join(" | ") + ')');
+        QList<QByteArray> atoms;
+        for (const search::Term& t : group) {
+            atoms.append(QByteArray::number(atom));
+            hits.append(termHits(atom++, t, out.params));
+        }
+        groups.append("bool_or(h.a IN (" + atoms.join(", ") + "))");
     }
-    if (all.isEmpty())
-        return {};
+    const int positive = atom;
     for (const search::Term& t : query.excluded)
-        if (canMatch(t))
-            all.append('!' + term(t));
-    return all.join(" & ");
+        hits.append(termHits(atom++, t, out.params));
+    if (atom > positive)
+        groups.append("NOT bool_or(h.a >= " + QByteArray::number(positive) + ')');
+    const QByteArray tivet = sql::tableName(TableId::Tivet);
+    // BM25 as the files compute it from FTS4's matchinfo, step for step in
+    // double precision and summed in the same order, so equal entries get
+    // equal scores on both engines: the average column length is FTS4's
+    // rounded integer, the document frequency is counted per column.
+    const QByteArray f = "::float8";
+    out.sql =
+        "WITH h AS MATERIALIZED (" + hits.join(" UNION ALL ") +
+        "), st AS (SELECT coalesce(sum(docs), 0)::bigint AS n, ARRAY[coalesce(sum(n1), 0), "
+        "coalesce(sum(n2), 0), coalesce(sum(n3), 0), coalesce(sum(n4), 0)]::bigint[] AS t, "
+        "count(*) AS parts FROM tivet_search_total), av AS (SELECT n::float8 AS n, parts, "
+        "ARRAY(SELECT CASE WHEN n = 0 OR (t[i] % 4294967296 + n / 2) / n = 0 THEN 1 ELSE (t[i] "
+        "% 4294967296 + n / 2) / n END::float8 FROM generate_series(1, 4) AS i ORDER BY i) AS "
+        "avg FROM st), df AS (SELECT a, c, count(*)::float8 AS df FROM h GROUP BY a, c), s AS "
+        "(SELECT h.r, coalesce(sum((ARRAY[3, 1, 1, 1]" + f + "[])[h.c + 1] * ln(1" + f +
+        " + ((av.n - df.df) + 0.5" + f + ") / (df.df + 0.5" + f + ")) * h.tf" + f + " * (1.2" +
+        f + " + 1" + f + ") / (h.tf" + f + " + 1.2" + f + " * ((1" + f + " - 0.75" + f +
+        ") + (0.75" + f + " * h.len" + f +
+        ") / av.avg[h.c + 1])) ORDER BY h.a, h.c) FILTER (WHERE h.a < " +
+        QByteArray::number(positive) +
+        "), 0) AS score, min(av.parts) AS parts FROM h JOIN df USING (a, c) CROSS JOIN av GROUP "
+        "BY h.r HAVING " +
+        groups.join(" AND ") +
+        "), z AS (SELECT r, score, parts, count(*) OVER () AS total FROM s) "
+        "SELECT z.r, z.score, t.dateofrecord, c.description, o.name, t.title, t.description, "
+        "t.category, t.os, t.catname, t.osname, z.total, z.parts FROM (SELECT * FROM z WHERE "
+        "?::int = 0 OR z.score < ?::float8 OR (z.score = ?::float8 AND z.r > ?) ORDER BY "
+        "z.score DESC, z.r LIMIT ?) AS z JOIN " +
+        tivet + " AS t ON t.recordnumber = z.r LEFT JOIN " + sql::tableName(TableId::Category) +
+        " AS c ON c.category = t.category LEFT JOIN " + sql::tableName(TableId::OpSys) +
+        " AS o ON o.os = t.os ORDER BY z.score DESC, z.r";
+    return out;
+}
+
+QList<QByteArray> PostgresSearch::schema(const QByteArray& collation) {
+    const QByteArray tivet = sql::tableName(TableId::Tivet);
+    const QByteArray category = sql::tableName(TableId::Category);
+    const QByteArray opSys = sql::tableName(TableId::OpSys);
+    const QByteArray fixed = " SET search_path FROM CURRENT AS ";
+    return {
+        // One row per indexed entry: its column lengths.
+        "CREATE TABLE tivet_search (recordnumber BIGINT PRIMARY KEY, lengths INT[] NOT NULL)",
+        // One row per word, entry and column: how often and where it occurs,
+        // with the column's length, so a word's hits are one index range.
+        "CREATE TABLE tivet_search_words (word TEXT COLLATE \"C\" NOT NULL, recordnumber BIGINT "
+        "NOT NULL, c SMALLINT NOT NULL, tf INT NOT NULL, len INT NOT NULL, pos INT[] NOT NULL, "
+        "PRIMARY KEY (word, recordnumber, c) INCLUDE (tf, len))",
+        "CREATE INDEX tivet_search_words_entry ON tivet_search_words (recordnumber)",
+        // The number of entries and of words per column, as rows to add up:
+        // every write adds its own, so writers never wait for one another.
+        "CREATE TABLE tivet_search_total (docs BIGINT NOT NULL, n1 BIGINT NOT NULL, n2 BIGINT "
+        "NOT NULL, n3 BIGINT NOT NULL, n4 BIGINT NOT NULL)",
+        "CREATE FUNCTION tivet_search_word(text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL "
+        "SAFE AS " +
+            body("SELECT left(" + foldExpression("$1", collation) + ", " +
+                 QByteArray::number(kLongestWord) + ") COLLATE \"C\""),
+        "CREATE FUNCTION tivet_search_tokens(text) RETURNS TABLE (word text, pos int) LANGUAGE "
+        "sql IMMUTABLE PARALLEL SAFE AS " +
+            body("SELECT left(m[1], " + QByteArray::number(kLongestWord) +
+                 "), (o - 1)::int FROM regexp_matches(" + foldExpression("$1", collation) +
+                 ", '[[:alnum:]]+', 'g') WITH ORDINALITY AS t(m, o)"),
+        // The words of every entry, as the index should hold them.
+        "CREATE VIEW tivet_search_source AS SELECT t.recordnumber AS r, f.c, k.word, k.pos FROM " +
+            tivet + " AS t LEFT JOIN " + category + " AS c ON c.category = t.category LEFT JOIN " +
+            opSys +
+            " AS o ON o.os = t.os CROSS JOIN LATERAL (VALUES (0, t.title), (1, t.description), "
+            "(2, coalesce(c.description, '')), (3, coalesce(o.name, ''))) AS f(c, text) CROSS "
+            "JOIN LATERAL tivet_search_tokens(f.text) AS k",
+        // Indexes the given entries afresh (those gone are only removed).
+        "CREATE FUNCTION tivet_search_put(bigint[]) RETURNS void LANGUAGE plpgsql" + fixed +
+            body("DECLARE gone bigint[]; BEGIN "
+                 "PERFORM 1 FROM " + tivet +
+                 " WHERE recordnumber = ANY($1) ORDER BY recordnumber FOR SHARE; "
+                 "WITH d AS (DELETE FROM tivet_search WHERE recordnumber = ANY($1) RETURNING "
+                 "lengths) SELECT ARRAY[count(*), coalesce(sum(lengths[1]), 0), "
+                 "coalesce(sum(lengths[2]), 0), coalesce(sum(lengths[3]), 0), "
+                 "coalesce(sum(lengths[4]), 0)] INTO gone FROM d; "
+                 "DELETE FROM tivet_search_words WHERE recordnumber = ANY($1); "
+                 "WITH e AS (SELECT recordnumber AS r FROM " + tivet +
+                 " WHERE recordnumber = ANY($1)), "
+                 "k AS MATERIALIZED (SELECT s.r, s.c, s.word, s.pos FROM tivet_search_source AS s "
+                 "WHERE s.r = ANY($1)), "
+                 "n AS (SELECT r, c, count(*)::int AS len FROM k GROUP BY r, c), "
+                 "w AS (INSERT INTO tivet_search_words SELECT k.word, k.r, k.c, count(*), n.len, "
+                 "array_agg(k.pos ORDER BY k.pos) FROM k JOIN n USING (r, c) GROUP BY k.word, "
+                 "k.r, k.c, n.len), "
+                 "l AS (INSERT INTO tivet_search SELECT e.r, ARRAY(SELECT coalesce((SELECT n.len "
+                 "FROM n WHERE n.r = e.r AND n.c = g), 0) FROM generate_series(0, 3) AS g ORDER "
+                 "BY g) FROM e RETURNING lengths) "
+                 "INSERT INTO tivet_search_total SELECT count(*) - gone[1], "
+                 "coalesce(sum(lengths[1]), 0) - gone[2], coalesce(sum(lengths[2]), 0) - gone[3], "
+                 "coalesce(sum(lengths[3]), 0) - gone[4], coalesce(sum(lengths[4]), 0) - gone[5] "
+                 "FROM l; END"),
+        "CREATE FUNCTION tivet_search_keep() RETURNS trigger LANGUAGE plpgsql" + fixed +
+            body("BEGIN IF TG_OP = 'INSERT' THEN PERFORM tivet_search_put(ARRAY[NEW.recordnumber]); "
+                 "ELSIF TG_OP = 'DELETE' THEN PERFORM tivet_search_put(ARRAY[OLD.recordnumber]); "
+                 "ELSE PERFORM tivet_search_put(ARRAY[OLD.recordnumber, NEW.recordnumber]); "
+                 "END IF; RETURN NULL; END"),
+        "CREATE TRIGGER tivet_search_keep AFTER INSERT OR DELETE OR UPDATE OF recordnumber, title, "
+        "description, category, os ON " +
+            tivet + " FOR EACH ROW EXECUTE FUNCTION tivet_search_keep()",
+        // A category or OS named, renamed or removed reaches its indexed entries.
+        "CREATE FUNCTION tivet_search_names() RETURNS trigger LANGUAGE plpgsql" + fixed +
+            body("DECLARE n bigint[]; BEGIN "
+                 "IF TG_TABLE_NAME = 'Category' THEN "
+                 "  n := ARRAY[CASE WHEN TG_OP <> 'INSERT' THEN OLD.category END, "
+                 "             CASE WHEN TG_OP <> 'DELETE' THEN NEW.category END]; "
+                 "  PERFORM tivet_search_put(ARRAY(SELECT t.recordnumber FROM " + tivet +
+                 " AS t WHERE t.category = ANY(n) AND EXISTS (SELECT 1 FROM tivet_search AS x "
+                 "WHERE x.recordnumber = t.recordnumber))); "
+                 "ELSE "
+                 "  n := ARRAY[CASE WHEN TG_OP <> 'INSERT' THEN OLD.os END, "
+                 "             CASE WHEN TG_OP <> 'DELETE' THEN NEW.os END]; "
+                 "  PERFORM tivet_search_put(ARRAY(SELECT t.recordnumber FROM " + tivet +
+                 " AS t WHERE t.os = ANY(n) AND EXISTS (SELECT 1 FROM tivet_search AS x "
+                 "WHERE x.recordnumber = t.recordnumber))); "
+                 "END IF; RETURN NULL; END"),
+        "CREATE TRIGGER tivet_search_names AFTER INSERT OR DELETE OR UPDATE ON " + category +
+            " FOR EACH ROW EXECUTE FUNCTION tivet_search_names()",
+        "CREATE TRIGGER tivet_search_names AFTER INSERT OR DELETE OR UPDATE ON " + opSys +
+            " FOR EACH ROW EXECUTE FUNCTION tivet_search_names()",
+        QByteArray("INSERT INTO notivar_meta VALUES ('search', '") + kSearchVersion +
+            "'), ('search_upto', '0') ON CONFLICT (name) DO UPDATE SET value = excluded.value",
+    };
 }
 
 EngineStatus PostgresSearch::readMark(qint64& mark, bool& present) {
@@ -121,8 +263,13 @@ EngineStatus PostgresSearch::state(SearchIndexState& out) {
 EngineStatus PostgresSearch::drop() {
     EngineStatus st = m_engine.begin(true);
     for (const char* sql :
-         {"DROP TABLE IF EXISTS tivet_search", "DROP FUNCTION IF EXISTS tivet_search_keep() CASCADE",
+         {"DROP TABLE IF EXISTS tivet_search, tivet_search_words, tivet_search_total CASCADE",
+          "DROP FUNCTION IF EXISTS tivet_search_keep() CASCADE",
           "DROP FUNCTION IF EXISTS tivet_search_names() CASCADE",
+          "DROP FUNCTION IF EXISTS tivet_search_put(bigint[])",
+          "DROP FUNCTION IF EXISTS tivet_search_tokens(text) CASCADE",
+          "DROP FUNCTION IF EXISTS tivet_search_word(text)",
+          // What an earlier version made.
           "DROP FUNCTION IF EXISTS tivet_search_doc(text, text, bigint, bigint)",
           "DELETE FROM notivar_meta WHERE name IN ('search', 'search_upto')"})
         if (st.ok())
@@ -135,77 +282,21 @@ EngineStatus PostgresSearch::drop() {
 }
 
 EngineStatus PostgresSearch::create() {
-    // Folding diacritics needs the server's unaccent module, kept in public
-    // so every schema of the database finds it.
-    EngineStatus st = m_engine.exec("CREATE EXTENSION IF NOT EXISTS unaccent SCHEMA public");
-    if (!st.ok()) {
-        st.error.text = QStringLiteral("The server's unaccent extension is missing and this role "
-                                       "may not add it: %1")
-                            .arg(st.error.text);
-        st.fault = Fault::Other;
-        return st;
-    }
-    st = drop();
+    EngineStatus st = drop();
     if (!st.ok())
         return st;
-    const QByteArray s = m_engine.m_schema;
-    const QByteArray tivet = s + '.' + sql::tableName(TableId::Tivet);
-    const QByteArray category = s + '.' + sql::tableName(TableId::Category);
-    const QByteArray opSys = s + '.' + sql::tableName(TableId::OpSys);
-    const QByteArray index = s + ".tivet_search";
-    const QList<QByteArray> schema{
-        "CREATE TABLE tivet_search (recordnumber BIGINT PRIMARY KEY, doc TSVECTOR NOT NULL)",
-        "CREATE INDEX tivet_search_words ON tivet_search USING gin (doc)",
-        // The vector of one entry, its category and OS names looked up.
-        "CREATE FUNCTION tivet_search_doc(text, text, bigint, bigint) RETURNS tsvector "
-        "LANGUAGE sql STABLE AS $$ SELECT "
-        "setweight(to_tsvector('simple', public.unaccent($1)), 'A') || "
-        "setweight(to_tsvector('simple', public.unaccent(COALESCE((SELECT description FROM " +
-            category +
-            " WHERE category = $3), ''))), 'B') || "
-            "setweight(to_tsvector('simple', public.unaccent(COALESCE((SELECT name FROM " +
-            opSys +
-            " WHERE os = $4), ''))), 'C') || "
-            "setweight(to_tsvector('simple', public.unaccent($2)), 'D') $$",
-        "CREATE FUNCTION tivet_search_keep() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-        "IF TG_OP <> 'INSERT' THEN DELETE FROM " +
-            index +
-            " WHERE recordnumber = OLD.recordnumber; END IF; "
-            "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; "
-            "INSERT INTO " +
-            index + " VALUES (NEW.recordnumber, " + s +
-            ".tivet_search_doc(NEW.title, NEW.description, NEW.category, NEW.os)) "
-            "ON CONFLICT (recordnumber) DO UPDATE SET doc = excluded.doc; RETURN NEW; END $$",
-        "CREATE TRIGGER tivet_search_keep AFTER INSERT OR DELETE OR UPDATE OF recordnumber, title, "
-        "description, category, os ON " +
-            tivet + " FOR EACH ROW EXECUTE FUNCTION " + s + ".tivet_search_keep()",
-        // A category or OS named, renamed or removed reaches its entries.
-        "CREATE FUNCTION tivet_search_names() RETURNS trigger LANGUAGE plpgsql AS $$ "
-        "DECLARE n bigint[]; BEGIN "
-        "IF TG_TABLE_NAME = 'Category' THEN "
-        "  n := ARRAY[CASE WHEN TG_OP <> 'INSERT' THEN OLD.category END, "
-        "             CASE WHEN TG_OP <> 'DELETE' THEN NEW.category END]; "
-        "  UPDATE " +
-            index + " AS x SET doc = " + s +
-            ".tivet_search_doc(t.title, t.description, t.category, t.os) FROM " + tivet +
-            " AS t WHERE t.recordnumber = x.recordnumber AND t.category = ANY(n); "
-            "ELSE "
-            "  n := ARRAY[CASE WHEN TG_OP <> 'INSERT' THEN OLD.os END, "
-            "             CASE WHEN TG_OP <> 'DELETE' THEN NEW.os END]; "
-            "  UPDATE " +
-            index + " AS x SET doc = " + s +
-            ".tivet_search_doc(t.title, t.description, t.category, t.os) FROM " + tivet +
-            " AS t WHERE t.recordnumber = x.recordnumber AND t.os = ANY(n); "
-            "END IF; RETURN NULL; END $$",
-        "CREATE TRIGGER tivet_search_names AFTER INSERT OR DELETE OR UPDATE ON " + category +
-            " FOR EACH ROW EXECUTE FUNCTION " + s + ".tivet_search_names()",
-        "CREATE TRIGGER tivet_search_names AFTER INSERT OR DELETE OR UPDATE ON " + opSys +
-            " FOR EACH ROW EXECUTE FUNCTION " + s + ".tivet_search_names()",
-        QByteArray("INSERT INTO notivar_meta VALUES ('search', '") + kSearchVersion +
-            "'), ('search_upto', '0') ON CONFLICT (name) DO UPDATE SET value = excluded.value",
-    };
+    // Unicode's letters and digits from ICU where the server was built with
+    // it; else the database's own locale.
+    PostgresEngine::Result icu;
+    st = m_engine.run("SELECT count(*) FROM pg_catalog.pg_collation WHERE collname = 'und-x-icu'",
+                      {}, icu);
+    if (!st.ok())
+        return st;
+    const QByteArray collation = QByteArray(PQgetvalue(icu.get(), 0, 0)) == "0"
+                                     ? QByteArray("pg_catalog.\"default\"")
+                                     : QByteArray("pg_catalog.\"und-x-icu\"");
     st = m_engine.begin(true);
-    for (const QByteArray& statement : schema)
+    for (const QByteArray& statement : schema(collation))
         if (st.ok())
             st = m_engine.exec(statement);
     if (st.ok())
@@ -225,19 +316,21 @@ EngineStatus PostgresSearch::buildStep(int rows, SearchIndexState& out) {
         // The triggers keep every entry written since the index was made;
         // the older ones come in here, in number order.
         PostgresEngine::Result r;
-        st = m_engine.run(
-            "INSERT INTO tivet_search SELECT t.recordnumber, tivet_search_doc(t.title, "
-            "t.description, t.category, t.os) FROM " +
-                sql::tableName(TableId::Tivet) +
-                " AS t WHERE t.recordnumber > ? ORDER BY t.recordnumber LIMIT ? "
-                "ON CONFLICT (recordnumber) DO UPDATE SET doc = excluded.doc RETURNING recordnumber",
-            {mark, qMax(1, rows)}, r);
+        st = m_engine.run("SELECT max(recordnumber), count(*) FROM (SELECT recordnumber FROM " +
+                              sql::tableName(TableId::Tivet) +
+                              " WHERE recordnumber > ? ORDER BY recordnumber LIMIT ?) AS b",
+                          {mark, qMax(1, rows)}, r);
+        const qint64 count = st.ok() ? QByteArray(PQgetvalue(r.get(), 0, 1)).toLongLong() : 0;
+        const qint64 upTo = st.ok() ? QByteArray(PQgetvalue(r.get(), 0, 0)).toLongLong() : 0;
+        if (st.ok() && count > 0) {
+            PostgresEngine::Result p;
+            st = m_engine.run("SELECT tivet_search_put(ARRAY(SELECT recordnumber FROM " +
+                                  sql::tableName(TableId::Tivet) +
+                                  " WHERE recordnumber > ? AND recordnumber <= ?))",
+                              {mark, upTo}, p);
+        }
         if (st.ok()) {
-            qint64 upTo = mark;
-            for (int i = 0; i < PQntuples(r.get()); ++i)
-                upTo = qMax(upTo, QByteArray(PQgetvalue(r.get(), i, 0)).toLongLong());
-            const QByteArray value = PQntuples(r.get()) == 0 ? QByteArray("complete")
-                                                             : QByteArray::number(upTo);
+            const QByteArray value = count == 0 ? QByteArray("complete") : QByteArray::number(upTo);
             PostgresEngine::Result u;
             st = m_engine.run("UPDATE notivar_meta SET value = ? WHERE name = 'search_upto'",
                               {QString::fromLatin1(value)}, u);
@@ -249,7 +342,20 @@ EngineStatus PostgresSearch::buildStep(int rows, SearchIndexState& out) {
         m_engine.rollback();
         return st;
     }
+    gatherTotals();
     return state(out);
+}
+
+void PostgresSearch::gatherTotals() {
+    // Many small rows of totals become one; a reader (a standby) leaves
+    // them as they are, and so does a failure: the sum stays the same.
+    PostgresEngine::Result r;
+    const EngineStatus st = m_engine.run(
+        "WITH d AS (DELETE FROM tivet_search_total RETURNING *) INSERT INTO tivet_search_total "
+        "SELECT coalesce(sum(docs), 0), coalesce(sum(n1), 0), coalesce(sum(n2), 0), "
+        "coalesce(sum(n3), 0), coalesce(sum(n4), 0) FROM d",
+        {}, r);
+    (void)st; // only tidies: the next search or build tries again
 }
 
 EngineStatus PostgresSearch::verify(QStringList& problems) {
@@ -273,10 +379,27 @@ EngineStatus PostgresSearch::verify(QStringList& problems) {
         {"SELECT count(*) FROM tivet_search AS x WHERE ?::bigint >= 0 AND NOT EXISTS (SELECT 1 FROM " +
              tivet + " AS t WHERE t.recordnumber = x.recordnumber)",
          "%1 rows of the search index have no entry."},
-        {"SELECT count(*) FROM tivet_search AS x JOIN " + tivet +
-             " AS t USING (recordnumber) WHERE ?::bigint >= 0 AND x.doc IS DISTINCT FROM "
-             "tivet_search_doc(t.title, t.description, t.category, t.os)",
+        // Every word of every indexed entry, where it occurs and how often,
+        // and the lengths the ranking reads.
+        {"WITH k AS (SELECT s.r, s.c::smallint AS c, s.word COLLATE \"C\" AS word, "
+         "array_agg(s.pos ORDER BY s.pos) AS pos FROM tivet_search_source AS s WHERE ?::bigint "
+         ">= 0 AND EXISTS (SELECT 1 FROM tivet_search AS x WHERE x.recordnumber = s.r) GROUP BY "
+         "s.r, s.c, s.word), w AS (SELECT recordnumber AS r, c, word, pos FROM "
+         "tivet_search_words), n AS (SELECT r, c, count(*)::int AS len FROM tivet_search_source "
+         "GROUP BY r, c) SELECT count(DISTINCT r) FROM ((SELECT r FROM ((SELECT * FROM k EXCEPT "
+         "ALL SELECT * FROM w) UNION ALL (SELECT * FROM w EXCEPT ALL SELECT * FROM k)) AS d) "
+         "UNION ALL (SELECT x.recordnumber FROM tivet_search AS x WHERE x.lengths <> ARRAY(SELECT "
+         "coalesce((SELECT n.len FROM n WHERE n.r = x.recordnumber AND n.c = g), 0) FROM "
+         "generate_series(0, 3) AS g ORDER BY g)) UNION ALL (SELECT w.recordnumber FROM "
+         "tivet_search_words AS w JOIN tivet_search AS x USING (recordnumber) WHERE w.len <> "
+         "x.lengths[w.c + 1] OR w.tf <> cardinality(w.pos))) AS bad",
          "%1 rows of the search index differ from their entries."},
+        {"SELECT count(*) FROM (SELECT count(*) AS docs, coalesce(sum(lengths[1]), 0) AS n1, "
+         "coalesce(sum(lengths[2]), 0) AS n2, coalesce(sum(lengths[3]), 0) AS n3, "
+         "coalesce(sum(lengths[4]), 0) AS n4 FROM tivet_search WHERE ?::bigint >= 0 EXCEPT "
+         "SELECT coalesce(sum(docs), 0), coalesce(sum(n1), 0), coalesce(sum(n2), 0), "
+         "coalesce(sum(n3), 0), coalesce(sum(n4), 0) FROM tivet_search_total) AS d",
+         "The search index's totals are %1 out of step with its entries."},
     };
     for (const auto& check : checks) {
         PostgresEngine::Result r;
@@ -293,52 +416,44 @@ EngineStatus PostgresSearch::verify(QStringList& problems) {
 EngineStatus PostgresSearch::search(const search::SearchQuery& query, const SearchCursor& after,
                                     int limit, QList<SearchHit>& hits, qint64* matches) {
     hits.clear();
-    const QString q = QString::fromUtf8(tsquery(query));
-    if (q.isEmpty()) {
-        if (matches)
-            *matches = 0;
+    if (matches)
+        *matches = 0;
+    if (query.groups.isEmpty())
         return {};
-    }
+    Compiled c = compile(query);
+    c.params << int(after.valid) << after.score << after.score << qint64(after.position)
+             << qMax(1, limit);
     PostgresEngine::Result r;
-    // ts_rank weighs D, C, B, A: the title counts most, the description least.
-    EngineStatus st = m_engine.run(
-        "SELECT r.recordnumber, r.score, t.dateofrecord, c.description, o.name, t.title, "
-        "t.description, t.category, t.os, t.catname, t.osname FROM (SELECT x.recordnumber, ts_rank('{0.1, 0.2, 0.4, 1.0}', x.doc, "
-        "?::tsquery)::float8 AS score FROM tivet_search AS x WHERE x.doc @@ ?::tsquery) AS r "
-        "JOIN " +
-            sql::tableName(TableId::Tivet) + " AS t ON t.recordnumber = r.recordnumber LEFT JOIN " +
-            sql::tableName(TableId::Category) + " AS c ON c.category = t.category LEFT JOIN " +
-            sql::tableName(TableId::OpSys) +
-            " AS o ON o.os = t.os WHERE ?::int = 0 OR r.score < ?::float8 OR (r.score = "
-            "?::float8 AND r.recordnumber > ?) ORDER BY r.score DESC, r.recordnumber LIMIT ?",
-        {q, q, int(after.valid), after.score, after.score, qint64(after.position), limit}, r);
+    EngineStatus st = m_engine.run(c.sql, c.params, r);
     if (!st.ok())
         return st;
+    qint64 parts = 0;
     for (int i = 0; i < PQntuples(r.get()); ++i) {
         SearchHit hit;
         const auto value = [&](int c) {
             return QString::fromUtf8(PQgetvalue(r.get(), i, c), PQgetlength(r.get(), i, c));
         };
-        hit.position = QByteArray(PQgetvalue(r.get(), i, 0)).toLongLong();
+        const auto number = [&](int c) { return QByteArray(PQgetvalue(r.get(), i, c)).toLongLong(); };
+        hit.position = number(0);
         hit.score = QByteArray(PQgetvalue(r.get(), i, 1)).toDouble();
-        hit.dateOfRecord = qint32(QByteArray(PQgetvalue(r.get(), i, 2)).toLongLong());
+        hit.dateOfRecord = qint32(number(2));
         hit.category = value(3);
         hit.os = value(4);
         hit.title = value(5);
         hit.description = value(6);
-        hit.categoryNumber = qint32(QByteArray(PQgetvalue(r.get(), i, 7)).toLongLong());
-        hit.osNumber = qint32(QByteArray(PQgetvalue(r.get(), i, 8)).toLongLong());
+        hit.categoryNumber = qint32(number(7));
+        hit.osNumber = qint32(number(8));
         hit.catName = value(9);
         hit.osName = value(10);
+        if (matches)
+            *matches = number(11);
+        parts = number(12);
         hits.append(hit);
     }
-    if (matches) {
-        PostgresEngine::Result c;
-        st = m_engine.run("SELECT count(*) FROM tivet_search WHERE doc @@ ?::tsquery", {q}, c);
-        if (!st.ok())
-            return st;
-        *matches = QByteArray(PQgetvalue(c.get(), 0, 0)).toLongLong();
-    }
+    // Every write adds a row of totals; a search that had many to add up
+    // gathers them for the next.
+    if (parts > kTotalParts && !m_engine.m_readOnly)
+        gatherTotals();
     return {};
 }
 

@@ -2,17 +2,20 @@
 
 #include "store/SearchIndex.h"
 
+#include <QVariantList>
+
 namespace notivar::store {
 
 class PostgresEngine;
 
-// The full-text index of a store on a server: one text-search vector per
-// entry (title, category, operating system and description as the weights
-// A, B, C and D, words folded with unaccent), under a GIN index, kept current
-// by triggers on the server so every station's writes keep it right in
-// their own transaction. Ranking is the server's ts_rank, title above
-// description; queries are turned into a tsquery from the parsed terms only
-// and always bound.
+// The full-text index of a store on a server, ranked as the files rank:
+// every word of every entry with its places, per column, in a table of its
+// own under a key on the word, so a word or a prefix is one range of the
+// key; the lengths of each entry's columns; and the totals BM25 needs.
+// Triggers on the server keep it current for every writer, plain SQL too,
+// in the writer's own transaction. The words are the files' words: runs of
+// letters and digits, case and diacritics folded, so a URL or an e-mail
+// address is found by its parts.
 class PostgresSearch : public SearchIndex {
 public:
     explicit PostgresSearch(PostgresEngine& engine);
@@ -25,11 +28,22 @@ public:
     EngineStatus search(const search::SearchQuery& query, const SearchCursor& after, int limit,
                         QList<SearchHit>& hits, qint64* matches) override;
 
-    // The tsquery text of a parsed query (for tests).
-    static QByteArray tsquery(const search::SearchQuery& query);
+    // A searchable query as one statement with ? marks and its words bound;
+    // the page's cursor and size come after `params`.
+    struct Compiled {
+        QByteArray sql;
+        QVariantList params;
+    };
+    static Compiled compile(const search::SearchQuery& query);
+    // The statements create() runs, the collation named for Unicode's classes.
+    static QList<QByteArray> schema(const QByteArray& collation);
 
 private:
     EngineStatus readMark(qint64& mark, bool& present);
+    void gatherTotals();
+
+    // Rows of totals a search adds up before it gathers them into one.
+    static constexpr qint64 kTotalParts = 256;
 
     PostgresEngine& m_engine;
 };

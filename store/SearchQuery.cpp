@@ -1,30 +1,13 @@
 #include "SearchQuery.h"
 
-#include <QtEndian>
-
 namespace notivar::store::search {
 
 namespace {
-
-constexpr qint32 kPlanVersion = 1;
 
 const struct {
     const char* name;
     int columns;
 } kFields[] = {{"title", TitleColumn}, {"category", CategoryColumn}, {"os", OsColumn}};
-
-const char* columnName(int column) {
-    switch (column) {
-    case TitleColumn:
-        return "title";
-    case DescriptionColumn:
-        return "description";
-    case CategoryColumn:
-        return "category";
-    default:
-        return "os";
-    }
-}
 
 bool isSpace(QChar c) {
     // Control characters (NUL among them) separate words like blanks do.
@@ -92,29 +75,6 @@ QueryNote lex(const QString& q, QList<Item>& items) {
     return note;
 }
 
-// The FTS form of one term: a bare column filter where the syntax allows it
-// (one word), else a quoted phrase. Words are the tokenizer's own runs of
-// letters and digits, lower-cased so no keyword (OR, NEAR) can appear.
-QByteArray phraseText(const Term& t, const QStringList& words) {
-    QByteArray out = "\"";
-    for (qsizetype w = 0; w < words.size(); ++w)
-        out += (w ? " " : "") + words[w].toLower().toUtf8();
-    if (t.prefix)
-        out += '*';
-    return out + '"';
-}
-
-bool singleColumn(int columns) {
-    return columns == TitleColumn || columns == CategoryColumn || columns == OsColumn ||
-           columns == DescriptionColumn;
-}
-
-void putInt(QByteArray& out, qint32 v) {
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
-
 } // namespace
 
 QString noteText(QueryNote note) {
@@ -163,10 +123,8 @@ SearchQuery parseQuery(const QString& text) {
     if (items.isEmpty())
         return q; // Empty
 
-    // Terms with their original words (for the expression) beside the folded ones.
     struct Parsed {
         Term term;
-        QStringList words;
         bool excluded;
     };
     QList<QList<Parsed>> groups;
@@ -208,7 +166,7 @@ SearchQuery parseQuery(const QString& text) {
         p.term.columns = item.columns;
         for (const Token& t : tokens) {
             p.term.words.append(t.folded);
-            p.words.append(body.mid(t.start, t.length));
+            p.term.typed.append(body.mid(t.start, t.length));
         }
         wordCount += int(tokens.size());
         if (wordCount > kMaxWords) {
@@ -245,114 +203,14 @@ SearchQuery parseQuery(const QString& text) {
     }
     q.note = lexNote;
 
-    // The expression: groups in order, each atom numbered as the index
-    // counts its phrases (left to right, leaving out those after a -).
-    // Excluded terms the syntax cannot exclude itself (phrases, fields) go in
-    // as alternatives of the first group, so the index reports them and the
-    // plan rejects the rows that hold them.
-    QByteArray match;
-    QByteArray plan;
-    int phrase = 0;
-    QList<QList<PlanAtom>> planGroups;
-    QList<PlanAtom> planExcluded;
-    for (qsizetype g = 0; g < groups.size(); ++g) {
-        QList<PlanAtom> atoms;
-        QByteArray part;
-        for (const Parsed& p : groups[g]) {
-            if (!part.isEmpty())
-                part += " OR ";
-            if (p.words.size() == 1 && singleColumn(p.term.columns))
-                part += QByteArray(columnName(p.term.columns)) + ':' +
-                        p.words[0].toLower().toUtf8() + (p.term.prefix ? "*" : "");
-            else
-                part += phraseText(p.term, p.words);
-            atoms.append({phrase++, p.term.columns});
-        }
-        if (g == 0)
-            for (const Parsed& p : excluded) {
-                if (p.words.size() == 1 && p.term.columns == kAllColumns)
-                    continue;
-                part += " OR " + phraseText(p.term, p.words);
-                planExcluded.append({phrase++, p.term.columns});
-            }
-        match += (match.isEmpty() ? "" : " ") + part;
-        planGroups.append(atoms);
+    for (const QList<Parsed>& g : groups) {
         q.groups.append(QList<Term>());
-        for (const Parsed& p : groups[g])
+        for (const Parsed& p : g)
             q.groups.last().append(p.term);
     }
-    for (const Parsed& p : excluded) {
+    for (const Parsed& p : excluded)
         q.excluded.append(p.term);
-        if (p.words.size() == 1 && p.term.columns == kAllColumns)
-            match += " -" + p.words[0].toLower().toUtf8() + (p.term.prefix ? "*" : "");
-    }
-    putInt(plan, kPlanVersion);
-    putInt(plan, phrase);
-    putInt(plan, qint32(planGroups.size()));
-    for (const QList<PlanAtom>& atoms : planGroups) {
-        putInt(plan, qint32(atoms.size()));
-        for (const PlanAtom& a : atoms) {
-            putInt(plan, a.phrase);
-            putInt(plan, a.columns);
-        }
-    }
-    putInt(plan, qint32(planExcluded.size()));
-    for (const PlanAtom& a : planExcluded) {
-        putInt(plan, a.phrase);
-        putInt(plan, a.columns);
-    }
-    q.match = match;
-    q.plan = plan;
     return q;
-}
-
-bool readPlan(const char* data, int size, Plan& plan) {
-    if (!data || size < 12 || size % 4 != 0)
-        return false;
-    const int count = size / 4;
-    int at = 0;
-    auto next = [&](qint32& v) {
-        if (at >= count)
-            return false;
-        v = qFromLittleEndian<qint32>(data + 4 * at++);
-        return true;
-    };
-    qint32 version, phrases, groups;
-    if (!next(version) || version != kPlanVersion || !next(phrases) || !next(groups) ||
-        phrases < 0 || phrases > 4 * kMaxWords || groups < 0 || groups > count)
-        return false;
-    plan = {};
-    plan.phrases = phrases;
-    auto atom = [&](PlanAtom& a) {
-        qint32 p, c;
-        if (!next(p) || !next(c) || p < 0 || p >= phrases || c <= 0 || c > kAllColumns)
-            return false;
-        a = {p, c};
-        return true;
-    };
-    for (qint32 g = 0; g < groups; ++g) {
-        qint32 n;
-        if (!next(n) || n <= 0 || n > count)
-            return false;
-        QList<PlanAtom> atoms;
-        for (qint32 i = 0; i < n; ++i) {
-            PlanAtom a;
-            if (!atom(a))
-                return false;
-            atoms.append(a);
-        }
-        plan.groups.append(atoms);
-    }
-    qint32 n;
-    if (!next(n) || n < 0 || n > count)
-        return false;
-    for (qint32 i = 0; i < n; ++i) {
-        PlanAtom a;
-        if (!atom(a))
-            return false;
-        plan.excluded.append(a);
-    }
-    return at == count;
 }
 
 } // namespace notivar::store::search

@@ -2,7 +2,6 @@
 
 #include "store/SearchText.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -27,18 +26,15 @@ inline constexpr int kMaxWords = 64;
 
 QString noteText(QueryNote note);
 
-// One parsed query: every group must match (a group is one term or several
-// joined by OR), no excluded term may. `match` is the index's MATCH
-// expression, built only from words the tokenizer keeps, so no text of the
-// user's reaches it as syntax; `plan` tells the ranking function how to check
-// each row: what the MATCH expression cannot say itself (a field filter on a
-// phrase, an excluded phrase) and which phrase of the expression is which.
+// One parsed query, as a plain tree every engine compiles its own way: every
+// group must match (a group is one term or several joined by OR), no
+// excluded term may. A term is a word, a prefix or a phrase, in some fields.
+// Its words are the tokenizer's runs of letters and digits only, so no text
+// of the user's can reach an engine as syntax.
 struct SearchQuery {
     QueryNote note = QueryNote::Empty;
     QList<QList<Term>> groups;
     QList<Term> excluded;
-    QByteArray match;
-    QByteArray plan;
 
     // Whether the query can be searched (a note may still be shown).
     bool searchable() const { return note == QueryNote::None || note == QueryNote::UnclosedQuote; }
@@ -47,17 +43,5 @@ struct SearchQuery {
 };
 
 SearchQuery parseQuery(const QString& text);
-
-// The ranking function's plan, read back (for the function and for tests).
-struct PlanAtom {
-    int phrase; // index among the MATCH expression's counted phrases
-    int columns;
-};
-struct Plan {
-    int phrases = 0; // counted phrases in the MATCH expression
-    QList<QList<PlanAtom>> groups;
-    QList<PlanAtom> excluded;
-};
-bool readPlan(const char* data, int size, Plan& plan);
 
 } // namespace notivar::store::search

@@ -24,9 +24,11 @@ inline constexpr int kAllColumns = 15;
 inline constexpr int kColumnCount = 4;
 
 // One thing looked for: a word or a phrase (folded words in order), the last
-// word maybe a prefix, in the columns of the mask.
+// word maybe a prefix, in the columns of the mask. `typed` holds the same
+// words as the user wrote them, for an engine that folds words itself.
 struct Term {
     QStringList words;
+    QStringList typed;
     bool prefix = false;
     int columns = kAllColumns;
 };

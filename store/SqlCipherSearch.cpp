@@ -5,6 +5,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -16,8 +18,8 @@ namespace notivar::store {
 
 namespace {
 
-using search::Plan;
-using search::PlanAtom;
+using Plan = FtsPlan;
+using PlanAtom = FtsPlanAtom;
 
 constexpr char kSearchVersion[] = "1";
 constexpr qint64 kComplete = SearchIndexState::kComplete;
@@ -161,7 +163,7 @@ void rankFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     auto* run = static_cast<RankRun*>(sqlite3_get_auxdata(ctx, 2));
     if (!run) {
         auto fresh = std::make_unique<RankRun>();
-        if (!search::readPlan(static_cast<const char*>(sqlite3_value_blob(argv[2])),
+        if (!readFtsPlan(static_cast<const char*>(sqlite3_value_blob(argv[2])),
                               sqlite3_value_bytes(argv[2]), fresh->plan)) {
             sqlite3_result_error(ctx, "nv_search_rank: not a search plan", -1);
             return;
@@ -228,7 +230,157 @@ unsigned readVarint(const unsigned char*& p, const unsigned char* end) {
     return unsigned(std::min<quint64>(v, std::numeric_limits<unsigned>::max()));
 }
 
+// --- the query in FTS4's terms --------------------------------------------
+
+constexpr qint32 kPlanVersion = 1;
+
+const char* columnName(int column) {
+    switch (column) {
+    case search::TitleColumn:
+        return "title";
+    case search::DescriptionColumn:
+        return "description";
+    case search::CategoryColumn:
+        return "category";
+    default:
+        return "os";
+    }
+}
+
+bool singleColumn(int columns) {
+    return columns == search::TitleColumn || columns == search::CategoryColumn ||
+           columns == search::OsColumn || columns == search::DescriptionColumn;
+}
+
+// The tokenizer folds the words itself; lower case keeps keywords out.
+QByteArray ftsWord(const QString& typed) {
+    return typed.toLower().toUtf8();
+}
+
+// A quoted phrase of the term's words.
+QByteArray phraseText(const search::Term& t) {
+    QByteArray out = "\"";
+    for (qsizetype w = 0; w < t.typed.size(); ++w)
+        out += (w ? " " : "") + ftsWord(t.typed[w]);
+    if (t.prefix)
+        out += '*';
+    return out + '"';
+}
+
+void putInt(QByteArray& out, qint32 v) {
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+}
+
 } // namespace
+
+bool readFtsPlan(const char* data, int size, FtsPlan& plan) {
+    if (!data || size < 12 || size % 4 != 0)
+        return false;
+    const int count = size / 4;
+    int at = 0;
+    auto next = [&](qint32& v) {
+        if (at >= count)
+            return false;
+        v = qFromLittleEndian<qint32>(data + 4 * at++);
+        return true;
+    };
+    qint32 version, phrases, groups;
+    if (!next(version) || version != kPlanVersion || !next(phrases) || !next(groups) ||
+        phrases < 0 || phrases > 4 * search::kMaxWords || groups < 0 || groups > count)
+        return false;
+    plan = {};
+    plan.phrases = phrases;
+    auto atom = [&](FtsPlanAtom& a) {
+        qint32 p, c;
+        if (!next(p) || !next(c) || p < 0 || p >= phrases || c <= 0 || c > search::kAllColumns)
+            return false;
+        a = {p, c};
+        return true;
+    };
+    for (qint32 g = 0; g < groups; ++g) {
+        qint32 n;
+        if (!next(n) || n <= 0 || n > count)
+            return false;
+        QList<FtsPlanAtom> atoms;
+        for (qint32 i = 0; i < n; ++i) {
+            FtsPlanAtom a;
+            if (!atom(a))
+                return false;
+            atoms.append(a);
+        }
+        plan.groups.append(atoms);
+    }
+    qint32 n;
+    if (!next(n) || n < 0 || n > count)
+        return false;
+    for (qint32 i = 0; i < n; ++i) {
+        FtsPlanAtom a;
+        if (!atom(a))
+            return false;
+        plan.excluded.append(a);
+    }
+    return at == count;
+}
+
+FtsQuery SqlCipherSearch::compile(const search::SearchQuery& query) {
+    // Groups in order, each atom numbered as the index counts its phrases
+    // (left to right, leaving out those after a -). Excluded terms the
+    // syntax cannot exclude itself (phrases, fields) go in as alternatives
+    // of the first group, so the index reports them and the plan rejects
+    // the rows that hold them.
+    const auto bareWord = [](const search::Term& t) {
+        return t.typed.size() == 1 && t.columns == search::kAllColumns;
+    };
+    QByteArray match;
+    int phrase = 0;
+    QList<QList<PlanAtom>> planGroups;
+    QList<PlanAtom> planExcluded;
+    for (qsizetype g = 0; g < query.groups.size(); ++g) {
+        QList<PlanAtom> atoms;
+        QByteArray part;
+        for (const search::Term& t : query.groups[g]) {
+            if (!part.isEmpty())
+                part += " OR ";
+            if (t.typed.size() == 1 && singleColumn(t.columns))
+                part += QByteArray(columnName(t.columns)) + ':' + ftsWord(t.typed[0]) +
+                        (t.prefix ? "*" : "");
+            else
+                part += phraseText(t);
+            atoms.append({phrase++, t.columns});
+        }
+        if (g == 0)
+            for (const search::Term& t : query.excluded) {
+                if (bareWord(t))
+                    continue;
+                part += " OR " + phraseText(t);
+                planExcluded.append({phrase++, t.columns});
+            }
+        match += (match.isEmpty() ? "" : " ") + part;
+        planGroups.append(atoms);
+    }
+    for (const search::Term& t : query.excluded)
+        if (bareWord(t))
+            match += " -" + ftsWord(t.typed[0]) + (t.prefix ? "*" : "");
+    QByteArray plan;
+    putInt(plan, kPlanVersion);
+    putInt(plan, phrase);
+    putInt(plan, qint32(planGroups.size()));
+    for (const QList<PlanAtom>& atoms : planGroups) {
+        putInt(plan, qint32(atoms.size()));
+        for (const PlanAtom& a : atoms) {
+            putInt(plan, a.phrase);
+            putInt(plan, a.columns);
+        }
+    }
+    putInt(plan, qint32(planExcluded.size()));
+    for (const PlanAtom& a : planExcluded) {
+        putInt(plan, a.phrase);
+        putInt(plan, a.columns);
+    }
+    return {match, plan};
+}
 
 SqlCipherSearch::SqlCipherSearch(SqlCipherEngine& engine) : m_engine(engine) {}
 
@@ -588,8 +740,9 @@ EngineStatus SqlCipherSearch::search(const search::SearchQuery& query, const Sea
     if (!st)
         return m_engine.fail(rc);
     StatementUse use{st};
-    sqlite3_bind_text(st, 1, query.match.constData(), int(query.match.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(st, 2, query.plan.constData(), int(query.plan.size()), SQLITE_TRANSIENT);
+    const FtsQuery fts = compile(query);
+    sqlite3_bind_text(st, 1, fts.match.constData(), int(fts.match.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, 2, fts.plan.constData(), int(fts.plan.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(st, 3, std::max(1, limit));
     if (after.valid) {
         sqlite3_bind_double(st, 4, after.score);

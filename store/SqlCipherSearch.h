@@ -13,6 +13,28 @@ namespace notivar::store {
 
 class SqlCipherEngine;
 
+// A query as the FTS4 index takes it: `match` is the MATCH expression, built
+// only from the tree's words (lower-cased, so no keyword such as OR or NEAR
+// can appear) and always bound; `plan` tells the ranking function what the
+// expression cannot say itself (a field filter on a phrase, an excluded
+// phrase) and which phrase of the expression is which.
+struct FtsQuery {
+    QByteArray match;
+    QByteArray plan;
+};
+
+// The ranking function's plan, read back (for the function and for tests).
+struct FtsPlanAtom {
+    int phrase; // index among the MATCH expression's counted phrases
+    int columns;
+};
+struct FtsPlan {
+    int phrases = 0; // counted phrases in the MATCH expression
+    QList<QList<FtsPlanAtom>> groups;
+    QList<FtsPlanAtom> excluded;
+};
+bool readFtsPlan(const char* data, int size, FtsPlan& plan);
+
 // The full-text index inside Notivar.TPS: an FTS4 table (unicode61, so case
 // and diacritics fold) whose content is a view of Tivet joined with Category
 // and OpSys, so nothing of the text is stored twice and the index is
@@ -33,6 +55,8 @@ public:
     EngineStatus verify(QStringList& problems) override;
     EngineStatus search(const search::SearchQuery& query, const SearchCursor& after, int limit,
                         QList<SearchHit>& hits, qint64* matches) override;
+
+    static FtsQuery compile(const search::SearchQuery& query);
 
     // The statements the index is made of, in the order create() runs them
     // (for tests and for the check).

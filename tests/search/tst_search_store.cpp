@@ -169,10 +169,11 @@ void TestSearchStore::parses() {
     QFETCH(QString, match);
     const SearchQuery q = parseQuery(query);
     QCOMPARE(int(q.note), note);
-    QCOMPARE(QString::fromUtf8(q.match), match);
     if (q.searchable()) {
-        Plan plan;
-        QVERIFY(readPlan(q.plan.constData(), int(q.plan.size()), plan));
+        const FtsQuery fts = SqlCipherSearch::compile(q);
+        QCOMPARE(QString::fromUtf8(fts.match), match);
+        FtsPlan plan;
+        QVERIFY(readFtsPlan(fts.plan.constData(), int(fts.plan.size()), plan));
         QCOMPARE(plan.groups.size(), q.groups.size());
     } else {
         QVERIFY(!noteText(QueryNote(note)).isEmpty() || note == int(QueryNote::Empty));

@@ -186,7 +186,9 @@ private slots:
         // Each keystroke restarts the pause; only the last query is answered.
         type(w, "netw*");
         QTRY_COMPARE(w->note(), found(2));
-        QCOMPARE(w->model()->query().match, QByteArray("\"netw*\""));
+        QCOMPARE(w->model()->query().positiveTerms().size(), 1);
+        QCOMPARE(w->model()->query().positiveTerms()[0].words, QStringList{"netw"});
+        QVERIFY(w->model()->query().positiveTerms()[0].prefix);
         // The title ranks above the description.
         QCOMPARE(numbers(w), (QList<int>{printer, drive}));
         QCOMPARE(listOf(w)->currentIndex().row(), 0);
@@ -222,7 +224,8 @@ private slots:
             QCOMPARE(w->note(), found(1));
             QVERIFY2(!log.notes.contains(found(0)), qPrintable(log.notes.join(" | ")));
         }
-        QCOMPARE(w->model()->query().match, QByteArray("\"font\""));
+        QCOMPARE(w->model()->query().positiveTerms().size(), 1);
+        QCOMPARE(w->model()->query().positiveTerms()[0].words, QStringList{"font"});
 
         // F1 opens the topic on searching.
         QTest::keyClick(queryOf(w), Qt::Key_F1);
