@@ -61,6 +61,10 @@ QByteArray termHits(int atom, const search::Term& t, QVariantList& params) {
         return alias + ".word >= tivet_search_word(?::text) AND " + alias +
                ".word < tivet_search_word(?::text) || chr(1114111)";
     };
+    if (n == 1 && !t.prefix) // one row per word, entry and column already
+        return "SELECT " + a +
+               " AS a, w.recordnumber AS r, w.c, w.tf, w.len FROM tivet_search_words AS w WHERE " +
+               word("w", 0) + columnFilter("w.c", t.columns);
     if (n == 1)
         return "SELECT " + a +
                " AS a, w.recordnumber AS r, w.c, sum(w.tf)::int AS tf, w.len FROM "
@@ -106,22 +110,30 @@ PostgresSearch::Compiled PostgresSearch::compile(const search::SearchQuery& quer
     // equal scores on both engines: the average column length is FTS4's
     // rounded integer, the document frequency is counted per column.
     const QByteArray f = "::float8";
+    // The average as FTS4 gives it: (words + entries / 2) / entries in
+    // whole numbers, of the low 32 bits of the words; 0 counts as 1.
+    QList<QByteArray> averages;
+    for (int i = 1; i <= search::kColumnCount; ++i) {
+        const QByteArray avg = "(st.t[" + QByteArray::number(i) + "] % 4294967296 + st.n / 2) / st.n";
+        averages.append("CASE WHEN st.n = 0 THEN 1 WHEN " + avg + " = 0 THEN 1 ELSE " + avg + " END" +
+                        f);
+    }
     out.sql =
         "WITH h AS MATERIALIZED (" + hits.join(" UNION ALL ") +
-        "), st AS (SELECT coalesce(sum(docs), 0)::bigint AS n, ARRAY[coalesce(sum(n1), 0), "
-        "coalesce(sum(n2), 0), coalesce(sum(n3), 0), coalesce(sum(n4), 0)]::bigint[] AS t, "
-        "count(*) AS parts FROM tivet_search_total), av AS (SELECT n::float8 AS n, parts, "
-        "ARRAY(SELECT CASE WHEN n = 0 OR (t[i] % 4294967296 + n / 2) / n = 0 THEN 1 ELSE (t[i] "
-        "% 4294967296 + n / 2) / n END::float8 FROM generate_series(1, 4) AS i ORDER BY i) AS "
-        "avg FROM st), df AS (SELECT a, c, count(*)::float8 AS df FROM h GROUP BY a, c), s AS "
-        "(SELECT h.r, coalesce(sum((ARRAY[3, 1, 1, 1]" + f + "[])[h.c + 1] * ln(1" + f +
-        " + ((av.n - df.df) + 0.5" + f + ") / (df.df + 0.5" + f + ")) * h.tf" + f + " * (1.2" +
-        f + " + 1" + f + ") / (h.tf" + f + " + 1.2" + f + " * ((1" + f + " - 0.75" + f +
-        ") + (0.75" + f + " * h.len" + f +
-        ") / av.avg[h.c + 1])) ORDER BY h.a, h.c) FILTER (WHERE h.a < " +
+        "), st AS MATERIALIZED (SELECT coalesce(sum(docs), 0)::bigint AS n, ARRAY[coalesce(sum(n1), "
+        "0), coalesce(sum(n2), 0), coalesce(sum(n3), 0), coalesce(sum(n4), 0)]::bigint[] AS t, "
+        "count(*) AS parts FROM tivet_search_total), "
+        // Per term and column: the weight times the inverse document
+        // frequency (the first product the files compute), and the average.
+        "df AS MATERIALIZED (SELECT d.a, d.c, (ARRAY[3, 1, 1, 1]" + f + "[])[d.c + 1] * ln(1" + f +
+        " + ((st.n" + f + " - d.df) + 0.5" + f + ") / (d.df + 0.5" + f + ")) AS wi, (ARRAY[" +
+        averages.join(", ") + "])[d.c + 1] AS avg, st.parts FROM (SELECT a, c, count(*)" + f +
+        " AS df FROM h GROUP BY a, c) AS d CROSS JOIN st), "
+        "s AS (SELECT h.r, coalesce(sum(df.wi * h.tf" + f + " * (1.2" + f + " + 1" + f +
+        ") / (h.tf" + f + " + 1.2" + f + " * ((1" + f + " - 0.75" + f + ") + (0.75" + f +
+        " * h.len" + f + ") / df.avg)) ORDER BY h.a, h.c) FILTER (WHERE h.a < " +
         QByteArray::number(positive) +
-        "), 0) AS score, min(av.parts) AS parts FROM h JOIN df USING (a, c) CROSS JOIN av GROUP "
-        "BY h.r HAVING " +
+        "), 0) AS score, min(df.parts) AS parts FROM h JOIN df USING (a, c) GROUP BY h.r HAVING " +
         groups.join(" AND ") +
         "), z AS (SELECT r, score, parts, count(*) OVER () AS total FROM s) "
         "SELECT z.r, z.score, t.dateofrecord, c.description, o.name, t.title, t.description, "

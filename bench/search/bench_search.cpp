@@ -6,6 +6,10 @@
 //                       --words, and 1k-plain/ and 1m-plain/, copies of them
 //                       made before their index (for the writes without it)
 //   NOTIVAR_OWNER_PASSWORD_FILE   the owner password they were written under
+//   NOTIVAR_SERVER      with it, the same cases on a server too: the schemas
+//                       <prefix>1k, <prefix>100k and <prefix>1m, made by
+//                       notivar-gen --words (prefix NOTIVAR_BENCH_SCHEMA, else
+//                       "search"); raw there is the server's own text search
 #include "ZipfWords.h"
 
 #include "platform/core/ErrorManager.h"
@@ -16,10 +20,13 @@
 #include "store/KeyCache.h"
 #include "store/RelationManager.h"
 #include "store/SearchSession.h"
+#include "store/ServerSetting.h"
 #include "store/SqlCipherEngine.h"
 #include "store/TableManager.h"
 
 #include <sqlcipher/sqlite3.h>
+
+#include <libpq-fe.h>
 
 #include "bench/BenchTiming.h"
 
@@ -158,7 +165,8 @@ struct Store {
 
 // The word whose entry count is nearest `target`, searching the Zipf ranks
 // (counts fall as the rank grows).
-QByteArray wordNear(Raw& raw, const QStringList& vocabulary, double target, qint64& docs) {
+QByteArray wordNear(const std::function<qint64(const QByteArray&)>& count,
+                    const QStringList& vocabulary, double target, qint64& docs) {
     qsizetype lo = 0, hi = vocabulary.size() - 1;
     QByteArray best;
     double bestGap = 1e18;
@@ -172,7 +180,7 @@ QByteArray wordNear(Raw& raw, const QStringList& vocabulary, double target, qint
             continue;
         }
         const QByteArray w = vocabulary[i].toLower().toUtf8();
-        const qint64 n = raw.count('"' + w + '"');
+        const qint64 n = count(w);
         if (std::abs(n - target) < bestGap) {
             bestGap = std::abs(n - target);
             best = w;
@@ -202,6 +210,26 @@ void makePlainCopy(const QString& from, const QString& to) {
     std::fprintf(stderr, "%s: copy without the index %s\n", qPrintable(to),
                  st.ok() ? "made" : qPrintable(st.error.errorText()));
     e.close();
+}
+
+// The generator's Zipf ranks, in order.
+QStringList zipfRanks() {
+    QStringList vocabulary;
+    {
+        // The ranks in order: ZipfWords keeps them private; draw them back.
+        QFile dic(qEnvironmentVariable("NOTIVAR_BENCH_DIC", "/usr/share/hunspell/en_US.dic"));
+        dic.open(QIODevice::ReadOnly);
+        dic.readLine();
+        while (!dic.atEnd()) {
+            const QString w = QString::fromUtf8(dic.readLine()).trimmed().section('/', 0, 0);
+            if (!w.isEmpty())
+                vocabulary.append(w);
+        }
+        QRandomGenerator order(20261221);
+        for (qsizetype i = vocabulary.size() - 1; i > 0; --i)
+            vocabulary.swapItemsAt(i, order.bounded(i + 1));
+    }
+    return vocabulary;
 }
 
 Store& store(const QString& name) {
@@ -249,27 +277,12 @@ Store& store(const QString& name) {
         QDir::setCurrent(dataDir(name));
     }
 
-    ZipfWords zipf;
-    zipf.load(qEnvironmentVariable("NOTIVAR_BENCH_DIC", "/usr/share/hunspell/en_US.dic"));
-    QStringList vocabulary;
-    {
-        // The ranks in order: ZipfWords keeps them private; draw them back.
-        QFile dic(qEnvironmentVariable("NOTIVAR_BENCH_DIC", "/usr/share/hunspell/en_US.dic"));
-        dic.open(QIODevice::ReadOnly);
-        dic.readLine();
-        while (!dic.atEnd()) {
-            const QString w = QString::fromUtf8(dic.readLine()).trimmed().section('/', 0, 0);
-            if (!w.isEmpty())
-                vocabulary.append(w);
-        }
-        QRandomGenerator order(20261221);
-        for (qsizetype i = vocabulary.size() - 1; i > 0; --i)
-            vocabulary.swapItemsAt(i, order.bounded(i + 1));
-    }
+    const QStringList vocabulary = zipfRanks();
     Words& w = s->words;
-    w.rare = wordNear(s->raw, vocabulary, std::min<double>(60, 0.01 * s->entries), w.rareDocs);
-    w.onePercent = wordNear(s->raw, vocabulary, 0.01 * s->entries, w.oneDocs);
-    w.fifteenPercent = wordNear(s->raw, vocabulary, 0.15 * s->entries, w.fifteenDocs);
+    const auto count = [&](const QByteArray& w) { return s->raw.count('"' + w + '"'); };
+    w.rare = wordNear(count, vocabulary, std::min<double>(60, 0.01 * s->entries), w.rareDocs);
+    w.onePercent = wordNear(count, vocabulary, 0.01 * s->entries, w.oneDocs);
+    w.fifteenPercent = wordNear(count, vocabulary, 0.15 * s->entries, w.fifteenDocs);
     std::fprintf(stderr, "%s: %lld entries; rare \"%s\" in %lld, 1%% \"%s\" in %lld, 15%% \"%s\" in %lld\n",
                  qPrintable(name), s->entries, w.rare.constData(), w.rareDocs,
                  w.onePercent.constData(), w.oneDocs, w.fifteenPercent.constData(), w.fifteenDocs);
@@ -404,6 +417,185 @@ void BM_Write(benchmark::State& state, const char* size) {
     state.counters["pages_raw"] = median(pagesWithout);
 }
 
+
+// --- the same on a server -------------------------------------------------
+
+QByteArray g_server; // NOTIVAR_SERVER as the bench found it
+
+// The raw side on a server: its own text search, the obvious way, over a
+// table of vectors made from the same entries (title above the rest).
+struct RawServer {
+    PGconn* conn = nullptr;
+    bool exec(const QByteArray& sql) {
+        PGresult* r = PQexec(conn, sql.constData());
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        if (!ok)
+            std::fprintf(stderr, "raw server: %s\n", PQresultErrorMessage(r));
+        PQclear(r);
+        return ok;
+    }
+    qint64 value(const QByteArray& sql, const QByteArray& param) {
+        const char* v[] = {param.constData()};
+        PGresult* r = PQexecParams(conn, sql.constData(), param.isNull() ? 0 : 1, nullptr, v,
+                                   nullptr, nullptr, 0);
+        const qint64 n = PQntuples(r) ? QByteArray(PQgetvalue(r, 0, 0)).toLongLong() : -1;
+        PQclear(r);
+        return n;
+    }
+    void page(const QByteArray& word, int offset) {
+        benchmark::DoNotOptimize(value("SELECT count(*) FROM bench_raw_fts WHERE doc @@ "
+                                       "plainto_tsquery('simple', $1)",
+                                       word));
+        const QByteArray off = QByteArray::number(offset);
+        const char* v[] = {word.constData(), off.constData()};
+        PGresult* r = PQexecParams(
+            conn,
+            "SELECT r.recordnumber, r.score, t.dateofrecord, c.description, o.name, t.title, "
+            "t.description FROM (SELECT recordnumber, ts_rank(doc, q) AS score FROM "
+            "bench_raw_fts, plainto_tsquery('simple', $1) AS q WHERE doc @@ q ORDER BY score "
+            "DESC, recordnumber LIMIT 20 OFFSET $2::int) AS r JOIN \"Tivet\" AS t ON "
+            "t.recordnumber = r.recordnumber LEFT JOIN \"Category\" AS c ON c.category = "
+            "t.category LEFT JOIN \"OpSys\" AS o ON o.os = t.os ORDER BY r.score DESC, "
+            "r.recordnumber",
+            2, nullptr, v, nullptr, nullptr, 0);
+        for (int i = 0; i < PQntuples(r); ++i)
+            for (int c = 0; c < 7; ++c)
+                benchmark::DoNotOptimize(QString::fromUtf8(PQgetvalue(r, i, c)));
+        PQclear(r);
+    }
+    ~RawServer() { PQfinish(conn); }
+};
+
+struct ServerStore {
+    std::unique_ptr<Context> ctx;
+    std::unique_ptr<SearchSession> session;
+    RawServer raw;
+    qint64 entries = 0;
+    Words words;
+};
+
+QByteArray schemaOf(const char* size) {
+    return qgetenv("NOTIVAR_BENCH_SCHEMA").isEmpty() ? QByteArray("search") + size
+                                                     : qgetenv("NOTIVAR_BENCH_SCHEMA") + size;
+}
+
+ServerStore& serverStore(const char* size) {
+    static std::map<std::string, std::unique_ptr<ServerStore>> stores;
+    auto& s = stores[size];
+    if (s)
+        return *s;
+    s = std::make_unique<ServerStore>();
+    const QByteArray schema = schemaOf(size);
+    qputenv("NOTIVAR_SCHEMA", schema);
+    setServerConnection(g_server);
+    s->ctx = std::make_unique<Context>();
+    s->session = std::make_unique<SearchSession>(*s->ctx);
+    s->session->open();
+    QElapsedTimer clock;
+    clock.start();
+    bool built = false;
+    const EngineStatus st = s->session->build([&](qint64, qint64) {
+        built = true;
+        return true;
+    });
+    if (built || !st.ok())
+        std::fprintf(stderr, "server %s: index built in %.1f s %s\n", size, clock.elapsed() / 1000.0,
+                     st.ok() ? "" : qPrintable(st.error.text));
+    s->ctx->table(TableId::Tivet).ensureOpen();
+    qint64 low = 0;
+    s->ctx->engine(FileId::Notivar).numberRange(TableId::Tivet, low, s->entries);
+    setServerConnection({});
+
+    s->raw.conn = PQconnectdb(g_server.constData());
+    char* quoted = PQescapeIdentifier(s->raw.conn, schema.constData(), size_t(schema.size()));
+    s->raw.exec("SET search_path = " + QByteArray(quoted));
+    PQfreemem(quoted);
+    if (s->raw.value("SELECT count(*) FROM pg_class WHERE relname = 'bench_raw_fts' AND "
+                     "relnamespace = current_schema()::regnamespace",
+                     {}) == 0) {
+        clock.restart();
+        s->raw.exec("CREATE TABLE bench_raw_fts AS SELECT t.recordnumber, "
+                    "setweight(to_tsvector('simple', t.title), 'A') || to_tsvector('simple', "
+                    "coalesce(c.description, '') || ' ' || coalesce(o.name, '') || ' ' || "
+                    "t.description) AS doc FROM \"Tivet\" AS t LEFT JOIN \"Category\" AS c ON "
+                    "c.category = t.category LEFT JOIN \"OpSys\" AS o ON o.os = t.os");
+        s->raw.exec("CREATE INDEX ON bench_raw_fts USING gin (doc)");
+        s->raw.exec("ALTER TABLE bench_raw_fts ADD PRIMARY KEY (recordnumber)");
+        std::fprintf(stderr, "server %s: raw vectors made in %.1f s\n", size,
+                     clock.elapsed() / 1000.0);
+    }
+    // Both sides read tables the planner knows and the visibility map covers.
+    s->raw.exec("VACUUM ANALYZE tivet_search_words");
+    s->raw.exec("VACUUM ANALYZE tivet_search");
+    s->raw.exec("VACUUM ANALYZE bench_raw_fts");
+    const qint64 ours = s->raw.value(
+        "SELECT pg_total_relation_size('tivet_search_words') + "
+        "pg_total_relation_size('tivet_search') + pg_total_relation_size('tivet_search_total')",
+        {});
+    const qint64 raw = s->raw.value("SELECT pg_total_relation_size('bench_raw_fts')", {});
+    const qint64 data = s->raw.value("SELECT pg_total_relation_size('\"Tivet\"')", {});
+    std::fprintf(stderr, "server %s: entries %.1f MB, index %.1f MB, raw vectors %.1f MB\n", size,
+                 data / 1e6, ours / 1e6, raw / 1e6);
+
+    const QStringList vocabulary = zipfRanks();
+    Words& w = s->words;
+    const auto count = [&](const QByteArray& word) {
+        return s->raw.value("SELECT count(DISTINCT recordnumber) FROM tivet_search_words WHERE "
+                            "word = $1",
+                            word);
+    };
+    w.rare = wordNear(count, vocabulary, std::min<double>(60, 0.01 * s->entries), w.rareDocs);
+    w.onePercent = wordNear(count, vocabulary, 0.01 * s->entries, w.oneDocs);
+    w.fifteenPercent = wordNear(count, vocabulary, 0.15 * s->entries, w.fifteenDocs);
+    std::fprintf(stderr,
+                 "server %s: %lld entries; rare \"%s\" in %lld, 1%% \"%s\" in %lld, 15%% \"%s\" in "
+                 "%lld\n",
+                 size, s->entries, w.rare.constData(), w.rareDocs, w.onePercent.constData(),
+                 w.oneDocs, w.fifteenPercent.constData(), w.fifteenDocs);
+    return *s;
+}
+
+// server/<size>/<kind>/<next>: as page/, on the server; raw is its own
+// text search (ts_rank) over vectors of the same entries.
+void BM_ServerPage(benchmark::State& state, const char* size) {
+    ServerStore& s = serverStore(size);
+    const int kind = int(state.range(0));
+    const QByteArray word =
+        kind == 0 ? s.words.rare : kind == 1 ? s.words.onePercent : s.words.fifteenPercent;
+    const bool next = state.range(1) != 0;
+    const search::SearchQuery q = search::parseQuery(QString::fromUtf8(word));
+    SearchCursor after;
+    if (next) {
+        QList<SearchHit> first;
+        s.session->index()->search(q, {}, 20, first, nullptr);
+        if (!first.isEmpty())
+            after = {true, first.last().score, first.last().position};
+    }
+    std::vector<double> ours, raw;
+    qint64 matches = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        QList<SearchHit> hits;
+        const EngineStatus st = s.session->index()->search(q, after, 20, hits, next ? nullptr : &matches);
+        if (!st.ok()) {
+            state.SkipWithError(qPrintable(st.error.text));
+            return;
+        }
+        const auto t1 = Clock::now();
+        s.raw.page(word, next ? 20 : 0);
+        const auto t2 = Clock::now();
+        ours.push_back(us(t0, t1));
+        raw.push_back(us(t1, t2));
+    }
+    setCounters(state, ours, raw);
+    state.counters["matches"] = double(std::max<qint64>(matches, 0));
+}
+
+int iterationsFor(const char* size) {
+    const QByteArray s(size);
+    return s == "1k" ? 200 : s == "100k" ? 40 : 15;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -411,13 +603,33 @@ int main(int argc, char** argv) {
     ErrorManager::instance().setFatalHandler([](Msg) { std::exit(1); });
     if (!loadOwnerPasswordSetting())
         return 1;
-    for (const char* size : {"1k", "1m"}) {
+    // Files unless a case says otherwise: each store takes its engine when made.
+    g_server = serverConnection();
+    setServerConnection({});
+    for (const char* size : {"1k", "100k", "1m"}) {
+        if (!g_server.isEmpty()) {
+            PGconn* c = PQconnectdb(g_server.constData());
+            const QByteArray schema = schemaOf(size);
+            const char* v[] = {schema.constData()};
+            PGresult* r = PQexecParams(c, "SELECT 1 FROM pg_namespace WHERE nspname = $1", 1,
+                                       nullptr, v, nullptr, nullptr, 0);
+            const bool there = PQntuples(r) == 1;
+            PQclear(r);
+            PQfinish(c);
+            if (there)
+                benchmark::RegisterBenchmark((std::string("server/") + size).c_str(),
+                                             BM_ServerPage, size)
+                    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+                    ->ArgNames({"words", "next"})
+                    ->Iterations(iterationsFor(size))
+                    ->Unit(benchmark::kMillisecond);
+        }
         if (!QFileInfo::exists(dataDir(QString::fromLatin1(size)) + "/Notivar.TPS"))
             continue;
         benchmark::RegisterBenchmark((std::string("page/") + size).c_str(), BM_Page, size)
             ->ArgsProduct({{0, 1, 2}, {0, 1}})
             ->ArgNames({"words", "next"})
-            ->Iterations(size[1] == 'k' ? 200 : 15)
+            ->Iterations(iterationsFor(size))
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("write/") + size).c_str(), BM_Write, size)
             ->DenseRange(0, 2)
