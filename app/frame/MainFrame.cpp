@@ -169,7 +169,7 @@ void MainFrame::connectCommands() {
     on("?TILE", [this] { tileSideBySide(m_area); });
     on("?CASCADE", [this] { cascade(m_area); });
     on("?ENTRIES", [this] { showBrowse(); });
-    on("?FIND", [this] {
+    on("?FIND", [] {
         if (WindowStarter search = Procedures::starter(QStringLiteral("SearchTivet")))
             search();
     });

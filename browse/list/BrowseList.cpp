@@ -355,9 +355,9 @@ void BrowseList::queueWheel(int rows) {
         return;
     const quint64 generation = m_model->generation();
     QTimer::singleShot(0, this, [this, generation] {
-        const int rows = std::exchange(m_pendingWheel, 0);
+        const int pending = std::exchange(m_pendingWheel, 0);
         if (generation == m_model->generation() && !m_suspended)
-            moveBy(rows);
+            moveBy(pending);
     });
 }
 
@@ -368,9 +368,9 @@ void BrowseList::queueStep(int step) {
         return;
     const quint64 generation = m_model->generation();
     QTimer::singleShot(0, this, [this, generation] {
-        const std::optional<int> step = std::exchange(m_pendingStep, std::nullopt);
-        if (step && generation == m_model->generation() && !m_suspended)
-            fillAtStep(*step);
+        const std::optional<int> pending = std::exchange(m_pendingStep, std::nullopt);
+        if (pending && generation == m_model->generation() && !m_suspended)
+            fillAtStep(*pending);
     });
 }
 

@@ -37,11 +37,11 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
         return m_pages.value(name.path().toInt());
     }
     if (name.scheme() == QLatin1String("qthelp")) {
-        const QByteArray data = m_engine ? m_engine->fileData(name) : QByteArray();
-        if (data.isEmpty() && type == QTextDocument::HtmlResource) {
+        const QByteArray page = m_engine ? m_engine->fileData(name) : QByteArray();
+        if (page.isEmpty() && type == QTextDocument::HtmlResource) {
             return missingTopicPage(name.fileName());
         }
-        return data;
+        return page;
     }
     return QTextBrowser::loadResource(type, name);
 }

@@ -87,10 +87,10 @@ void Picker::sortByName(QList<PickerRow>& rows) {
 int Picker::findName(const QString& name, Qt::CaseSensitivity cs) const {
     const QString wanted = withoutTrailingBlanks(name);
     for (int i = 0; i < m_rows.size(); ++i) {
-        const QString name = withoutTrailingBlanks(m_rows[i].name);
+        const QString candidate = withoutTrailingBlanks(m_rows[i].name);
         // Case-insensitive as the name keys are: by the collation.
-        if (cs == Qt::CaseInsensitive ? Collator::user().compare(name, wanted) == 0
-                                      : name == wanted)
+        if (cs == Qt::CaseInsensitive ? Collator::user().compare(candidate, wanted) == 0
+                                      : candidate == wanted)
             return i;
     }
     return -1;

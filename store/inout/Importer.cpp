@@ -223,7 +223,7 @@ Outcome Importer::run(ImportSummary& summary, const ImportOptions& options,
     out = firstPass(plan, summary, options, progress, 2 * size);
     if (!out.ok() || summary.cancelled || !summary.importable(options.skipRefused))
         return out;
-    out = store(plan, summary, options, progress, 2 * size);
+    out = store(plan, summary, progress, 2 * size);
     if (!out.ok() || summary.cancelled)
         return out;
     st = e.commit();
@@ -234,8 +234,8 @@ Outcome Importer::run(ImportSummary& summary, const ImportOptions& options,
     return Outcome::success();
 }
 
-Outcome Importer::store(Plan& plan, ImportSummary& summary, const ImportOptions& options,
-                        const Progress& progress, qint64 total) {
+Outcome Importer::store(Plan& plan, ImportSummary& summary, const Progress& progress,
+                        qint64 total) {
     Engine& e = m_context.engine(FileId::Notivar);
     qint64 version = 0;
     {

@@ -64,8 +64,7 @@ private:
     Outcome loadStore(Plan& plan, bool storeExists);
     Outcome firstPass(Plan& plan, ImportSummary& summary, const ImportOptions& options,
                       const Progress& progress, qint64 total);
-    Outcome store(Plan& plan, ImportSummary& summary, const ImportOptions& options,
-                  const Progress& progress, qint64 total);
+    Outcome store(Plan& plan, ImportSummary& summary, const Progress& progress, qint64 total);
 
     Context& m_context;
     QString m_path;

@@ -54,7 +54,7 @@ class Document : public QWidget {
 public:
     explicit Document(const QString& title) : Document(title, m_ownCloses) {}
     // The count may live with the caller: a window the frame closed is deleted.
-    Document(const QString& title, int& closes) : closes(closes) {
+    Document(const QString& title, int& count) : closes(count) {
         setWindowTitle(title);
         resize(200, 120);
     }

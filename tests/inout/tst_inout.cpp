@@ -230,8 +230,8 @@ void TestInout::importNumbersAfterHighestAndAddsNames() {
     };
     QList<Seen> seen;
     t.readAll(Key::TivetRecordNumber, [&](const RecordBuffer& b) {
-        const auto& r = b.as<TivetRecord>();
-        seen.append({r.recordNumber, fieldText(r.title), r.category, r.os});
+        const auto& e = b.as<TivetRecord>();
+        seen.append({e.recordNumber, fieldText(e.title), e.category, e.os});
         return true;
     });
     t.close();
@@ -256,10 +256,10 @@ void TestInout::importNumbersAfterHighestAndAddsNames() {
     j.open();
     QList<QPair<QString, QByteArray>> journal;
     j.readAll(Key::UpDateRecordNumber, [&](const RecordBuffer& b) {
-        const auto& r = b.as<UpDateRecord>();
-        if (r.addedToTivet != 0)
+        const auto& e = b.as<UpDateRecord>();
+        if (e.addedToTivet != 0)
             journal.append({QStringLiteral("flag set"), {}});
-        journal.append({fieldText(r.title) + '/' + fieldText(r.catName), b.memo()});
+        journal.append({fieldText(e.title) + '/' + fieldText(e.catName), b.memo()});
         return true;
     });
     j.close();

@@ -140,7 +140,7 @@ void TestLayouts::tabOrderIsCreationOrder() {
     s.get<QTabWidget>("?CURRENTTAB")->setCurrentIndex(1);
     s.get("?CURRENTTAB")->setFocus();
     QTRY_COMPARE(focusedLabel(), QString("?CURRENTTAB"));
-    for (const QString& next : {"?NAME", "?PICK", "?HELP"}) {
+    for (const char* next : {"?NAME", "?PICK", "?HELP"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(focusedLabel(), QString(next));
     }
