@@ -1,10 +1,18 @@
 #include "Exporter.h"
 
+#include "store/inout/ExportFile.h"
+
 namespace notivar::store::inout {
 
 namespace {
 constexpr int kPage = 256;
+
+// The device's text, and the system's error number where it keeps one.
+ErrorInfo writeError(const EntryWriter& writer, QIODevice& device) {
+    const auto* file = qobject_cast<const ExportFile*>(&device);
+    return {writer.errorText(), file ? file->error().code : 0};
 }
+} // namespace
 
 Outcome exportEntries(EntrySource& source, ExportFormat format, QIODevice& device,
                       ExportReport& report, const Progress& progress) {
@@ -23,7 +31,7 @@ Outcome exportEntries(EntrySource& source, ExportFormat format, QIODevice& devic
             writer->write(row);
         report.entries += rows.size();
         if (!writer->flush())
-            return Outcome::failure({writer->errorText(), 0});
+            return Outcome::failure(writeError(*writer, device));
         if (progress && !progress(report.entries, std::max(total, report.entries))) {
             report.cancelled = true;
             return Outcome::success();
@@ -31,7 +39,7 @@ Outcome exportEntries(EntrySource& source, ExportFormat format, QIODevice& devic
     }
     writer->end();
     if (writer->failed())
-        return Outcome::failure({writer->errorText(), 0});
+        return Outcome::failure(writeError(*writer, device));
     return Outcome::success();
 }
 

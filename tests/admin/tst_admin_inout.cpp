@@ -1,10 +1,14 @@
 // notivar-admin export and import as the administrator runs them: the
 // round trip through the tool, the dry run, and wrong use.
 #include "AdminFixture.h"
+#include "inout/WriteConditions.h"
 
 #include "store/RelationManager.h"
 
+#include <QDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace notivar;
 using namespace notivar::store;
@@ -19,7 +23,8 @@ QByteArray readFile(const QString& path) {
     return f.readAll();
 }
 
-void addEntries() {
+// Three entries; their descriptions `size` bytes long when given.
+void addEntries(int size = 0) {
     Context ctx;
     ctx.relation(TableId::Tivet).open();
     TableManager& t = ctx.table(TableId::Tivet);
@@ -28,7 +33,8 @@ void addEntries() {
         QVERIFY(t.primeRecord());
         setFieldText(ctx.tivet().title, title);
         setFieldText(ctx.tivet().catName, QStringLiteral("Cat"));
-        ctx.buffer(TableId::Tivet).setMemo("line one\r\nline\ttwo\n");
+        ctx.buffer(TableId::Tivet)
+            .setMemo(size ? QByteArray(size, 'x') : QByteArray("line one\r\nline\ttwo\n"));
         QVERIFY(t.insert());
     }
     ctx.relation(TableId::Tivet).close();
@@ -41,6 +47,10 @@ class TestAdminInout : public QObject {
 private slots:
     void roundTripThroughTheTool_data();
     void roundTripThroughTheTool();
+    void exportFileIsTheOwnersOnly_data();
+    void exportFileIsTheOwnersOnly();
+    void failedOutputSaysWhy_data();
+    void failedOutputSaysWhy();
     void dryRunReportsAndWritesNothing();
     void wrongUse_data();
     void wrongUse();
@@ -79,6 +89,91 @@ void TestAdminInout::roundTripThroughTheTool() {
     r = fx.admin(into + QStringList{"export", "--format", format, "--output", again}, {}, env);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY(readFile(again) == first);
+}
+
+void TestAdminInout::exportFileIsTheOwnersOnly_data() {
+    QTest::addColumn<QString>("format");
+    for (const char* format : {"csv", "json", "md", "html"})
+        QTest::newRow(format) << format;
+}
+
+// Under the usual umask, and over an earlier file anyone could read.
+void TestAdminInout::exportFileIsTheOwnersOnly() {
+    QFETCH(QString, format);
+    AdminFixture fx;
+    addEntries();
+    const QString file = fx.path("entries." + format);
+    QFile earlier(file);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
+    QVERIFY(earlier.setPermissions(earlier.permissions() | QFile::ReadGroup | QFile::ReadOther));
+    const test::Umask mask(022);
+    const AdminRun r = fx.admin({"export", "--format", format, "--output", file});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY(readFile(file).contains("Ελληνικά"));
+    QCOMPARE(QFileInfo(file).permissions(),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
+void TestAdminInout::failedOutputSaysWhy_data() {
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("file size limit")
+        << false << "export failed after 3 entries: File too large (27)";
+    QTest::newRow("full disk") << true
+                               << "export failed after 3 entries: No space left on device (28)";
+}
+
+// The system's reason, and an earlier file of that name as it was with
+// nothing beside it.
+void TestAdminInout::failedOutputSaysWhy() {
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, says);
+    AdminFixture fx;
+    addEntries(4000);
+    // The first export makes the tables it joins; after it the store is only read.
+    AdminRun r = fx.admin({"export"});
+    QCOMPARE(r.exitCode, 0);
+    const QString earlier = QStringLiteral("an earlier export");
+    if (!fullDisk) {
+        const QString output = fx.path("entries.csv");
+        QFile f(output);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(earlier.toUtf8());
+        f.close();
+        {
+            const test::FileSizeLimit limit(64);
+            r = fx.admin({"export", "--output", output});
+        }
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(says), qPrintable(r.err));
+        QCOMPARE(QString::fromUtf8(readFile(output)), earlier);
+        QCOMPARE(QDir(fx.path(QString())).entryList({"entries.csv*"}), QStringList{"entries.csv"});
+        return;
+    }
+    // A full disk: an 8 KB file system of the run's own, mounted in a mount
+    // namespace (a user namespace lets anyone make one), holding the earlier
+    // file; what is left on it is listed before it goes.
+    const QString disk = fx.path("disk");
+    QVERIFY(QDir().mkpath(disk));
+    const QString script =
+        QStringLiteral("mount -t tmpfs -o size=8k none \"$1\" || exit 99\n"
+                       "printf '%s' \"$3\" > \"$1/entries.csv\"\n"
+                       "\"$2\" export --output \"$1/entries.csv\"; rc=$?\n"
+                       "ls -A \"$1\"; echo ---; cat \"$1/entries.csv\"; exit $rc\n");
+    QProcess p;
+    p.setProcessEnvironment(fx.environment());
+    p.setWorkingDirectory(fx.path(QString()));
+    // Root needs no user namespace, and keeps its own identity on a server's socket.
+    p.start(QStringLiteral("unshare"), {::geteuid() == 0 ? "-m" : "-Urm", "sh", "-c", script, "sh",
+                                        disk, QStringLiteral(NOTIVAR_ADMIN), earlier});
+    QVERIFY(p.waitForFinished(120000));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() == 99 || err.startsWith("unshare:"))
+        QSKIP(qPrintable("no mount namespace to be had here: " + err));
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(err.contains(says), qPrintable(err));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), "entries.csv\n---\n" + earlier);
 }
 
 void TestAdminInout::dryRunReportsAndWritesNothing() {

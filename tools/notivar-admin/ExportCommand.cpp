@@ -1,16 +1,16 @@
 // export [--format F] [--output FILE] [--query Q] [--order O]: every entry
 // (or a search's results) as CSV, JSON, Markdown or HTML, on stdout or in
-// FILE (written whole or not at all).
+// FILE (written whole or not at all, readable by its owner only).
 #include "Command.h"
 #include "ProgressLine.h"
 
 #include "store/Context.h"
 #include "store/ServerSetting.h"
+#include "store/inout/ExportFile.h"
 #include "store/inout/Exporter.h"
 #include "store/inout/OrderedEntries.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -82,21 +82,16 @@ ExitCode runExport(const Invocation& run) {
     }
 
     const bool toFile = run.parser.isSet(QStringLiteral("output"));
-    QSaveFile file(toFile ? run.path(run.parser.value(QStringLiteral("output"))) : QString());
-    QFile out;
-    QIODevice* device = &file;
-    if (toFile) {
-        if (!file.open(QIODevice::WriteOnly)) {
-            run.say(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
-            return Failure;
-        }
-    } else {
-        out.open(stdout, QIODevice::WriteOnly);
-        device = &out;
+    const std::unique_ptr<inout::ExportFile> file(
+        toFile ? new inout::ExportFile(run.path(run.parser.value(QStringLiteral("output"))))
+               : inout::ExportFile::standardOutput());
+    if (toFile && !file->open()) {
+        run.say(QStringLiteral("%1: %2").arg(file->fileName(), file->errorString()));
+        return Failure;
     }
     inout::ExportReport report;
     const Outcome outcome =
-        inout::exportEntries(*source, *format, *device, report, [&](qint64 done, qint64 total) {
+        inout::exportEntries(*source, *format, *file, report, [&](qint64 done, qint64 total) {
             run.progress.show(QStringLiteral("Exporting"), done, total);
             return true;
         });
@@ -105,18 +100,16 @@ ExitCode runExport(const Invocation& run) {
         run.say(QStringLiteral("export failed after %1 entries: %2")
                     .arg(report.entries)
                     .arg(outcome.error.errorText()));
-        if (toFile)
-            file.cancelWriting();
+        file->cancel();
         return Failure;
     }
-    if (toFile && !file.commit()) {
-        run.say(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
+    if (!file->commit()) {
+        run.say(QStringLiteral("%1: %2").arg(file->fileName(), file->errorString()));
         return Failure;
     }
-    out.close();
     if (toFile)
         run.report(
-            QStringLiteral("%1 entries written to %2").arg(report.entries).arg(file.fileName()));
+            QStringLiteral("%1 entries written to %2").arg(report.entries).arg(file->fileName()));
     return Success;
 }
 
