@@ -8,6 +8,7 @@ PACKAGES=(
   libpq-dev postgresql-15
   libhunspell-dev hunspell-en-us
   libicu-dev
+  libqpdf-dev
   libbenchmark-dev
   fonts-liberation2
   xvfb xauth

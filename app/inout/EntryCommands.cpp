@@ -7,6 +7,7 @@
 #include "app/print/PdfExport.h"
 #include "platform/core/ErrorManager.h"
 #include "store/Context.h"
+#include "store/inout/ExportFile.h"
 #include "store/inout/Exporter.h"
 #include "store/inout/Importer.h"
 #include "store/inout/SingleEntry.h"
@@ -15,7 +16,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScreen>
 
 namespace notivar::inoutwindows {
@@ -87,13 +87,20 @@ void EntryCommands::print() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     print::EntryPrintJob job(*source, heading(*source));
+    // Printed to a file, the entries are a PDF file like Export as PDF's:
+    // readable by the owner only, whole or not at all, with bookmarks.
+    const QString toFile = m_printer.outputFileName();
     bool printed;
+    ErrorInfo fileError;
     {
         ProgressWindow progress(m_frame, QStringLiteral("Printing…"));
-        printed = job.print(m_printer, progress.progress());
+        printed = toFile.isEmpty()
+                      ? job.print(m_printer, progress.progress())
+                      : print::exportPdf(job, m_printer, toFile, progress.progress(), &fileError);
     }
     if (!printed && !job.cancelled())
-        ErrorManager::instance().show(Msg::PrintError, {}, job.outcome().error);
+        ErrorManager::instance().show(Msg::PrintError, {},
+                                      job.outcome().ok() ? fileError : job.outcome().error);
 }
 
 void EntryCommands::printPreview() {
@@ -170,9 +177,9 @@ void EntryCommands::exportEntries() {
         ErrorManager::instance().show(Msg::NothingToPrint);
         return;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ErrorManager::instance().show(Msg::ExportError, path, {file.errorString(), 0});
+    store::inout::ExportFile file(path);
+    if (!file.open()) {
+        ErrorManager::instance().show(Msg::ExportError, path, file.error());
         return;
     }
     ExportReport report;
@@ -183,13 +190,13 @@ void EntryCommands::exportEntries() {
         out = store::inout::exportEntries(*source, *format, file, report, progress.progress());
     }
     if (!out.ok() || report.cancelled) {
-        file.cancelWriting();
+        file.cancel();
         if (!out.ok())
             ErrorManager::instance().show(Msg::ExportError, path, out.error);
         return;
     }
     if (!file.commit())
-        ErrorManager::instance().show(Msg::ExportError, path, {file.errorString(), 0});
+        ErrorManager::instance().show(Msg::ExportError, path, file.error());
 }
 
 void EntryCommands::importEntries() {

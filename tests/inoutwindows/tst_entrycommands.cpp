@@ -1,7 +1,9 @@
 // The File menu's entry commands as the user drives them: Export as PDF and
 // Export from the list, Import through its preview (refused rows, skipping
-// them, cancelling), Print Preview's pages, and nothing to print.
+// them, cancelling), Print Preview's pages, printing to a file, and nothing
+// to print. Every file of entries is its owner's only.
 #include "inout/InoutFixture.h"
+#include "inout/WriteConditions.h"
 
 #include "app/inout/EntryCommands.h"
 #include "app/inout/FileChooser.h"
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -65,6 +68,9 @@ template <class W> void whenShown(std::function<void(W*)> check) {
     timer->start();
 }
 
+constexpr QFile::Permissions kOwnerOnly =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+
 QString pdfText(const QString& path) {
     QProcess p;
     p.start("pdftotext", {"-layout", "-enc", "UTF-8", path, "-"});
@@ -84,6 +90,7 @@ private slots:
     void importCancelledAtPreview();
     void previewAsksForItsTopic();
     void previewShowsThePages();
+    void printToFile();
     void nothingToPrint();
 };
 
@@ -117,11 +124,13 @@ void TestEntryCommands::exportPdfOfListOrHighlighted() {
     fx.presenter.answer("Print", MessageButton(answer));
     const QString path = fx.path("entries"); // the suffix is added
     FileChooser::setNextFileName(path);
+    const test::Umask mask(022);
     commands.exportPdf();
     QCOMPARE(fx.presenter.count("Print"), 1);
     QCOMPARE(QFile::exists(path + ".pdf"), first || second);
     if (!QFile::exists(path + ".pdf"))
         return;
+    QCOMPARE(QFileInfo(path + ".pdf").permissions(), kOwnerOnly);
     const QString text = pdfText(path + ".pdf");
     QCOMPARE(text.contains("First entry"), first);
     QCOMPARE(text.contains("Second entry"), second);
@@ -138,11 +147,13 @@ void TestEntryCommands::exportInTheChosenFormat() {
     EntryCommands commands(
         &frame, [&] { return &list; }, printer);
     FileChooser::setNextFileName(fx.path("out.json"));
+    const test::Umask mask(022);
     commands.exportEntries();
     QFile f(fx.path("out.json"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), test::exportAll(ctx, inout::ExportFormat::Json));
     QVERIFY(fx.presenter.asked().isEmpty());
+    QCOMPARE(f.permissions(), kOwnerOnly);
 }
 
 void TestEntryCommands::importThroughPreview() {
@@ -254,6 +265,31 @@ void TestEntryCommands::previewShowsThePages() {
     });
     commands.printPreview();
     QVERIFY(pages > 1);
+}
+
+// The print dialog's "print to file" makes a PDF file like Export as PDF.
+void TestEntryCommands::printToFile() {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    StoreFixture fx;
+    Context ctx;
+    test::addEntry(ctx, {1, 0, 0, {}, 0, {}, QStringLiteral("Printed entry"), "one"});
+    FakeList list(ctx);
+    QWidget frame;
+    QPrinter printer;
+    const QString path = fx.path("printed.pdf");
+    printer.setOutputFileName(path);
+    EntryCommands commands(
+        &frame, [&] { return &list; }, printer);
+    fx.presenter.answer("Print", Yes);
+    whenShown<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); });
+    const test::Umask mask(022);
+    commands.print();
+    QVERIFY2(pdfText(path).contains("Printed entry"), qPrintable(pdfText(path)));
+    QCOMPARE(QFileInfo(path).permissions(), kOwnerOnly);
+    QCOMPARE(printer.outputFileName(), path);
+    QCOMPARE(QDir(fx.path(QString())).entryList({"printed.pdf*"}, QDir::Files),
+             QStringList{"printed.pdf"});
 }
 
 void TestEntryCommands::nothingToPrint() {

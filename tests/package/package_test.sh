@@ -25,7 +25,7 @@ deb=${debs[0]}
 # run without is only recommended or suggested.
 field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
-for needed in libqt6widgets6 libqt6help6 libhunspell- libqt6sql6-sqlite; do
+for needed in libqt6widgets6 libqt6help6 libhunspell- libqpdf libqt6sql6-sqlite; do
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 for optional in hunspell-en-us fonts-liberation2; do

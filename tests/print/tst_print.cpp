@@ -1,16 +1,24 @@
 // Printed pages of entries, checked in the PDF's own text (pdftotext) and
-// outline (pdftohtml): every field, the description whole across pages,
-// header and "Page n of m", bookmarks on the right pages, cancel.
+// outline (read with qpdf): every field, the description whole across
+// pages, header and "Page n of m", bookmarks on the right pages, the
+// catalogue kept, a file for its owner only, cancel and a failed write.
 #include "inout/InoutFixture.h"
+#include "inout/WriteConditions.h"
 
 #include "app/print/PdfExport.h"
+#include "app/print/PdfOutline.h"
 #include "platform/core/Pictures.h"
 #include "store/inout/SingleEntry.h"
 
 #include <QPageSize>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 using namespace notivar;
 using namespace notivar::store;
@@ -50,6 +58,45 @@ QPageLayout a5() {
                        QPageLayout::Millimeter);
 }
 
+// The outline's items as "page:title", read with qpdf.
+QStringList outlineOf(const QString& path) {
+    QPDF pdf;
+    pdf.processFile(QFile::encodeName(path).constData());
+    const std::vector<QPDFObjectHandle>& pages = pdf.getAllPages();
+    QStringList marks;
+    QPDFOutlineDocumentHelper outline(pdf);
+    for (QPDFOutlineObjectHelper item : outline.getTopLevelOutlines()) {
+        const QPDFObjectHandle page = item.getDestPage();
+        const auto at = std::find_if(pages.begin(), pages.end(), [&](const QPDFObjectHandle& p) {
+            return p.getObjGen() == page.getObjGen();
+        });
+        marks << QStringLiteral("%1:%2")
+                     .arg(at - pages.begin() + 1)
+                     .arg(QString::fromStdString(item.getTitle()));
+    }
+    return marks;
+}
+
+void fillStore(Context& ctx, quint32 entries) {
+    // One transaction for them all (the file stays open under this use).
+    ctx.table(TableId::Tivet).open();
+    ctx.table(TableId::Tivet).ensureOpen();
+    ctx.engine(FileId::Notivar).begin(true);
+    for (quint32 i = 1; i <= entries; ++i)
+        test::addEntry(ctx, {i, 0, 0, {}, 0, {}, QStringLiteral("entry %1").arg(i), "a\nb\nc"});
+    ctx.engine(FileId::Notivar).commit();
+    ctx.table(TableId::Tivet).close();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+constexpr QFile::Permissions kOwnerOnly =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+
 } // namespace
 
 class TestPrint : public QObject {
@@ -58,7 +105,9 @@ private slots:
     void initTestCase();
     void pdfHoldsEveryFieldOverPages();
     void highlightedEntryAlone();
+    void outlineKeepsTheCatalogue();
     void cancelLeavesNoFile();
+    void failedWriteKeepsTheEarlierFile();
 };
 
 void TestPrint::initTestCase() {
@@ -88,6 +137,10 @@ void TestPrint::pdfHoldsEveryFieldOverPages() {
     inout::OrderedEntries source(ctx, Key::TivetRecordNumber);
     print::EntryPrintJob job(source, QStringLiteral("Entries by record number"));
     const QString path = fx.path("out.pdf");
+    // Over an earlier file anyone could read, under the usual umask.
+    test::writeFile(path, "earlier");
+    QVERIFY(QFile::setPermissions(path, kOwnerOnly | QFile::ReadGroup | QFile::ReadOther));
+    const test::Umask mask(022);
     qint64 lastDone = 0;
     QVERIFY(print::exportPdf(job, a5(), path, [&](qint64 done, qint64) {
         lastDone = done;
@@ -127,19 +180,78 @@ void TestPrint::pdfHoldsEveryFieldOverPages() {
     QVERIFY(flat.indexOf("Afterthelongone") > flat.indexOf("lastline"));
 
     // Bookmarks: one per entry, each on the page where its entry begins.
-    const QString html = run("pdftohtml", {"-s", "-i", "-stdout", "-q", path});
-    const qsizetype outline = html.indexOf("Document Outline");
-    QVERIFY(outline > 0);
-    const QRegularExpression item("<li><a href=\"[^\"]*#(\\d+)\">([^<]*)</a>");
-    QStringList marks;
-    for (const QRegularExpressionMatch& m : item.globalMatch(html.mid(outline)))
-        marks << m.captured(1) + ":" + m.captured(2).replace("&#160;", " ");
+    const QStringList marks = outlineOf(path);
     QCOMPARE(marks.size(), 3);
     QCOMPARE(marks[0], QStringLiteral("1:3  Bridges and Сеть"));
     QVERIFY(marks[1].endsWith(":8  Long one"));
     const int lastPage = marks[2].section(':', 0, 0).toInt();
     QVERIFY(sheets[lastPage - 1].contains("After the long one"));
     QVERIFY(lastPage > 1);
+    QCOMPARE(QFileInfo(path).permissions(), kOwnerOnly);
+}
+
+// What the catalogue holds besides the pages stays: a PDF/A file's
+// /Metadata and /OutputIntents (the fixture gets them from qpdf), and the
+// document's /Info.
+void TestPrint::outlineKeepsTheCatalogue() {
+    StoreFixture fx;
+    Context ctx;
+    fillStore(ctx, 40);
+    inout::OrderedEntries source(ctx, Key::TivetRecordNumber);
+    print::EntryPrintJob job(source, source.description());
+    const QString pages = fx.path("pages.pdf");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pages);
+        printer.setPageLayout(a5());
+        printer.setCreator(QStringLiteral("the creator"));
+        QVERIFY(job.print(printer));
+    }
+    const std::string xmp = "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+                            "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/><?xpacket end=\"w\"?>";
+    const QString fixture = fx.path("pdfa.pdf");
+    {
+        QPDF pdf;
+        pdf.processFile(QFile::encodeName(pages).constData());
+        QPDFObjectHandle metadata = QPDFObjectHandle::newStream(&pdf, xmp);
+        metadata.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
+        metadata.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
+        pdf.getRoot().replaceKey("/Metadata", metadata);
+        pdf.getRoot().replaceKey(
+            "/OutputIntents",
+            QPDFObjectHandle::newArray({pdf.makeIndirectObject(QPDFObjectHandle::parse(
+                "<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (sRGB) >>"))}));
+        QPDFWriter writer(pdf, QFile::encodeName(fixture).constData());
+        writer.write();
+    }
+    const QString path = fx.path("out.pdf");
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QString error;
+    QVERIFY2(print::addPdfOutline(fixture, out, job.bookmarks(), &error), qPrintable(error));
+    out.close();
+
+    const QStringList marks = outlineOf(path);
+    QCOMPARE(marks.size(), 40);
+    QCOMPARE(marks.first(), QStringLiteral("1:1  entry 1"));
+    QCOMPARE(marks.last().section(':', 0, 0).toInt(), job.pageCount());
+    QCOMPARE(marks.last().section(':', 1), QStringLiteral("40  entry 40"));
+    QPDF pdf;
+    pdf.processFile(QFile::encodeName(path).constData());
+    QCOMPARE(int(pdf.getAllPages().size()), job.pageCount());
+    QPDFObjectHandle root = pdf.getRoot();
+    QCOMPARE(root.getKey("/PageMode").getName(), std::string("/UseOutlines"));
+    QCOMPARE(root.getKey("/Metadata").getDict().getKey("/Subtype").getName(), std::string("/XML"));
+    const std::shared_ptr<Buffer> kept = root.getKey("/Metadata").getStreamData();
+    QCOMPARE(std::string(reinterpret_cast<const char*>(kept->getBuffer()), kept->getSize()), xmp);
+    QPDFObjectHandle intents = root.getKey("/OutputIntents");
+    QCOMPARE(intents.getArrayNItems(), 1);
+    QCOMPARE(intents.getArrayItem(0).getKey("/S").getName(), std::string("/GTS_PDFA1"));
+    QCOMPARE(intents.getArrayItem(0).getKey("/OutputConditionIdentifier").getUTF8Value(),
+             std::string("sRGB"));
+    QCOMPARE(pdf.getTrailer().getKey("/Info").getKey("/Creator").getUTF8Value(),
+             std::string("the creator"));
 }
 
 void TestPrint::highlightedEntryAlone() {
@@ -161,14 +273,7 @@ void TestPrint::highlightedEntryAlone() {
 void TestPrint::cancelLeavesNoFile() {
     StoreFixture fx;
     Context ctx;
-    // One transaction for them all (the file stays open under this use).
-    ctx.table(TableId::Tivet).open();
-    ctx.table(TableId::Tivet).ensureOpen();
-    ctx.engine(FileId::Notivar).begin(true);
-    for (quint32 i = 1; i <= 300; ++i)
-        test::addEntry(ctx, {i, 0, 0, {}, 0, {}, QStringLiteral("entry %1").arg(i), "a\nb\nc"});
-    ctx.engine(FileId::Notivar).commit();
-    ctx.table(TableId::Tivet).close();
+    fillStore(ctx, 300);
     inout::OrderedEntries source(ctx, Key::TivetTitle);
     print::EntryPrintJob job(source, source.description());
     const QString path = fx.path("cancelled.pdf");
@@ -191,6 +296,36 @@ void TestPrint::cancelLeavesNoFile() {
     QCOMPARE(kept.readAll(), earlier);
     QCOMPARE(QDir(fx.path(QString())).entryList({"cancelled.pdf*"}, QDir::Files),
              QStringList{"cancelled.pdf"});
+}
+
+// The pages cannot all be written (here a file size limit stands in for a
+// full disk): the export fails, says why, and leaves the earlier file byte
+// for byte and nothing beside it.
+void TestPrint::failedWriteKeepsTheEarlierFile() {
+    StoreFixture fx;
+    Context ctx;
+    fillStore(ctx, 300);
+    inout::OrderedEntries source(ctx, Key::TivetTitle);
+    const QString path = fx.path("entries.pdf");
+    {
+        // The first print makes the tables it reads; later ones only read.
+        print::EntryPrintJob job(source, source.description());
+        QVERIFY(print::exportPdf(job, a5(), path));
+    }
+    const QByteArray earlier = readFile(path);
+    print::EntryPrintJob job(source, source.description());
+    ErrorInfo error;
+    bool written;
+    {
+        const test::FileSizeLimit limit(earlier.size() / 2);
+        written = print::exportPdf(job, a5(), path, {}, &error);
+    }
+    QVERIFY(!written);
+    QVERIFY(job.outcome().ok());
+    QVERIFY2(!error.text.isEmpty(), qPrintable(error.errorText()));
+    QCOMPARE(readFile(path), earlier);
+    QCOMPARE(QDir(fx.path(QString())).entryList({"entries.pdf*"}, QDir::Files),
+             QStringList{"entries.pdf"});
 }
 
 QTEST_MAIN(TestPrint)
