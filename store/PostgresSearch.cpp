@@ -11,7 +11,7 @@ namespace {
 
 constexpr qint64 kComplete = SearchIndexState::kComplete;
 // Recorded with the index; an index made by another version is made afresh.
-constexpr char kSearchVersion[] = "pg-bm25-1";
+constexpr char kSearchVersion[] = "pg-bm25-2";
 
 // Every function body is quoted with this tag, and no body holds a name
 // from outside: the functions find their tables through the search path
@@ -22,17 +22,77 @@ QByteArray body(const QByteArray& text) {
     return kTag + text + kTag;
 }
 
-// The files' tokenizer in the server's terms: decomposed, the combining
-// marks dropped and the case folded, then every run of letters and digits
-// is a word. Unicode's own classes come from ICU where the server has it,
-// whatever the database's locale. Words are cut where the server's keys
-// would refuse them; a query word is cut the same way.
-QByteArray foldExpression(const QByteArray& text, const QByteArray& collation) {
-    return "lower(regexp_replace(normalize(" + text +
-           ", NFD), '[\\u0300-\\u036f\\u1ab0-\\u1aff\\u1dc0-\\u1dff\\u20d0-\\u20ff\\ufe20-\\ufe2f]"
-           "', '', 'g') COLLATE " +
-           collation + ')';
+// What the files' tokenizer makes of one lower-case letter: its simple case
+// folding, then, where that is an ASCII letter with one diacritic, the
+// letter alone (so é is e, but ø, ß, ά and ế stay as they are).
+char32_t filesFold(char32_t c) {
+    const char32_t folded = QChar::toCaseFolded(c);
+    const QString d = QString::fromUcs4(&folded, 1).normalized(QString::NormalizationForm_D);
+    if (d.size() == 2 && d[0].unicode() < 0x80 && d[0].isLetter() && d[1].unicode() >= 0x300 &&
+        d[1].unicode() <= 0x36f)
+        return d[0].unicode();
+    return folded;
 }
+
+// The letters the server's lower() leaves that the files fold further, and
+// what they become; and the numbers other than digits (½, ², Ⅻ), which the
+// files count as word characters and the server's class of letters and
+// digits does not. Both are made from Unicode's tables here, once.
+struct FoldTables {
+    QString from, to, numbers;
+    FoldTables() {
+        for (char32_t c = 0x80; c < 0x10000; ++c) {
+            if (c >= 0xd800 && c < 0xe000)
+                continue;
+            if (QChar::toLower(c) == c) {
+                const char32_t f = filesFold(c);
+                if (f != c && f < 0x10000) {
+                    from += QChar(char16_t(c));
+                    to += QChar(char16_t(f));
+                }
+            }
+        }
+        char32_t start = 0;
+        for (char32_t c = 0x80; c <= 0x110000; ++c) {
+            const bool number = c < 0x110000 && (QChar::category(c) == QChar::Number_Letter ||
+                                                 QChar::category(c) == QChar::Number_Other);
+            if (number && !start)
+                start = c;
+            if (!number && start) {
+                numbers += QString::fromUcs4(&start, 1);
+                if (c - 1 > start) {
+                    const char32_t last = c - 1;
+                    numbers += '-' + QString::fromUcs4(&last, 1);
+                }
+                start = 0;
+            }
+        }
+    }
+};
+
+const FoldTables& foldTables() {
+    static const FoldTables tables;
+    return tables;
+}
+
+// The files' tokenizer in the server's terms: the case folded, letters with
+// one diacritic mapped as the files map them, combining diacritics dropped;
+// then every run of letters and digits is a word. Unicode's classes come
+// from ICU where the server has it, whatever the database's locale. Plain
+// ASCII, most text, skips the mapping. Words are cut where the server's
+// keys would refuse them; a query word is cut the same way.
+QByteArray foldExpression(const QByteArray& text, const QByteArray& collation) {
+    const FoldTables& t = foldTables();
+    const QByteArray lower = "lower(" + text + " COLLATE " + collation + ')';
+    return "CASE WHEN " + text + " ~ '^[\\x01-\\x7f]*$' THEN " + lower +
+           " ELSE regexp_replace(translate(" + lower + ", '" + t.from.toUtf8() + "', '" +
+           t.to.toUtf8() + "'), '[\\u0300-\\u036f]', '', 'g') END";
+}
+
+QByteArray wordClass() {
+    return "'[[:alnum:]" + foldTables().numbers.toUtf8() + "]+'";
+}
+
 constexpr int kLongestWord = 512;
 
 // The column of a term's mask, as the index numbers them (title 0,
@@ -171,8 +231,9 @@ QList<QByteArray> PostgresSearch::schema(const QByteArray& collation) {
         "CREATE FUNCTION tivet_search_tokens(text) RETURNS TABLE (word text, pos int) LANGUAGE "
         "sql IMMUTABLE PARALLEL SAFE AS " +
             body("SELECT left(m[1], " + QByteArray::number(kLongestWord) +
-                 "), (o - 1)::int FROM regexp_matches(" + foldExpression("$1", collation) +
-                 ", '[[:alnum:]]+', 'g') WITH ORDINALITY AS t(m, o)"),
+                 "), (o - 1)::int FROM regexp_matches((" + foldExpression("$1", collation) +
+                 ") COLLATE " + collation + ", " + wordClass() +
+                 ", 'g') WITH ORDINALITY AS t(m, o)"),
         // The words of every entry, as the index should hold them.
         "CREATE VIEW tivet_search_source AS SELECT t.recordnumber AS r, f.c, k.word, k.pos FROM " +
             tivet + " AS t LEFT JOIN " + category + " AS c ON c.category = t.category LEFT JOIN " +

@@ -73,6 +73,14 @@ bool fill(Context& ctx) {
         if (!entry(ctx, title.join(' '), text.join(' '), cats[i % 3], oses[(i / 3) % 3]))
             return false;
     }
+    // Letters the two tokenizers could fold apart: numbers that are not
+    // digits, Greek accents and final sigma, two diacritics on one letter,
+    // letters without a decomposition, ligatures, decomposed accents.
+    for (const char* text :
+         {"Größe x² of ½ inch, Ⅻ", "ΣΊΣΥΦΟΣ Ελληνικά σίσυφος", "tiếng Việt Søren Łódź",
+          "ﬁle Æon ĳssel", "cafe\u0301 nai\u0308ve"})
+        if (!entry(ctx, QStringLiteral("Letters"), QString::fromUtf8(text), 0, 0))
+            return false;
     // Ties: the same text twice, and once more later.
     for (int i = 0; i < 3; ++i)
         if (!entry(ctx, "Paper jam", "Open the tray and pull the paper", cats[0], oses[0]))
@@ -136,7 +144,9 @@ void TestSearchRanking::sameListsOnFilesAndServer_data() {
           "os:linux", "os:plan 9", "printer OR scanner", "jam OR firmware OR café",
           "printer -driver", "printer -\"print queue\"", "queue -title:printer", "dri* -linux",
           "example", "desk", "www", "cafe", "uber", "NAIVE", "яблоко", "reset update disk",
-          "printer printer", "title:pap* OR os:linux -jam", "\"queue sp*\""})
+          "printer printer", "title:pap* OR os:linux -jam", "\"queue sp*\"", "x²", "½", "ⅻ",
+          "größe", "σίσυφος", "ΣΊΣΥΦΟΣ", "ελληνικά", "tiếng", "việt", "søren", "łódź", "ﬁle",
+          "æon", "café naïve", "letters -cafe"})
         QTest::newRow(q) << QString::fromUtf8(q);
 }
 
