@@ -2,6 +2,7 @@
 
 #include "platform/core/Collator.h"
 #include "store/FieldText.h"
+#include "store/FolderSync.h"
 #include "store/KeyCache.h"
 #include "store/SqlCipherEngine.h"
 #include "store/SqlSchema.h"
@@ -383,7 +384,8 @@ BackupResult backupFile(const QString& dir, FileId file, const QString& destDir,
         }
         dest.close();
     }
-    if (result.status.ok() && !QFile::rename(part, result.copy))
+    // Synced into the folder, so a copy reported made survives a power cut.
+    if (result.status.ok() && !renameDurably(part, result.copy))
         result.status =
             failure(QStringLiteral("%1 could not be renamed to %2").arg(part, result.copy));
     if (!result.status.ok())

@@ -55,10 +55,14 @@ EngineStatus SqlCipherEngine::attach(FileId other, const QString& path) {
     def.fill('\0');
     if (rc != SQLITE_OK)
         return fail(rc);
+    // An attached file starts at FULL, whatever this connection has.
+    const QByteArray extra = QByteArray("PRAGMA ") + schemaOf(other) + ".synchronous=EXTRA";
+    rc = sqlite3_exec(m_db, extra.constData(), nullptr, nullptr, nullptr);
     // A wrong key shows at the first read of the attached file.
     const QByteArray probe =
         QByteArray("SELECT count(*) FROM ") + schemaOf(other) + ".sqlite_master";
-    rc = sqlite3_exec(m_db, probe.constData(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(m_db, probe.constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         EngineStatus status = fail(rc);
         detach(other);

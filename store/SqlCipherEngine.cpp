@@ -5,6 +5,7 @@
 #include "store/KeyCache.h"
 #include "store/LockWaits.h"
 #include "store/SqlCipherSearch.h"
+#include "store/SqlCipherVfs.h"
 #include "store/SqlSchema.h"
 #include "store/SqlStatement.h"
 #include "store/StoreErrors.h"
@@ -168,7 +169,7 @@ EngineStatus SqlCipherEngine::openOnce(bool& freshSalt) {
     if (m_options.create)
         flags |= SQLITE_OPEN_CREATE;
     const QByteArray nativePath = QFile::encodeName(m_path);
-    int rc = sqlite3_open_v2(nativePath.constData(), &m_db, flags, nullptr);
+    int rc = sqlite3_open_v2(nativePath.constData(), &m_db, flags, folderVfs());
     if (rc != SQLITE_OK) {
         EngineStatus st = fail(rc);
         close();
@@ -209,8 +210,11 @@ EngineStatus SqlCipherEngine::openOnce(bool& freshSalt) {
     rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && m_options.write)
         rc = sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    // EXTRA syncs the folder after the journal's unlink, the commit point:
+    // without it a power cut just after a commit returned can bring the
+    // journal back, and the next open rolls the commit back.
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(m_db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         EngineStatus st = fail(rc);
         close();

@@ -4,6 +4,7 @@
 #include "platform/core/Globals.h"
 #include "store/FieldText.h"
 #include "store/KeyCache.h"
+#include "store/SqlCipherVfs.h"
 #include "store/SqlSchema.h"
 #include "store/SqlStatement.h"
 #include "store/StoreErrors.h"
@@ -37,7 +38,7 @@ class FreshSource {
 public:
     FreshSource(const QString& path, const QByteArray& key) {
         const QByteArray native = QFile::encodeName(path);
-        m_rc = sqlite3_open_v2(native.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+        m_rc = sqlite3_open_v2(native.constData(), &m_db, SQLITE_OPEN_READONLY, folderVfs());
         if (m_rc == SQLITE_OK && !key.isEmpty())
             m_rc = sqlite3_key(m_db, key.constData(), key.size());
     }

@@ -11,6 +11,7 @@
 #include "store/FieldText.h"
 #include "store/KeyCache.h"
 #include "store/RelationManager.h"
+#include "store/SqlCipherEngine.h"
 #include "store/SqlSchema.h"
 #include "store/TableManager.h"
 #include "store/TivetBrowseView.h"
@@ -279,6 +280,61 @@ void BM_PrimeInsert(benchmark::State& state, const char* size) {
         });
 }
 
+// What syncing the folder after each commit costs: one numbered insert
+// through our engine as it runs (synchronous=EXTRA), the same with its
+// connection set back to FULL (the setting before), and the raw statements
+// under both, each iteration running all four in turn so they meet the disk
+// alike. Counters are per-insert medians.
+void BM_CommitDurability(benchmark::State& state, const char* size) {
+    Store& s = store(size);
+    TableManager& t = s.ctx->table(TableId::Tivet);
+    sqlite3* ours = static_cast<SqlCipherEngine&>(s.ctx->engine(FileId::Notivar)).handle();
+    Raw& r = s.raw;
+    sqlite3_stmt* mx = r.st("SELECT max(recordnumber) FROM Tivet");
+    sqlite3_stmt* ins = r.st(sql::insertRecord(TableId::Tivet));
+    sqlite3_stmt* up = r.st(sql::updateRecord(TableId::Tivet, true));
+    RecordBuffer b(TableId::Tivet);
+    const auto oursInsert = [&] {
+        t.primeRecord();
+        setFieldText(s.ctx->tivet().title, QStringLiteral("bench entry"));
+        s.ctx->buffer(TableId::Tivet).setMemoText(QStringLiteral("A short description."));
+        t.insert();
+    };
+    const auto rawInsert = [&] {
+        b.clear();
+        const qint64 n = rawNumber(r, b, mx, ins, 1);
+        setFieldText(b.as<TivetRecord>().title, QStringLiteral("bench entry"));
+        b.setMemoText(QStringLiteral("A short description."));
+        const int i = bindRecord(up, b);
+        sqlite3_bind_int64(up, i, n);
+        sqlite3_bind_int64(up, i + 1, 1);
+        sqlite3_step(up);
+        sqlite3_reset(up);
+    };
+    const auto timed = [](const std::function<void()>& f, std::vector<double>& into) {
+        const auto a = Clock::now();
+        f();
+        into.push_back(std::chrono::duration<double, std::micro>(Clock::now() - a).count());
+    };
+    std::vector<double> extra, full, rawExtra, rawFull;
+    for (auto _ : state) {
+        timed(oursInsert, extra);
+        state.PauseTiming();
+        sqlite3_exec(ours, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        timed(oursInsert, full);
+        sqlite3_exec(ours, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
+        sqlite3_exec(r.db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
+        timed(rawInsert, rawExtra);
+        sqlite3_exec(r.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        timed(rawInsert, rawFull);
+        state.ResumeTiming();
+    }
+    setCounters(state, median(extra), median(rawExtra));
+    state.counters["ours_full_us"] = median(full);
+    state.counters["raw_full_us"] = median(rawFull);
+    state.counters["extra_cost_us"] = median(extra) - median(full);
+}
+
 void BM_Change(benchmark::State& state, const char* size) {
     Store& s = store(size);
     TableManager& t = s.ctx->table(TableId::Tivet);
@@ -356,6 +412,9 @@ int main(int argc, char** argv) {
             ->ArgName("order");
         benchmark::RegisterBenchmark(("prime_insert/" + s).c_str(), BM_PrimeInsert, size)
             ->Iterations(300);
+        benchmark::RegisterBenchmark(("commit_durability/" + s).c_str(), BM_CommitDurability,
+                                     size)
+            ->Iterations(200);
         benchmark::RegisterBenchmark(("change_watched/" + s).c_str(), BM_Change, size)
             ->Iterations(300);
         benchmark::RegisterBenchmark(("journal_append/" + s).c_str(), BM_JournalAppend, size)
