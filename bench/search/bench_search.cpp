@@ -591,6 +591,77 @@ void BM_ServerPage(benchmark::State& state, const char* size) {
     state.counters["matches"] = double(std::max<qint64>(matches, 0));
 }
 
+
+// server-write/<size>/<op>: as write/, on the server: the schema with the
+// index (ours_us) and, alternating, <prefix><size>plain, made by the
+// generator the same way and never searched, so it has no index (raw_us).
+void BM_ServerWrite(benchmark::State& state, const char* size) {
+    ServerStore& s = serverStore(size);
+    static std::map<std::string, std::unique_ptr<Context>> plains;
+    auto& plain = plains[size];
+    if (!plain) {
+        qputenv("NOTIVAR_SCHEMA", schemaOf(size) + "plain");
+        setServerConnection(g_server);
+        plain = std::make_unique<Context>();
+        plain->relation(TableId::Tivet).open();
+        plain->table(TableId::Tivet).ensureOpen();
+        setServerConnection({});
+    }
+    const int op = int(state.range(0));
+    QRandomGenerator rnd(7);
+    std::vector<double> with, without;
+    auto add = [&](Context& ctx) {
+        TableManager& t = ctx.table(TableId::Tivet);
+        t.primeRecord();
+        setFieldText(ctx.tivet().title, QStringLiteral("Bench entry %1").arg(rnd.generate()));
+        ctx.tivet().category = 1;
+        ctx.tivet().os = 1;
+        t.buffer().setMemoText(QStringLiteral(
+            "A description of some forty words about printers, networks, drives and the "
+            "registry, to be indexed like any other entry; the words repeat now and then so "
+            "the index has work: printers networks drives registry spooler queue %1")
+                                   .arg(rnd.generate()));
+        t.insert();
+        return qint64(ctx.tivet().recordNumber);
+    };
+    auto change = [&](Context& ctx, qint64 number) {
+        TableManager& t = ctx.table(TableId::Tivet);
+        t.fetchByPosition(number);
+        t.buffer().setMemoText(QStringLiteral("Changed: the registry key %1 and the spooler")
+                                   .arg(rnd.generate()));
+        ctx.relation(TableId::Tivet).update(false);
+    };
+    auto remove = [&](Context& ctx, qint64 number) {
+        ctx.table(TableId::Tivet).fetchByPosition(number);
+        ctx.relation(TableId::Tivet).deleteRecord();
+    };
+    for (auto _ : state) {
+        for (int side = 0; side < 2; ++side) {
+            Context& ctx = side == 0 ? *s.ctx : *plain;
+            qint64 n = 0;
+            if (op != 0) {
+                state.PauseTiming();
+                n = add(ctx);
+                state.ResumeTiming();
+            }
+            const auto t0 = Clock::now();
+            if (op == 0)
+                n = add(ctx);
+            else if (op == 1)
+                change(ctx, n);
+            else
+                remove(ctx, n);
+            (side == 0 ? with : without).push_back(us(t0, Clock::now()));
+            if (op != 2) {
+                state.PauseTiming();
+                remove(ctx, n);
+                state.ResumeTiming();
+            }
+        }
+    }
+    setCounters(state, with, without);
+}
+
 int iterationsFor(const char* size) {
     const QByteArray s(size);
     return s == "1k" ? 200 : s == "100k" ? 40 : 15;
@@ -615,7 +686,6 @@ int main(int argc, char** argv) {
                                        nullptr, v, nullptr, nullptr, 0);
             const bool there = PQntuples(r) == 1;
             PQclear(r);
-            PQfinish(c);
             if (there)
                 benchmark::RegisterBenchmark((std::string("server/") + size).c_str(),
                                              BM_ServerPage, size)
@@ -623,6 +693,20 @@ int main(int argc, char** argv) {
                     ->ArgNames({"words", "next"})
                     ->Iterations(iterationsFor(size))
                     ->Unit(benchmark::kMillisecond);
+            const QByteArray plain = schema + "plain";
+            const char* p[] = {plain.constData()};
+            r = PQexecParams(c, "SELECT 1 FROM pg_namespace WHERE nspname = $1", 1, nullptr, p,
+                             nullptr, nullptr, 0);
+            const bool plainThere = PQntuples(r) == 1;
+            PQclear(r);
+            if (there && plainThere)
+                benchmark::RegisterBenchmark((std::string("server-write/") + size).c_str(),
+                                             BM_ServerWrite, size)
+                    ->DenseRange(0, 2)
+                    ->ArgName("op")
+                    ->Iterations(40)
+                    ->Unit(benchmark::kMillisecond);
+            PQfinish(c);
         }
         if (!QFileInfo::exists(dataDir(QString::fromLatin1(size)) + "/Notivar.TPS"))
             continue;
