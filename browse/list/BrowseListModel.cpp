@@ -49,6 +49,10 @@ QVariant BrowseListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return shown(r, index.column());
+    case Qt::AccessibleTextRole:
+        // The pictures pad numbers and dates to their width; a screen reader
+        // says only the value.
+        return shown(r, index.column()).trimmed();
     case Qt::TextAlignmentRole:
         if (index.column() < m_format.count())
             return QVariant::fromValue(alignmentOf(m_format.column(index.column()).align) |

@@ -281,6 +281,7 @@ void SearchTivetWindow::showPreview() {
     QList<QTextEdit::ExtraSelection> selections;
     QTextCharFormat format;
     format.setBackground(MarkedTextDelegate::markColour());
+    format.setForeground(Qt::black); // the mark's yellow under a dark theme's light text
     format.setFontWeight(QFont::Bold);
     for (const Mark& m :
          findMarks(h->description, m_model->query().positiveTerms(), DescriptionColumn)) {

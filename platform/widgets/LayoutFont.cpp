@@ -1,5 +1,6 @@
 #include "LayoutFont.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QMutex>
 
@@ -45,9 +46,18 @@ QString resolveFontFamily(const QString& name) {
     return family;
 }
 
+double desktopPointSize() {
+    // The desktop's font as the application started with it: the theme's
+    // (GTK, KDE) or Qt's own default.
+    const double size = QGuiApplication::font().pointSizeF();
+    return size > 0 ? size : 9.0;
+}
+
 QFont layoutFont(const QString& name, int points, int weight, bool italic) {
     QFont font(resolveFontFamily(name.isEmpty() ? QStringLiteral("MS Sans Serif") : name));
-    font.setPointSize(points > 0 ? points : 8);
+    // The layouts were drawn at 8 points, the desktop size of their day: that
+    // size becomes the desktop's, and every other size keeps its proportion.
+    font.setPointSizeF((points > 0 ? points : 8) * desktopPointSize() / 8.0);
     font.setWeight(QFont::Weight(weight > 0 ? qBound(100, weight, 900) : 400));
     font.setItalic(italic);
     return font;

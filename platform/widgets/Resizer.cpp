@@ -81,6 +81,20 @@ void Resizer::apply() {
         return {};
     };
 
+    // Whether another list or text box of the same sheet lies above this one:
+    // then the panes share the sheet's height, scaling with it.
+    auto stretchyAbove = [&](const ControlDef& def, const QRect& r, const QString& container) {
+        for (const ControlDef& other : layout.controls) {
+            if (&other == &def || (other.kind != ControlKind::List && other.kind != ControlKind::Text))
+                continue;
+            const QRect o = m_controls->designRect(other.label);
+            if (o.bottom() <= r.top() &&
+                (containerOf(other, o) == container || m_controls->designRect(container).contains(o)))
+                return true;
+        }
+        return false;
+    };
+
     QList<QPair<QString, QRect>> placed;
     for (auto it = sheets.constBegin(); it != sheets.constEnd(); ++it)
         placed.append({it.key(), it.value()});
@@ -98,6 +112,11 @@ void Resizer::apply() {
         case ControlKind::Text:
             if (container.isEmpty())
                 out = r.adjusted(0, 0, dx, dy);
+            else if (!stretchyAbove(def, r, container))
+                // The top pane of its sheet keeps its place under the fields
+                // above it and takes all the room the sheet gains.
+                out = QRect(QPoint(newC.x() + r.x() - oldC.x(), newC.y() + r.y() - oldC.y()),
+                            r.size() + newC.size() - oldC.size());
             else
                 out = scaleWith(r, oldC, newC); // panes follow their sheet
             break;

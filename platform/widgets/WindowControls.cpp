@@ -132,6 +132,15 @@ WindowControls* WindowControls::build(const WindowLayout& layout, QWidget* windo
                     r.setHeight(hint.height());
             }
         }
+        // A one-line field at least as tall as its font's ascent and
+        // descent with its frame: the layouts' 10 units clip "Über" and
+        // "Widgets" with most fonts. It grows about its middle, into the
+        // gaps the layouts leave between rows.
+        if (def.kind == ControlKind::Entry || def.kind == ControlKind::Combo) {
+            const int needed = w->minimumSizeHint().height();
+            if (r.height() < needed)
+                r.adjust(0, -(needed - r.height()) / 2, 0, needed - r.height() - (needed - r.height()) / 2);
+        }
         self->m_design[i] = r;
         self->m_rects[i] = r;
         self->place(i);
@@ -143,6 +152,7 @@ WindowControls* WindowControls::build(const WindowLayout& layout, QWidget* windo
         if (k == ControlKind::Sheet || k == ControlKind::Group)
             self->m_widgets[i]->lower();
     }
+    self->nameForAssistiveTechnology();
     // Tab order = creation order.
     QWidget* previous = nullptr;
     for (int i = 0; i < self->m_widgets.size(); ++i) {
@@ -302,7 +312,7 @@ QWidget* WindowControls::create(const ControlDef& def) {
     if (def.kind == ControlKind::Sheet) {
         // The sheet's colour is its tabs' background.
     } else if (def.kind != ControlKind::Tab) {
-        setControlColours(w, def.background, def.foreground);
+        setControlColours(w, def.background, def.foreground, backgroundBehind(def));
     }
     if (def.skip)
         w->setFocusPolicy(Qt::ClickFocus);
@@ -311,6 +321,91 @@ QWidget* WindowControls::create(const ControlDef& def) {
     if (def.hidden)
         w->setVisible(false);
     return w;
+}
+
+namespace {
+
+// A prompt's text as a name: without its mnemonic marks and its colon.
+QString spokenText(QString text) {
+    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    text = text.trimmed();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// "?TIVT:DESCRIPTION:2" -> "Description": the field a control shows, for a
+// control with neither prompt nor tooltip.
+QString fieldName(const QString& label) {
+    QStringList parts = label.mid(label.startsWith(QLatin1Char('?')) ? 1 : 0).split(QLatin1Char(':'));
+    while (parts.size() > 1 && parts.last().toInt() > 0)
+        parts.removeLast();
+    QString name = parts.last().toLower();
+    if (name.isEmpty() || name.startsWith(QLatin1String("browse")) || name.startsWith(QLatin1String("prompt")))
+        return {};
+    name[0] = name[0].toUpper();
+    return name;
+}
+
+} // namespace
+
+void WindowControls::nameForAssistiveTechnology() {
+    // A prompt names the control that follows it in creation order, as its
+    // buddy: a screen reader says it, and its mnemonic moves to the field.
+    for (int i = 0; i < m_widgets.size(); ++i) {
+        const ControlDef& def = m_layout.controls[i];
+        if (def.kind != ControlKind::Prompt || def.text.isEmpty())
+            continue;
+        for (int j = i + 1; j < m_widgets.size(); ++j) {
+            const ControlDef& next = m_layout.controls[j];
+            if (next.kind == ControlKind::Prompt || next.kind == ControlKind::Tab)
+                break;
+            if (!takesFocus(next.kind) || next.kind == ControlKind::Button ||
+                next.kind == ControlKind::Sheet)
+                continue;
+            if (auto* label = qobject_cast<QLabel*>(m_widgets[i]))
+                label->setBuddy(m_widgets[j]);
+            if (m_widgets[j]->accessibleName().isEmpty())
+                m_widgets[j]->setAccessibleName(spokenText(def.text));
+            break;
+        }
+    }
+    // Controls with no prompt: from the tooltip, the message line, or the
+    // field they show. Controls with text of their own say it already.
+    for (int i = 0; i < m_widgets.size(); ++i) {
+        const ControlDef& def = m_layout.controls[i];
+        QWidget* w = m_widgets[i];
+        if (!def.tip.isEmpty() && def.kind != ControlKind::Tab)
+            w->setAccessibleDescription(def.tip);
+        const bool hasOwnText = def.kind == ControlKind::Button || def.kind == ControlKind::Check ||
+                                def.kind == ControlKind::Group || def.kind == ControlKind::Prompt ||
+                                def.kind == ControlKind::Tab || def.kind == ControlKind::Sheet;
+        if (hasOwnText || !w->accessibleName().isEmpty())
+            continue;
+        for (const QString& name : {def.tip, def.message, fieldName(def.label)}) {
+            if (!name.isEmpty()) {
+                w->setAccessibleName(name);
+                break;
+            }
+        }
+    }
+}
+
+QColor WindowControls::backgroundBehind(const ControlDef& def) const {
+    // A tab's page paints its own colour, or its sheet's; the window its own.
+    for (const ControlDef* c = m_layout.control(def.parent); c; c = m_layout.control(c->parent)) {
+        if (c->kind == ControlKind::Tab && c->background.isValid())
+            return c->background;
+        if (c->kind == ControlKind::Tab) {
+            if (const ControlDef* sheet = m_layout.control(c->parent); sheet && sheet->background.isValid())
+                return sheet->background;
+        }
+        if (c->kind == ControlKind::Group && c->background.isValid())
+            return c->background;
+    }
+    return m_layout.background;
 }
 
 QPoint WindowControls::offsetInWindow(const QWidget* holder) const {

@@ -73,6 +73,8 @@ private:
     void place(int index);
     void placeChildrenOf(QWidget* page);
     QPoint offsetInWindow(const QWidget* holder) const;
+    QColor backgroundBehind(const ControlDef& def) const;
+    void nameForAssistiveTechnology();
 
     QPointer<QWidget> m_window;
     WindowLayout m_layout;

@@ -6,6 +6,7 @@
 #include "platform/widgets/StatusSink.h"
 #include "platform/widgets/WindowBehaviour.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -171,6 +172,13 @@ void TestBrowse::opensOnTheFirstEntryWithItsDescription() {
     QCOMPARE(list->model()->data(list->model()->index(0, 2)).toString(),
              pictures::formatDate(75000));
     QCOMPARE(list->model()->data(list->model()->index(1, 1)).toString(), QString("Printing"));
+    // A screen reader hears the cells without the pictures' padding.
+    QVERIFY(list->model()->data(list->model()->index(0, 0)).toString().startsWith(' '));
+    QCOMPARE(QAccessible::queryAccessibleInterface(list)->tableInterface()->cellAt(0, 0)->text(
+                 QAccessible::Name),
+             QString("1"));
+    QCOMPARE(list->model()->data(list->model()->index(0, 2), Qt::AccessibleTextRole).toString(),
+             pictures::formatDate(75000).trimmed());
     // The last column (Title) reaches the list's right edge.
     QHeaderView* header = list->horizontalHeader();
     const int last = list->model()->columnCount() - 1;

@@ -72,7 +72,8 @@ private slots:
         QCOMPARE(prompt->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QCOMPARE(prompt->palette().color(QPalette::WindowText), QColor(255, 255, 0));
         QCOMPARE(prompt->font().family(), resolveFontFamily(font));
-        QCOMPARE(prompt->font().pointSize(), points);
+        // The layout's points, at the desktop's scale (8 points stand for its size).
+        QCOMPARE(prompt->font().pointSizeF(), points * desktopPointSize() / 8.0);
         QCOMPARE(int(prompt->font().weight()), weight);
     }
 

@@ -115,7 +115,14 @@ void TestLayouts::placesInWindowCoordinates() {
     // On a tab, still relative to the window's client area.
     QCOMPARE(windowRect("?VIEW:1"), du.toPixels(QRect(363, 225, 45, 14)));
     s.get<QTabWidget>("?CURRENTTAB")->setCurrentIndex(1);
-    QTRY_COMPARE(windowRect("?NAME"), du.toPixels(QRect(40, 111, 100, 10)));
+    // A one-line field keeps its place and width, and is at least as tall as
+    // its text needs, about the middle of its design rectangle.
+    const QRect name = du.toPixels(QRect(40, 111, 100, 10));
+    QTRY_COMPARE(windowRect("?NAME").x(), name.x());
+    QCOMPARE(windowRect("?NAME").width(), name.width());
+    QCOMPARE(windowRect("?NAME").height(),
+             qMax(name.height(), s.get("?NAME")->minimumSizeHint().height()));
+    QVERIFY(qAbs(windowRect("?NAME").center().y() - name.center().y()) <= 1);
     // A prompt without a size takes its text's.
     QCOMPARE(s.get("?NAME:PROMPT")->size(), s.get("?NAME:PROMPT")->sizeHint());
     QCOMPARE(windowRect("?NAME:PROMPT").topLeft(), du.toPixels(QPoint(11, 111)));

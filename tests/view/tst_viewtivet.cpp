@@ -1,3 +1,4 @@
+#include "platform/widgets/LayoutFont.h"
 #include "app/FormTestSupport.h"
 
 #include "browse/view/ViewTivet.h"
@@ -133,7 +134,7 @@ private slots:
         QCOMPARE(w->size(), w->controls()->units().toPixels(QSize(424, 266)));
         const QPoint centre = QRect(QPoint(), fx.area.viewport()->size()).center();
         QVERIFY((sub->geometry().center() - centre).manhattanLength() <= 2);
-        QCOMPARE(w->font().pointSize(), 8);
+        QCOMPARE(w->font().pointSizeF(), desktopPointSize()); // the layout's 8 points
         QCOMPARE(w->controls()->get<QPushButton>("?BUTTON1")->toolTip(),
                  QString("Return to main browse window."));
         QTRY_COMPARE(QApplication::focusWidget(),
