@@ -1,5 +1,7 @@
 #include "Columns.h"
 
+#include "store/Records.h"
+
 namespace notivar::store::inout {
 
 namespace {
@@ -34,5 +36,24 @@ bool isNumericColumn(Column column) {
         return false;
     }
 }
+
+int columnCapacity(Column column) {
+    switch (column) {
+    case Column::CategoryName:
+    case Column::CatName:
+        return 100;
+    case Column::OsName:
+    case Column::OsNameCopy:
+        return 40;
+    case Column::Title:
+        return 75;
+    case Column::Description:
+        return kMemoCapacity;
+    default:
+        return 0;
+    }
+}
+
+static_assert(kLongestField == kMemoCapacity);
 
 } // namespace notivar::store::inout

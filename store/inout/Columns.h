@@ -29,5 +29,10 @@ const char* columnName(Column column);
 // Case-insensitive, surrounding blanks ignored.
 std::optional<Column> columnByName(const QString& name);
 bool isNumericColumn(Column column); // written as a bare number
+// Bytes the field of a text column holds; 0 for a number column.
+int columnCapacity(Column column);
+// The most any column holds (the description's memo): a reader stops at a
+// field longer than this, as no column could take it.
+inline constexpr int kLongestField = 32767;
 
 } // namespace notivar::store::inout

@@ -8,68 +8,43 @@ QString lineWhere(qint64 line) {
     return QStringLiteral("line %1").arg(line);
 }
 
+QString notClosed() {
+    return QStringLiteral("a quoted field is not closed before the end");
+}
+
 } // namespace
 
-bool CsvReader::readRecord(QList<QByteArray>& fields, qint64& line, QString& malformed) {
-    fields.clear();
-    malformed.clear();
-    // Empty lines between records carry nothing.
-    for (;;) {
-        const int c = m_in.peek();
-        if (c == '\r' || c == '\n')
-            m_in.get();
-        else if (c < 0)
-            return false;
-        else
-            break;
-    }
-    line = m_in.line();
-    QByteArray field;
+CsvReader::FieldEnd CsvReader::readField(QByteArray& field, QString& malformed) {
+    field.clear();
     bool inQuotes = false;
     bool quoted = false;     // this field began with a quote
     bool afterQuote = false; // its closing quote has been read
-    auto endField = [&] {
-        fields.append(field);
-        field.clear();
-        quoted = afterQuote = false;
-    };
     for (;;) {
         const int c = m_in.get();
-        if (c < 0) {
-            if (inQuotes) {
-                m_fileProblem = ImportProblem{
-                    lineWhere(line), QStringLiteral("a quoted field is not closed before the end")};
-                return false;
-            }
-            endField();
-            return true;
-        }
+        if (c < 0)
+            return inQuotes ? FieldEnd::Unclosed : FieldEnd::Input;
         if (inQuotes) {
             if (c == '"') {
-                if (m_in.peek() == '"') {
-                    m_in.get();
-                    field += '"';
-                } else {
+                if (m_in.peek() != '"') {
                     inQuotes = false;
                     afterQuote = true;
+                    continue;
                 }
-            } else {
-                field += char(c);
+                m_in.get();
             }
+            if (!addToField(field, c))
+                return FieldEnd::TooLong;
             continue;
         }
         switch (c) {
         case ',':
-            endField();
-            continue;
+            return FieldEnd::Comma;
         case '\r':
             if (m_in.peek() == '\n')
                 m_in.get();
-            endField();
-            return true;
+            return FieldEnd::Record;
         case '\n':
-            endField();
-            return true;
+            return FieldEnd::Record;
         case '"':
             if (field.isEmpty() && !quoted) {
                 inQuotes = quoted = true;
@@ -82,77 +57,102 @@ bool CsvReader::readRecord(QList<QByteArray>& fields, qint64& line, QString& mal
             if (afterQuote && malformed.isEmpty())
                 malformed = QStringLiteral("text after the closing quote of a field");
         }
-        field += char(c);
+        if (!addToField(field, c))
+            return FieldEnd::TooLong;
+    }
+}
+
+bool CsvReader::skipEmptyLines() {
+    // Empty lines between records carry nothing.
+    for (;;) {
+        const int c = m_in.peek();
+        if (c == '\r' || c == '\n')
+            m_in.get();
+        else
+            return c >= 0;
     }
 }
 
 bool CsvReader::readHeader() {
     m_started = true;
-    if (m_in.peek() == 0xEF) {
-        // A byte-order mark, if that is what it is.
-        m_in.get();
-        if (m_in.get() != 0xBB || m_in.get() != 0xBF) {
-            m_fileProblem = ImportProblem{lineWhere(1), QStringLiteral("the file is not UTF-8")};
+    if (const QString problem = m_in.skipByteOrderMark(); !problem.isEmpty()) {
+        m_fileProblem = ImportProblem{lineWhere(1), problem};
+        return false;
+    }
+    if (!skipEmptyLines())
+        return false;
+    const qint64 line = m_in.line();
+    // Name by name, so that the first bad one stops the reading.
+    QByteArray name;
+    QString malformed;
+    for (;;) {
+        const FieldEnd end = readField(name, malformed);
+        if (end == FieldEnd::Unclosed) {
+            m_fileProblem = ImportProblem{lineWhere(line), notClosed()};
             return false;
         }
-    }
-    QList<QByteArray> names;
-    qint64 line = 0;
-    QString malformed;
-    if (!readRecord(names, line, malformed))
-        return false;
-    if (!malformed.isEmpty()) {
-        m_fileProblem = ImportProblem{lineWhere(line), QStringLiteral("header: ") + malformed};
-        return false;
-    }
-    for (const QByteArray& n : std::as_const(names)) {
-        const QString name = QString::fromUtf8(n);
-        const std::optional<Column> column = columnByName(name);
+        if (!malformed.isEmpty()) {
+            m_fileProblem = ImportProblem{lineWhere(line), QStringLiteral("header: ") + malformed};
+            return false;
+        }
+        const std::optional<Column> column =
+            end == FieldEnd::TooLong ? std::nullopt : columnByName(QString::fromUtf8(name));
         if (!column) {
-            m_fileProblem =
-                ImportProblem{lineWhere(line), QStringLiteral("unknown column \"%1\"").arg(name)};
+            m_fileProblem = ImportProblem{
+                lineWhere(line), QStringLiteral("unknown column \"%1\"").arg(shownText(name))};
             return false;
         }
         if (m_columns.contains(*column)) {
-            m_fileProblem = ImportProblem{lineWhere(line),
-                                          QStringLiteral("column \"%1\" is named twice").arg(name)};
+            m_fileProblem =
+                ImportProblem{lineWhere(line),
+                              QStringLiteral("column \"%1\" is named twice").arg(shownText(name))};
             return false;
         }
         m_columns.append(*column);
+        if (end != FieldEnd::Comma)
+            return true;
     }
-    return true;
 }
 
 bool CsvReader::next(RawRow& row) {
     if (m_ended || m_fileProblem)
         return false;
-    if (!m_started && !readHeader()) {
-        m_ended = true;
-        return false;
-    }
-    QList<QByteArray> fields;
-    qint64 line = 0;
-    QString malformed;
-    if (!readRecord(fields, line, malformed)) {
+    if ((!m_started && !readHeader()) || !skipEmptyLines()) {
         m_ended = true;
         return false;
     }
     row = RawRow{};
     row.index = m_index++;
-    row.where = lineWhere(line);
+    row.where = lineWhere(m_in.line());
+    QString malformed;
+    QByteArray extra;
+    qint64 count = 0;
+    for (;;) {
+        const bool named = count < m_columns.size();
+        RawField* f = named ? &row.fields[static_cast<int>(m_columns[count])] : nullptr;
+        const FieldEnd end = readField(f ? f->text : extra, malformed);
+        if (end == FieldEnd::Unclosed || end == FieldEnd::TooLong) {
+            m_fileProblem =
+                end == FieldEnd::Unclosed
+                    ? ImportProblem{row.where, notClosed()}
+                    : ImportProblem{named ? fieldWhere(row, m_columns[count]) : row.where,
+                                    fieldTooLong()};
+            m_ended = true;
+            return false;
+        }
+        if (f)
+            f->kind = RawField::Text;
+        ++count;
+        if (end != FieldEnd::Comma)
+            break;
+    }
     if (!malformed.isEmpty())
         row.problems.append({row.where, QStringLiteral("malformed row: ") + malformed});
-    if (fields.size() != m_columns.size())
+    if (count != m_columns.size())
         row.problems.append({row.where, QStringLiteral("malformed row: %1 fields where the "
                                                        "header names %2")
-                                            .arg(fields.size())
+                                            .arg(count)
                                             .arg(m_columns.size())});
-    const qsizetype n = std::min(fields.size(), m_columns.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        RawField& f = row.fields[static_cast<int>(m_columns[i])];
-        f.kind = RawField::Text;
-        f.text = fields[i];
-    }
     return true;
 }
 

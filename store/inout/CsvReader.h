@@ -11,8 +11,9 @@ namespace notivar::store::inout {
 // subset), fields separated by commas, quoted fields with doubled quotes and
 // line breaks inside, records ended by CRLF or LF. A UTF-8 byte-order mark
 // and empty lines are skipped. A row with a stray quote or the wrong number
-// of fields is refused on its own; an unknown column or an unclosed quote
-// stops the file.
+// of fields is refused on its own; an unknown column, an unclosed quote or a
+// field longer than any column holds stops the file. Fields past the
+// header's are counted, not kept.
 class CsvReader : public RowReader {
 public:
     explicit CsvReader(QIODevice& device) : m_in(device) {}
@@ -25,8 +26,12 @@ public:
     QString fieldWhere(const RawRow& row, Column column) const override;
 
 private:
-    // One record's fields; false at the end of the input.
-    bool readRecord(QList<QByteArray>& fields, qint64& line, QString& malformed);
+    enum class FieldEnd { Comma, Record, Input, TooLong, Unclosed };
+    // One field into `field`; `malformed` says what is wrong with it, when
+    // it is not empty already.
+    FieldEnd readField(QByteArray& field, QString& malformed);
+    // Skips empty lines; false at the end of the input.
+    bool skipEmptyLines();
     bool readHeader();
 
     InputBuffer m_in;

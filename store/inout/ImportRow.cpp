@@ -54,24 +54,6 @@ QByteArray withoutTrailingBlanks(QByteArray text) {
     return text;
 }
 
-// Byte capacity of the field a text column goes into.
-int capacity(Column column) {
-    switch (column) {
-    case Column::CategoryName:
-    case Column::CatName:
-        return 100;
-    case Column::OsName:
-    case Column::OsNameCopy:
-        return 40;
-    case Column::Title:
-        return 75;
-    case Column::Description:
-        return kMemoCapacity;
-    default:
-        return 0;
-    }
-}
-
 class Checker {
 public:
     Checker(const RowReader& reader, const RawRow& row, QList<ImportProblem>& problems)
@@ -102,7 +84,7 @@ public:
         const QByteArray t = f.text.trimmed();
         const qint64 v = t.toLongLong(&ok);
         if (!ok) {
-            refuse(c, QStringLiteral("\"%1\" is not a whole number").arg(QString::fromUtf8(t)));
+            refuse(c, QStringLiteral("\"%1\" is not a whole number").arg(shownText(t)));
             return 0;
         }
         if (v < low || v > high) {
@@ -124,11 +106,16 @@ public:
             refuse(c, QStringLiteral("the text is not UTF-8"));
             return {};
         }
+        // A server cannot store one, and an export would write it raw.
+        if (f.text.contains('\0')) {
+            refuse(c, QStringLiteral("the text holds a NUL character"));
+            return {};
+        }
         const QByteArray t = withoutTrailingBlanks(f.text);
-        if (t.size() > capacity(c)) {
+        if (t.size() > columnCapacity(c)) {
             refuse(c, QStringLiteral("%1 bytes, longer than the field's %2")
                           .arg(t.size())
-                          .arg(capacity(c)));
+                          .arg(columnCapacity(c)));
             return {};
         }
         return t;
@@ -166,9 +153,8 @@ bool checkRow(const RowReader& reader, const RawRow& row, ImportEntry& entry,
             const qint32 d =
                 date.isValid() && t.size() == 10 ? pictures::dayNumberFromDate(date) : 0;
             if (d == 0)
-                check.refuse(
-                    Column::Date,
-                    QStringLiteral("\"%1\" is not a date (YYYY-MM-DD)").arg(QString::fromUtf8(t)));
+                check.refuse(Column::Date,
+                             QStringLiteral("\"%1\" is not a date (YYYY-MM-DD)").arg(shownText(t)));
             else
                 dateDay = d;
         }

@@ -15,4 +15,26 @@ bool InputBuffer::fill() {
     return n > 0;
 }
 
+QString InputBuffer::skipByteOrderMark() {
+    const int first = peek();
+    if (first == 0xEF) {
+        get();
+        if (get() != 0xBB || get() != 0xBF)
+            return QStringLiteral("the file is not UTF-8");
+    } else if (first == 0xFF || first == 0xFE) {
+        // No UTF-8 text begins with these bytes; a UTF-16 mark does.
+        get();
+        if (get() == (first == 0xFF ? 0xFE : 0xFF))
+            return QStringLiteral("the file is UTF-16 and must be UTF-8");
+        return QStringLiteral("the file is not UTF-8");
+    }
+    return {};
+}
+
+QString fieldTooLong() {
+    return QStringLiteral("longer than %1 bytes, more than any field holds; the file is read no "
+                          "further")
+        .arg(kLongestField);
+}
+
 } // namespace notivar::store::inout

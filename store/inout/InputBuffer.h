@@ -1,7 +1,10 @@
 #pragma once
 
+#include "store/inout/Columns.h"
+
 #include <QByteArray>
 #include <QIODevice>
+#include <QString>
 
 namespace notivar::store::inout {
 
@@ -37,6 +40,10 @@ public:
     qint64 offset() const { return m_offset; }
     bool failed() const { return m_failed; }
 
+    // At the start of a file: skips a UTF-8 byte-order mark. Empty when the
+    // file can be read on; else why it cannot (another encoding's mark).
+    QString skipByteOrderMark();
+
 private:
     bool fill();
 
@@ -48,5 +55,20 @@ private:
     qint64 m_offset = 0;
     bool m_failed = false;
 };
+
+// Adds a byte to a field being read. A field holds at most kLongestField
+// bytes: blanks past that are dropped, as trailing blanks do not count, and
+// any other byte makes the field longer than a column can take (false).
+// The reader stops there, so a hostile field costs no more memory than that.
+inline bool addToField(QByteArray& field, int c) {
+    if (field.size() < kLongestField) {
+        field += char(c);
+        return true;
+    }
+    return c == ' ';
+}
+
+// Why a reader stops at a field that addToField refused.
+QString fieldTooLong();
 
 } // namespace notivar::store::inout

@@ -5,27 +5,35 @@ namespace notivar::store::inout {
 namespace {
 
 constexpr int kMaxDepth = 64;
+constexpr qint64 kMembersShown = 10; // unknown or repeated members of one element
 
 QString elementPath(qint64 index) {
     return QStringLiteral("$[%1]").arg(index);
 }
 
-void appendUtf8(QByteArray& out, uint cp) {
+// False when the field would be longer than any column holds.
+bool appendUtf8(QByteArray& out, uint cp) {
+    char bytes[4];
+    int n = 0;
     if (cp < 0x80) {
-        out += char(cp);
+        bytes[n++] = char(cp);
     } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
+        bytes[n++] = char(0xC0 | (cp >> 6));
+        bytes[n++] = char(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
+        bytes[n++] = char(0xE0 | (cp >> 12));
+        bytes[n++] = char(0x80 | ((cp >> 6) & 0x3F));
+        bytes[n++] = char(0x80 | (cp & 0x3F));
     } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
+        bytes[n++] = char(0xF0 | (cp >> 18));
+        bytes[n++] = char(0x80 | ((cp >> 12) & 0x3F));
+        bytes[n++] = char(0x80 | ((cp >> 6) & 0x3F));
+        bytes[n++] = char(0x80 | (cp & 0x3F));
     }
+    for (int i = 0; i < n; ++i)
+        if (!addToField(out, static_cast<unsigned char>(bytes[i])))
+            return false;
+    return true;
 }
 
 int hexValue(int c) {
@@ -64,90 +72,96 @@ bool JsonReader::readString(QByteArray& out, const QString& path) {
             return true;
         if (c < 0x20)
             return syntax(QStringLiteral("a control character inside a string"), path);
-        if (c != '\\') {
-            out += char(c);
-            continue;
-        }
-        const int e = m_in.get();
-        switch (e) {
-        case '"':
-        case '\\':
-        case '/':
-            out += char(e);
-            break;
-        case 'b':
-            out += '\b';
-            break;
-        case 'f':
-            out += '\f';
-            break;
-        case 'n':
-            out += '\n';
-            break;
-        case 'r':
-            out += '\r';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case 'u': {
-            auto readHex = [&](uint& v) {
-                v = 0;
-                for (int i = 0; i < 4; ++i) {
-                    const int h = hexValue(m_in.get());
-                    if (h < 0)
-                        return false;
-                    v = v << 4 | uint(h);
-                }
-                return true;
-            };
-            uint cp = 0;
-            if (!readHex(cp))
-                return syntax(QStringLiteral("a \\u escape without four hex digits"), path);
-            if (cp >= 0xD800 && cp < 0xDC00) {
-                uint low = 0;
-                if (m_in.get() != '\\' || m_in.get() != 'u' || !readHex(low) || low < 0xDC00 ||
-                    low > 0xDFFF)
+        int plain = c; // the byte the character stands for, unless it is a \u escape
+        if (c == '\\') {
+            const int e = m_in.get();
+            switch (e) {
+            case '"':
+            case '\\':
+            case '/':
+                plain = e;
+                break;
+            case 'b':
+                plain = '\b';
+                break;
+            case 'f':
+                plain = '\f';
+                break;
+            case 'n':
+                plain = '\n';
+                break;
+            case 'r':
+                plain = '\r';
+                break;
+            case 't':
+                plain = '\t';
+                break;
+            case 'u': {
+                auto readHex = [&](uint& v) {
+                    v = 0;
+                    for (int i = 0; i < 4; ++i) {
+                        const int h = hexValue(m_in.get());
+                        if (h < 0)
+                            return false;
+                        v = v << 4 | uint(h);
+                    }
+                    return true;
+                };
+                uint cp = 0;
+                if (!readHex(cp))
+                    return syntax(QStringLiteral("a \\u escape without four hex digits"), path);
+                if (cp >= 0xD800 && cp < 0xDC00) {
+                    uint low = 0;
+                    if (m_in.get() != '\\' || m_in.get() != 'u' || !readHex(low) || low < 0xDC00 ||
+                        low > 0xDFFF)
+                        return syntax(QStringLiteral("half of a surrogate pair"), path);
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
                     return syntax(QStringLiteral("half of a surrogate pair"), path);
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-            } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                return syntax(QStringLiteral("half of a surrogate pair"), path);
+                }
+                if (!appendUtf8(out, cp))
+                    return syntax(fieldTooLong(), path);
+                continue;
             }
-            appendUtf8(out, cp);
-            break;
+            default:
+                return syntax(QStringLiteral("an unknown escape in a string"), path);
+            }
         }
-        default:
-            return syntax(QStringLiteral("an unknown escape in a string"), path);
-        }
+        if (!addToField(out, plain))
+            return syntax(fieldTooLong(), path);
     }
 }
 
 bool JsonReader::readNumber(QByteArray& out, const QString& path) {
     out.clear();
+    bool tooLong = false;
+    auto take = [&] {
+        tooLong = tooLong || !addToField(out, m_in.get());
+        return !tooLong;
+    };
     auto digits = [&] {
         int n = 0;
-        for (int c = m_in.peek(); c >= '0' && c <= '9'; c = m_in.peek(), ++n)
-            out += char(m_in.get());
+        for (int c = m_in.peek(); c >= '0' && c <= '9' && take(); c = m_in.peek())
+            ++n;
         return n;
     };
+    const QString malformed = QStringLiteral("a malformed number");
     if (m_in.peek() == '-')
-        out += char(m_in.get());
+        take();
     const bool leadingZero = m_in.peek() == '0';
     const int intDigits = digits();
-    if (intDigits == 0 || (leadingZero && intDigits > 1))
-        return syntax(QStringLiteral("a malformed number"), path);
-    if (m_in.peek() == '.') {
-        out += char(m_in.get());
-        if (digits() == 0)
-            return syntax(QStringLiteral("a malformed number"), path);
+    if (!tooLong && (intDigits == 0 || (leadingZero && intDigits > 1)))
+        return syntax(malformed, path);
+    if (!tooLong && m_in.peek() == '.' && take() && digits() == 0 && !tooLong)
+        return syntax(malformed, path);
+    if (!tooLong && (m_in.peek() == 'e' || m_in.peek() == 'E') && take()) {
+        if ((m_in.peek() == '+' || m_in.peek() == '-'))
+            take();
+        if (digits() == 0 && !tooLong)
+            return syntax(malformed, path);
     }
-    if (m_in.peek() == 'e' || m_in.peek() == 'E') {
-        out += char(m_in.get());
-        if (m_in.peek() == '+' || m_in.peek() == '-')
-            out += char(m_in.get());
-        if (digits() == 0)
-            return syntax(QStringLiteral("a malformed number"), path);
-    }
+    if (tooLong)
+        return syntax(fieldTooLong(), path);
     return true;
 }
 
@@ -219,8 +233,15 @@ bool JsonReader::readValue(RawField& out, const QString& path, int depth) {
     }
 }
 
+void JsonReader::refuseMember(RawRow& row, const QString& memberPath, const QString& reason) {
+    // An element of a million unknown members is refused without a problem each.
+    if (++m_membersRefused <= kMembersShown)
+        row.problems.append({memberPath, reason});
+}
+
 bool JsonReader::readObject(RawRow& row) {
     const QString path = row.where;
+    m_membersRefused = 0;
     m_in.get(); // {
     skipBlanks();
     if (m_in.peek() == '}') {
@@ -234,7 +255,7 @@ bool JsonReader::readObject(RawRow& row) {
         QByteArray name;
         if (!readString(name, path))
             return false;
-        const QString memberPath = path + '.' + QString::fromUtf8(name);
+        const QString memberPath = path + '.' + shownText(name);
         skipBlanks();
         if (m_in.peek() != ':')
             return syntax(QStringLiteral("a colon is missing after a member name"), memberPath);
@@ -242,11 +263,12 @@ bool JsonReader::readObject(RawRow& row) {
         RawField value;
         if (!readValue(value, memberPath))
             return false;
-        const std::optional<Column> column = columnByName(QString::fromUtf8(name));
-        if (!column || QString::fromUtf8(name) != QString::fromUtf8(name).trimmed())
-            row.problems.append({memberPath, QStringLiteral("unknown field")});
+        const QString text = QString::fromUtf8(name);
+        const std::optional<Column> column = columnByName(text);
+        if (!column || text != text.trimmed())
+            refuseMember(row, memberPath, QStringLiteral("unknown field"));
         else if (row.fields[static_cast<int>(*column)].kind != RawField::Absent)
-            row.problems.append({memberPath, QStringLiteral("the field is given twice")});
+            refuseMember(row, memberPath, QStringLiteral("the field is given twice"));
         else
             row.fields[static_cast<int>(*column)] = std::move(value);
         skipBlanks();
@@ -254,8 +276,12 @@ bool JsonReader::readObject(RawRow& row) {
         if (d != '}' && d != ',')
             return syntax(QStringLiteral("a comma or closing brace is missing"), memberPath);
         m_in.get();
-        if (d == '}')
+        if (d == '}') {
+            if (m_membersRefused > kMembersShown)
+                row.problems.append({path, QStringLiteral("%1 more unknown or repeated fields")
+                                               .arg(m_membersRefused - kMembersShown)});
             return true;
+        }
     }
 }
 
@@ -265,12 +291,9 @@ bool JsonReader::next(RawRow& row) {
     skipBlanks();
     if (!m_started) {
         m_started = true;
-        if (m_in.peek() == 0xEF) {
-            m_in.get();
-            if (m_in.get() != 0xBB || m_in.get() != 0xBF)
-                return syntax(QStringLiteral("the file is not UTF-8"), QStringLiteral("$"));
-            skipBlanks();
-        }
+        if (const QString problem = m_in.skipByteOrderMark(); !problem.isEmpty())
+            return syntax(problem, QStringLiteral("$"));
+        skipBlanks();
         if (m_in.peek() != '[')
             return syntax(QStringLiteral("the file is not a JSON array"), QStringLiteral("$"));
         m_in.get();

@@ -16,6 +16,10 @@ struct ImportProblem {
     QString reason;
 };
 
+// A name or value from a file as a message quotes it: at most about 100
+// characters, so a hostile field cannot make a message of its size.
+QString shownText(const QByteArray& utf8);
+
 // One field as read: its text (UTF-8 as in the file) and what kind of value
 // held it. A CSV field is Text, read as a number or a text as its column
 // wants; JSON says which it is.

@@ -4,6 +4,8 @@
 #include "InoutFixture.h"
 
 #include "platform/core/Pictures.h"
+#include "store/inout/CsvReader.h"
+#include "store/inout/JsonReader.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -91,6 +93,9 @@ private slots:
     void headerNamesColumnsInAnyOrder();
     void badInputReportedWithPlace_data();
     void badInputReportedWithPlace();
+    void hostileFieldStopsTheReader_data();
+    void hostileFieldStopsTheReader();
+    void longFieldsWithinTheLimitAreRead();
     void everyProblemReportedWithoutWriting();
     void refusedRowLeavesStoreAsItWas();
     void cancelLeavesStoreAsItWas();
@@ -336,10 +341,11 @@ void TestInout::badInputReportedWithPlace_data() {
         << h + "1,,," + QByteArray(38, 't') + QByteArray("\xD0\x96").repeated(19) + ",,,\r\n"
         << "line 2, title"
         << "76 bytes" << false;
+    // Longer than any column: the reader stops there.
     QTest::newRow("csv description too long")
         << "a.csv" << h + "1,,,x," + QByteArray(kMemoCapacity + 1, 'd') + ",,\r\n"
         << "line 2, description"
-        << "32768 bytes" << false;
+        << "longer than 32767 bytes" << true;
     QTest::newRow("csv category name too long")
         << "a.csv" << h + "1,,,x,," + QByteArray(101, 'c') + ",\r\n"
         << "line 2, category_name"
@@ -394,6 +400,28 @@ void TestInout::badInputReportedWithPlace_data() {
     QTest::newRow("json text after the array")
         << "a.json" << QByteArray("[]\n[]") << "line 2, column 1 ($)"
         << "after the array" << true;
+    // Another encoding is named, not read as columns of garbage.
+    QTest::newRow("csv utf-16") << "a.csv" << QByteArray("\xFF\xFEt\0i\0t\0l\0e\0\r\0\n\0", 16)
+                                << "line 1"
+                                << "the file is UTF-16 and must be UTF-8" << true;
+    QTest::newRow("csv utf-16 big-endian")
+        << "a.csv" << QByteArray("\xFE\xFF\0t\0i\0t\0l\0e\0\r\0\n", 16) << "line 1"
+        << "the file is UTF-16 and must be UTF-8" << true;
+    QTest::newRow("json utf-16") << "a.json" << QByteArray("\xFF\xFE[\0]\0", 6) << "($)"
+                                 << "the file is UTF-16 and must be UTF-8" << true;
+    // A server cannot store a NUL, and an export would write it raw.
+    QTest::newRow("csv NUL in a title")
+        << "a.csv" << h + QByteArray("1,,,a\0b,,,\r\n", 12) << "line 2, title"
+        << "NUL character" << false;
+    QTest::newRow("csv NUL in a description")
+        << "a.csv" << h + QByteArray("1,,,x,\"a\0\",,\r\n", 14) << "line 2, description"
+        << "NUL character" << false;
+    QTest::newRow("json NUL in a description")
+        << "a.json" << QByteArray("[{\"description\": \"a\\u0000b\"}]") << "$[0].description"
+        << "NUL character" << false;
+    QTest::newRow("json NUL in a category name")
+        << "a.json" << QByteArray("[{\"category_name\": \"\\u0000\"}]") << "$[0].category_name"
+        << "NUL character" << false;
 }
 
 void TestInout::badInputReportedWithPlace() {
@@ -417,6 +445,124 @@ void TestInout::badInputReportedWithPlace() {
     }
     QCOMPARE(test::rowCount(ctx, TableId::Tivet), 0);
     QCOMPARE(test::rowCount(ctx, TableId::UpDate), 0);
+}
+
+std::unique_ptr<RowReader> readerOf(const QString& format, QIODevice& device) {
+    if (format == "json")
+        return std::make_unique<JsonReader>(device);
+    return std::make_unique<CsvReader>(device);
+}
+
+void TestInout::hostileFieldStopsTheReader_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("before"); // the file up to the hostile field
+    QTest::addColumn<QByteArray>("piece");  // repeated to a few megabytes
+    QTest::addColumn<int>("rowsBefore");    // good rows read before it
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("reason");
+    const QString tooLong = "longer than 32767 bytes";
+    QTest::newRow("csv header") << "csv" << QByteArray("title,") << QByteArray("x") << 0 << "line 1"
+                                << "unknown column \"xxxxx";
+    QTest::newRow("csv quoted field") << "csv" << QByteArray("title,description\r\nok,fine\r\nx,\"")
+                                      << QByteArray("d\n") << 1 << "line 3, description" << tooLong;
+    QTest::newRow("csv plain field")
+        << "csv" << QByteArray("title\r\n") << QByteArray("t") << 0 << "line 2, title" << tooLong;
+    QTest::newRow("csv field past the header's")
+        << "csv" << QByteArray("title\r\nx,") << QByteArray("e") << 0 << "line 2" << tooLong;
+    QTest::newRow("json title") << "json" << QByteArray("[{\"title\": \"") << QByteArray("a") << 0
+                                << "($[0].title)" << tooLong;
+    QTest::newRow("json escapes") << "json" << QByteArray("[{\"title\": \"")
+                                  << QByteArray("\\u00e9") << 0 << "($[0].title)" << tooLong;
+    QTest::newRow("json member name")
+        << "json" << QByteArray("[{\"title\": \"x\"},\n{\"") << QByteArray("n") << 1
+        << "line 2, column 32771 ($[1])" << tooLong;
+    QTest::newRow("json number") << "json" << QByteArray("[{\"number\": 1") << QByteArray("0") << 0
+                                 << "($[0].number)" << tooLong;
+    QTest::newRow("json value of no field")
+        << "json" << QByteArray("[[{\"a\": [\"") << QByteArray("i") << 0 << "($[0])" << tooLong;
+}
+
+// A field longer than any column stops the reader as soon as it passes that
+// length: it reads no further into the file, holds no more than that, and
+// says where with a short message.
+void TestInout::hostileFieldStopsTheReader() {
+    QFETCH(QString, format);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, piece);
+    QFETCH(int, rowsBefore);
+    QFETCH(QString, where);
+    QFETCH(QString, reason);
+    constexpr qint64 kHostile = 4 << 20;
+    QByteArray content = before + piece.repeated(kHostile / piece.size()) + "\"}]\r\n";
+    QBuffer device(&content);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    const std::unique_ptr<RowReader> reader = readerOf(format, device);
+    RawRow row;
+    int rows = 0;
+    while (reader->next(row)) {
+        ++rows;
+        for (const RawField& f : row.fields)
+            QVERIFY(f.text.size() <= kLongestField);
+    }
+    QCOMPARE(rows, rowsBefore);
+    QVERIFY(reader->fileProblem());
+    const ImportProblem& p = *reader->fileProblem();
+    QVERIFY2(p.where.contains(where) && p.reason.startsWith(reason),
+             qPrintable(p.where + ": " + p.reason));
+    QVERIFY2(p.where.size() + p.reason.size() < 200, qPrintable(p.reason));
+    // Stopped where the field passed the limit: at most one more byte's
+    // worth of input (a \u escape stands for two bytes in six).
+    const qint64 inputPerByte = piece.startsWith('\\') ? 3 : 1;
+    QVERIFY2(reader->offset() <= before.size() + inputPerByte * (kLongestField + 2),
+             qPrintable(QString::number(reader->offset())));
+    // And no more was taken from the file than the reader's one chunk beyond that.
+    QVERIFY(device.pos() <= reader->offset() + (1 << 16));
+    QVERIFY(!reader->next(row));
+}
+
+// Fields up to the limit are read whole, and blanks past it are dropped
+// rather than kept: they would be cut as trailing blanks anyway.
+void TestInout::longFieldsWithinTheLimitAreRead() {
+    const QByteArray blanks(3 << 20, ' ');
+    QByteArray csv = "description,title\r\n\"" + QByteArray(kLongestField, 'd') + blanks + "\",x" +
+                     blanks + "\r\nnext,row\r\n";
+    QBuffer device(&csv);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    CsvReader reader(device);
+    RawRow row;
+    QVERIFY(reader.next(row));
+    ImportEntry entry;
+    QList<ImportProblem> problems;
+    QVERIFY2(checkRow(reader, row, entry, problems), qPrintable(problems.value(0).reason));
+    QCOMPARE(entry.description, QByteArray(kLongestField, 'd'));
+    QCOMPARE(entry.title, QByteArray("x"));
+    QCOMPARE(row.fields[int(Column::Title)].text.size(), kLongestField);
+    QVERIFY(reader.next(row));
+    QCOMPARE(row.fields[int(Column::Title)].text, QByteArray("row"));
+    QVERIFY(!reader.next(row));
+    QVERIFY(!reader.fileProblem());
+
+    // A line of a few million fields is counted, not kept.
+    QByteArray commas = "title,description\r\n" + QByteArray(3 << 20, ',') + "\r\n";
+    QBuffer many(&commas);
+    QVERIFY(many.open(QIODevice::ReadOnly));
+    CsvReader wide(many);
+    QVERIFY(wide.next(row));
+    QCOMPARE(row.problems.size(), 1);
+    QCOMPARE(row.problems[0].reason, QStringLiteral("malformed row: %1 fields where the header "
+                                                    "names 2")
+                                         .arg((3 << 20) + 1));
+
+    // So is an element of a hundred thousand unknown members.
+    QByteArray json = "[{\"title\": \"x\"" + QByteArray(", \"a\": 1").repeated(100000) + "}]";
+    QBuffer members(&json);
+    QVERIFY(members.open(QIODevice::ReadOnly));
+    JsonReader object(members);
+    QVERIFY(object.next(row));
+    QCOMPARE(row.problems.size(), 11);
+    QCOMPARE(row.problems[0].where, QStringLiteral("$[0].a"));
+    QCOMPARE(row.problems[9].reason, QStringLiteral("unknown field"));
+    QCOMPARE(row.problems[10].reason, QStringLiteral("99990 more unknown or repeated fields"));
 }
 
 void TestInout::everyProblemReportedWithoutWriting() {
