@@ -36,6 +36,10 @@ constexpr FormatFilter kFilters[] = {
     {ExportFormat::Html, "HTML (*.html)"},
 };
 
+QString plural(qint64 n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
 QString withSuffix(const QString& path, const char* suffix) {
     return QFileInfo(path).suffix().isEmpty() ? path + '.' + QLatin1String(suffix) : path;
 }
@@ -258,10 +262,10 @@ void EntryCommands::importEntries() {
         provider->entriesAdded();
     ErrorManager::instance().show(
         Msg::ImportComplete, path, {},
-        QStringLiteral("%1 entries, %2 new categories and %3 new operating systems were added")
-            .arg(done.newEntries)
-            .arg(done.newCategories)
-            .arg(done.newSystems));
+        QStringLiteral("%1, %2 and %3 were added")
+            .arg(plural(done.newEntries, "entry", "entries"),
+                 plural(done.newCategories, "new category", "new categories"),
+                 plural(done.newSystems, "new operating system", "new operating systems")));
 }
 
 } // namespace notivar::inoutwindows

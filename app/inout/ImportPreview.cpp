@@ -59,6 +59,23 @@ ImportPreview::ImportPreview(const QString& fileName, const store::inout::Import
     }
     if (auto* label = m_controls->get<QLabel>(QStringLiteral("?COUNTS")))
         label->setText(counts);
+    // Names spelt otherwise than on file are taken as the entry form's
+    // picker takes them; the user sees which, before anything is added.
+    if (auto* label = m_controls->get<QLabel>(QStringLiteral("?MATCHED"))) {
+        constexpr int kShown = 6;
+        const QStringList matched = store::inout::matchedNameTexts(summary);
+        QString text;
+        if (!matched.isEmpty()) {
+            text = QStringLiteral("Names matched: ") + matched.mid(0, kShown).join("; ");
+            if (matched.size() > kShown)
+                text += QStringLiteral("; and %1 more").arg(matched.size() - kShown);
+            text += '.';
+        }
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setText(text);
+        label->setToolTip(matched.join('\n'));
+    }
 
     m_rows = new QStandardItemModel(0, 5, this);
     m_rows->setHorizontalHeaderLabels(

@@ -13,8 +13,9 @@ class WindowControls;
 namespace notivar::inoutwindows {
 
 // What an import would add, before anything is written: the counts, the
-// first entries, every refused row with its place and reason, the choice to
-// skip refused rows, and the note that other stations wait while it runs.
+// names taken for records spelt otherwise, the first entries, every refused
+// row with its place and reason, the choice to skip refused rows, and the
+// note that other stations wait while it runs.
 // Import is offered only when the file can be imported as chosen.
 class ImportPreview : public QDialog {
     Q_OBJECT

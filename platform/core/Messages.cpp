@@ -121,7 +121,7 @@ constexpr std::array<MessageDef, static_cast<size_t>(Msg::Count)> kMessages{{
      "The entries could not be written to %File.|Error: %ErrorText.", E, Ok, Ok, false},
     {Msg::ImportError, "Import Error",
      "%File could not be imported; nothing was added.|Error: %ErrorText.", E, Ok, Ok, false},
-    {Msg::ImportComplete, "Import Complete", "%Message|from %File.", MessageIcon::Information, Ok,
+    {Msg::ImportComplete, "Import Complete", "%Message from %File.", MessageIcon::Information, Ok,
      Ok, false},
 }};
 

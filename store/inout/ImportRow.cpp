@@ -178,11 +178,13 @@ bool checkRow(const RowReader& reader, const RawRow& row, ImportEntry& entry,
         const RawField::Kind k = check.field(c).kind;
         return k == RawField::Absent || k == RawField::Null;
     };
-    if (absent(Column::CatName))
+    entry.catNameGiven = !absent(Column::CatName);
+    entry.osNameCopyGiven = !absent(Column::OsNameCopy);
+    if (!entry.catNameGiven)
         entry.catName = entry.categoryName;
     if (absent(Column::CategoryName))
         entry.categoryName = entry.catName;
-    if (absent(Column::OsNameCopy))
+    if (!entry.osNameCopyGiven)
         entry.osNameCopy = entry.osName;
     if (absent(Column::OsName))
         entry.osName = entry.osNameCopy;

@@ -23,6 +23,10 @@ struct ImportEntry {
     QByteArray description;
     QByteArray catName;    // TIVT:CATNAME
     QByteArray osNameCopy; // TIVT:OSNAME
+    // The file gives the entry's own copies; else they follow the record the
+    // name finds, as the entry form's picker copies them.
+    bool catNameGiven = false;
+    bool osNameCopyGiven = false;
 };
 
 // Checks every value of `row` and fills `entry`; each problem found is

@@ -91,6 +91,20 @@ std::optional<ImportFormat> importFormatOf(const QString& path) {
     return ImportFormat::Csv;
 }
 
+QStringList matchedNameTexts(const ImportSummary& summary) {
+    QStringList out;
+    const auto add = [&out](const QList<NameMatch>& matches, const QString& what) {
+        for (const NameMatch& m : matches)
+            out << (m.onFile ? QStringLiteral("%1 \"%2\" as \"%3\" (%4)")
+                             : QStringLiteral("%1 \"%2\" as the new \"%3\" (%4)"))
+                       .arg(what, shownText(m.given), shownText(m.taken))
+                       .arg(m.number);
+    };
+    add(summary.matchedCategories, QStringLiteral("category"));
+    add(summary.matchedSystems, QStringLiteral("operating system"));
+    return out;
+}
+
 struct Importer::Plan {
     NameTable categories;
     NameTable systems;
@@ -105,6 +119,11 @@ Importer::Importer(Context& context, const QString& path, ImportFormat format)
     : m_context(context), m_path(path), m_format(format) {}
 
 Outcome Importer::loadStore(Plan& plan, bool storeExists) {
+    // Names are found as the entry form's picker finds them: by the
+    // collation the name keys of the files are made with.
+    const Collator& collator = m_context.engine(FileId::Notivar).collator();
+    plan.categories.setCollator(&collator);
+    plan.systems.setCollator(&collator);
     if (!storeExists)
         return Outcome::success(); // an empty store: everything is new
     for (TableId t : {TableId::Tivet, TableId::Category, TableId::OpSys})
@@ -171,6 +190,8 @@ Outcome Importer::firstPass(Plan& plan, ImportSummary& summary, const ImportOpti
         (!plan.keepNumbers &&
          plan.highestEntry + summary.newEntries > std::numeric_limits<quint32>::max()))
         return Outcome::failure({QStringLiteral("No Record Number Left"), 0});
+    summary.matchedCategories = plan.categories.matched();
+    summary.matchedSystems = plan.systems.matched();
     summary.numbersKept = plan.keepNumbers && summary.newEntries > 0;
     summary.firstNumber = summary.numbersKept ? plan.firstNumber : plan.highestEntry + 1;
     return Outcome::success();
@@ -268,6 +289,7 @@ Outcome Importer::store(Plan& plan, ImportSummary& summary, const Progress& prog
     RawRow raw;
     ImportEntry entry;
     QList<ImportProblem> ignored;
+    QByteArray taken; // the name of the record an entry's name finds
     qint64 nextNumber = plan.highestEntry;
     qint64 nextJournal = plan.highestJournal;
     qint64 stored = 0;
@@ -278,10 +300,10 @@ Outcome Importer::store(Plan& plan, ImportSummary& summary, const Progress& prog
         tivet.clear();
         auto& t = tivet.as<TivetRecord>();
         t.recordNumber = plan.keepNumbers ? entry.number : quint32(++nextNumber);
-        t.category = plan.categories.resolve(entry.category, entry.categoryName);
-        writeFixedUtf8(t.catName, sizeof t.catName, entry.catName);
-        t.os = plan.systems.resolve(entry.os, entry.osName);
-        writeFixedUtf8(t.osName, sizeof t.osName, entry.osNameCopy);
+        t.category = plan.categories.resolve(entry.category, entry.categoryName, &taken);
+        writeFixedUtf8(t.catName, sizeof t.catName, entry.catNameGiven ? entry.catName : taken);
+        t.os = plan.systems.resolve(entry.os, entry.osName, &taken);
+        writeFixedUtf8(t.osName, sizeof t.osName, entry.osNameCopyGiven ? entry.osNameCopy : taken);
         t.dateOfRecord = entry.day;
         writeFixedUtf8(t.title, sizeof t.title, entry.title);
         tivet.setMemo(entry.description);

@@ -3,9 +3,11 @@
 #include "store/Outcome.h"
 #include "store/inout/Exporter.h"
 #include "store/inout/ImportRow.h"
+#include "store/inout/NameTable.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -36,6 +38,9 @@ struct ImportSummary {
     std::optional<ImportProblem> fileProblem; // nothing can be imported
     QList<ImportProblem> problems;            // every one, in file order
     QList<ImportEntry> preview;               // the first accepted entries
+    // Names the file spells otherwise than the records they are taken for.
+    QList<NameMatch> matchedCategories;
+    QList<NameMatch> matchedSystems;
     bool cancelled = false;
     bool written = false; // the entries were stored
     // Whether a run would store anything: no file problem, and no refused
@@ -44,6 +49,11 @@ struct ImportSummary {
         return !fileProblem && (refused == 0 || skipRefused);
     }
 };
+
+// The names an import takes for records spelt otherwise, one text each:
+// 'category "PRINTING" as "Printing" (1)', 'operating system "bsd" as the
+// new "BSD" (5)'.
+QStringList matchedNameTexts(const ImportSummary& summary);
 
 // Reads a CSV or JSON file of entries into the store. scan() reads the file
 // and the store and writes nothing (the dry run and the preview); run()

@@ -40,6 +40,20 @@ void addEntries(int size = 0) {
     ctx.relation(TableId::Tivet).close();
 }
 
+void addName(TableId table, qint32 number, const QString& name) {
+    Context ctx;
+    TableManager& t = ctx.table(table);
+    t.open();
+    QVERIFY(t.ensureOpen());
+    RecordBuffer& b = ctx.buffer(table);
+    b.clear();
+    b.setFieldValue(1, number);
+    b.setFieldValue(2, name);
+    qint64 version = 0;
+    QVERIFY(t.engine()->insertRecord(b, version).ok());
+    t.close();
+}
+
 } // namespace
 
 class TestAdminInout : public QObject {
@@ -52,6 +66,7 @@ private slots:
     void failedOutputSaysWhy_data();
     void failedOutputSaysWhy();
     void dryRunReportsAndWritesNothing();
+    void namesTakenAsOnFileAreSaid();
     void wrongUse_data();
     void wrongUse();
 };
@@ -188,7 +203,7 @@ void TestAdminInout::dryRunReportsAndWritesNothing() {
     QVERIFY2(r.err.contains("in.csv: line 3, date: \"31/12/2024\" is not a date"),
              qPrintable(r.err));
     QVERIFY(r.err.contains("in.csv: line 4, title: 80 bytes, longer than the field's 75"));
-    QVERIFY(r.out.contains("would add 1 entries"));
+    QVERIFY(r.out.contains("would add 1 entry"));
     QVERIFY(r.out.contains("2 of 3 rows refused"));
     QVERIFY(!QFile::exists(fx.path("Notivar.TPS")));
     r = fx.admin({"import", file});
@@ -196,7 +211,32 @@ void TestAdminInout::dryRunReportsAndWritesNothing() {
     QVERIFY(r.out.contains("nothing was added"));
     r = fx.admin({"import", file, "--skip-refused"});
     QCOMPARE(r.exitCode, 0);
-    QVERIFY(r.out.contains("added 1 entries, numbered from 1"));
+    QVERIFY(r.out.contains("added 1 entry, numbered from 1"));
+}
+
+// A name in another letter case is the record on file, as the entry form's
+// picker takes it, and the tool says so.
+void TestAdminInout::namesTakenAsOnFileAreSaid() {
+    AdminFixture fx;
+    addName(TableId::Category, 1, QStringLiteral("Printing"));
+    addName(TableId::OpSys, 2, QStringLiteral("Linux"));
+    const QString file = fx.secretsDir() + "/in.csv";
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("title,category_name,os_name\r\na,PRINTING,linux\r\nb,Disks,Linux\r\n");
+    f.close();
+    for (const bool dryRun : {true, false}) {
+        const AdminRun r = fx.admin(dryRun ? QStringList{"import", file, "--dry-run"}
+                                           : QStringList{"import", file});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines,
+                 (QStringList{"takes category \"PRINTING\" as \"Printing\" (1)",
+                              "takes operating system \"linux\" as \"Linux\" (2)",
+                              QStringLiteral("%1 2 entries, numbered from 1, 1 new category, 0 new "
+                                             "operating systems, 0 of 2 rows refused")
+                                  .arg(dryRun ? "would add" : "added")}));
+    }
 }
 
 void TestAdminInout::wrongUse_data() {

@@ -90,6 +90,7 @@ private slots:
     void csvAndJsonShape();
     void readableFormats();
     void importNumbersAfterHighestAndAddsNames();
+    void namesFoundAsThePickerFindsThem();
     void headerNamesColumnsInAnyOrder();
     void badInputReportedWithPlace_data();
     void badInputReportedWithPlace();
@@ -271,6 +272,56 @@ void TestInout::importNumbersAfterHighestAndAddsNames() {
     QCOMPARE(journal.size(), 3);
     QCOMPARE(journal[1].first, QStringLiteral("second/Disks"));
     QCOMPARE(journal[1].second, QByteArray("two"));
+}
+
+// Letter case does not tell names apart, as in the entry form's picker: a
+// name finds the record on file (or the one the import adds), the entry
+// copies that record's name unless the file gives its own copy, and the
+// summary says which spellings were taken for which records.
+void TestInout::namesFoundAsThePickerFindsThem() {
+    StoreFixture fx(kPassword);
+    Context ctx;
+    test::addName(ctx, TableId::Category, 1, QStringLiteral("Printing"));
+    test::addName(ctx, TableId::Category, 9, QStringLiteral("Net"));
+    test::addName(ctx, TableId::OpSys, 2, QStringLiteral("Linux"));
+    test::writeFile(fx.path("in.csv"), "title,category_name,os_name\r\n"
+                                       "a,PRINTING,linux\r\n"
+                                       "b,disks,\r\n"
+                                       "c,DISKS,LINUX\r\n"
+                                       "d,Net,Linux\r\n");
+    const Imported dry = importFile(ctx, fx.path("in.csv"), true);
+    QVERIFY(dry.outcome.ok());
+    QCOMPARE(dry.summary.newCategories, 1);
+    QCOMPARE(dry.summary.newSystems, 0);
+    QCOMPARE(matchedNameTexts(dry.summary),
+             (QStringList{"category \"PRINTING\" as \"Printing\" (1)",
+                          "category \"DISKS\" as the new \"disks\" (10)",
+                          "operating system \"linux\" as \"Linux\" (2)",
+                          "operating system \"LINUX\" as \"Linux\" (2)"}));
+
+    const Imported r = importFile(ctx, fx.path("in.csv"));
+    QVERIFY2(r.outcome.ok() && r.summary.written, qPrintable(problemsText(r.summary)));
+    test::writeFile(fx.path("own.json"),
+                    "[{\"title\": \"e\", \"category_name\": \"printing\", \"catname\": \"own\"}]");
+    QVERIFY(importFile(ctx, fx.path("own.json")).summary.written);
+    QCOMPARE(test::rowCount(ctx, TableId::Category), 3);
+    QCOMPARE(test::rowCount(ctx, TableId::OpSys), 1);
+    QStringList seen;
+    TableManager& t = ctx.table(TableId::Tivet);
+    t.open();
+    t.readAll(Key::TivetRecordNumber, [&](const RecordBuffer& b) {
+        const auto& e = b.as<TivetRecord>();
+        seen << QStringLiteral("%1 %2:%3 %4:%5")
+                    .arg(fieldText(e.title))
+                    .arg(e.category)
+                    .arg(fieldText(e.catName))
+                    .arg(e.os)
+                    .arg(fieldText(e.osName));
+        return true;
+    });
+    t.close();
+    QCOMPARE(seen, (QStringList{"a 1:Printing 2:Linux", "b 10:disks 0:", "c 10:disks 2:Linux",
+                                "d 9:Net 2:Linux", "e 1:own 0:"}));
 }
 
 void TestInout::headerNamesColumnsInAnyOrder() {

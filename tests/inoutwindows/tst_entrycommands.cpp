@@ -87,6 +87,7 @@ private slots:
     void exportPdfOfListOrHighlighted();
     void exportInTheChosenFormat();
     void importThroughPreview();
+    void importSaysWhichNamesItMatched();
     void importCancelledAtPreview();
     void previewAsksForItsTopic();
     void previewShowsThePages();
@@ -200,6 +201,41 @@ void TestEntryCommands::importThroughPreview() {
     QCOMPARE(list.added, 1);
     QCOMPARE(fx.presenter.titles(), QStringList{"Import Complete"});
     QVERIFY(fx.presenter.asked()[0].text.contains("2 entries, 2 new categories"));
+}
+
+// The preview names the records that names of another letter case are
+// taken for, and the closing message is one sentence on one line.
+void TestEntryCommands::importSaysWhichNamesItMatched() {
+    StoreFixture fx("pw");
+    Context ctx;
+    test::addName(ctx, TableId::Category, 1, QStringLiteral("Printing"));
+    test::addName(ctx, TableId::OpSys, 2, QStringLiteral("Linux"));
+    test::writeFile(fx.path("in.csv"), "title,category_name,os_name\r\na,PRINTING,linux\r\n");
+    FakeList list(ctx);
+    QWidget frame;
+    QPrinter printer;
+    EntryCommands commands(
+        &frame, [&] { return &list; }, printer);
+    QString matched;
+    QString counts;
+    whenShown<inoutwindows::ImportPreview>([&](inoutwindows::ImportPreview* preview) {
+        matched = preview->controls()->get<QLabel>("?MATCHED")->text();
+        counts = preview->controls()->get<QLabel>("?COUNTS")->text();
+        preview->controls()->get<QPushButton>("?OK")->click();
+    });
+    FileChooser::setNextFileName(fx.path("in.csv"));
+    commands.importEntries();
+    QCOMPARE(matched, QStringLiteral("Names matched: category \"PRINTING\" as \"Printing\" (1); "
+                                     "operating system \"linux\" as \"Linux\" (2)."));
+    QVERIFY2(counts.startsWith("1 entry to add (numbered from 1), 0 new categories, 0 new "
+                               "operating systems;"),
+             qPrintable(counts));
+    QCOMPARE(test::rowCount(ctx, TableId::Category), 1);
+    QCOMPARE(fx.presenter.titles(), QStringList{"Import Complete"});
+    QCOMPARE(fx.presenter.asked()[0].text,
+             QStringLiteral("1 entry, 0 new categories and 0 new operating systems were added "
+                            "from %1.")
+                 .arg(fx.path("in.csv")));
 }
 
 void TestEntryCommands::importCancelledAtPreview() {

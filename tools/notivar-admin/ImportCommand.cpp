@@ -11,6 +11,14 @@
 
 namespace notivar::admin {
 
+namespace {
+
+QString plural(qint64 n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+} // namespace
+
 QList<QCommandLineOption> importOptions() {
     return {
         {QStringLiteral("dry-run"),
@@ -61,14 +69,16 @@ ExitCode runImport(const Invocation& run) {
                             : summary.numbersKept
                                 ? QStringLiteral(", numbers kept from the file")
                                 : QStringLiteral(", numbered from %1").arg(summary.firstNumber);
-    const QString counts = QStringLiteral("%1 entries%2, %3 new categories, %4 new operating "
-                                          "systems, %5 of %6 rows refused")
-                               .arg(summary.newEntries)
-                               .arg(numbers)
-                               .arg(summary.newCategories)
-                               .arg(summary.newSystems)
-                               .arg(summary.refused)
-                               .arg(summary.rows);
+    const QString counts =
+        QStringLiteral("%1%2, %3, %4, %5 of %6 refused")
+            .arg(plural(summary.newEntries, "entry", "entries"), numbers,
+                 plural(summary.newCategories, "new category", "new categories"),
+                 plural(summary.newSystems, "new operating system", "new operating systems"))
+            .arg(summary.refused)
+            .arg(plural(summary.rows, "row", "rows"));
+    // Names spelt otherwise than on file are taken as the entry form takes them.
+    for (const QString& match : inout::matchedNameTexts(summary))
+        run.report(QStringLiteral("takes %1").arg(match));
     if (dryRun) {
         run.report(QStringLiteral("would add %1").arg(counts));
         return summary.importable(options.skipRefused) ? Success : Failure;
