@@ -57,9 +57,14 @@ class TestFirstStart : public QObject {
     QLineEdit* entry(FirstStartWindow& w, const char* label) {
         return w.controls()->get<QLineEdit>(label);
     }
+    // Key by key, as typed (keyClicks takes ASCII only).
+    static void typeInto(QLineEdit* field, const QString& text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
     void type(FirstStartWindow& w, const QString& first, const QString& second) {
-        QTest::keyClicks(entry(w, "?PASSWORD"), first);
-        QTest::keyClicks(entry(w, "?CONFIRM"), second);
+        typeInto(entry(w, "?PASSWORD"), first);
+        typeInto(entry(w, "?CONFIRM"), second);
     }
     void press(FirstStartWindow& w, const char* label) {
         QTest::mouseClick(w.controls()->get<QPushButton>(label), Qt::LeftButton);
@@ -183,6 +188,12 @@ private slots:
         QCOMPARE(entry(w, "?PASSWORD")->echoMode(), QLineEdit::Password);
         QCOMPARE(entry(w, "?CONFIRM")->echoMode(), QLineEdit::Password);
         QTRY_VERIFY(entry(w, "?PASSWORD")->hasFocus());
+        // The limit is said beside the fields.
+        auto* limit = w.controls()->get<QLabel>("?LIMIT");
+        QVERIFY(limit && limit->isVisible());
+        QVERIFY(limit->text().startsWith("At most 32 bytes"));
+        QCOMPARE(limit->x(), entry(w, "?CONFIRM")->x());
+        QVERIFY(limit->y() >= entry(w, "?CONFIRM")->geometry().bottom());
 
         type(w, "open sesame", "open sesame");
         press(w, "?SETPASSWORD");
@@ -209,6 +220,11 @@ private slots:
         QTest::newRow("trailing blank") << "sesame "
                                         << "sesame "
                                         << "The owner password ends in a blank";
+        // Typed whole into the fields, so the length check sees all of it.
+        QTest::newRow("33 bytes") << QString(33, 'a') << QString(33, 'a')
+                                  << "The owner password is longer than 32 bytes.";
+        QTest::newRow("34 bytes of 17 letters") << QString(17, u'é') << QString(17, u'é')
+                                                << "The owner password is longer than 32 bytes.";
     }
 
     void refusedPasswordKeepsTheWindowOpen() {
