@@ -42,7 +42,13 @@ MessageButton StderrPresenter::ask(const MessageRequest& request) {
     const QString fatal = QString::fromUtf8(kFatalSuffix);
     if (text.endsWith(fatal))
         text.chop(fatal.size());
-    text.replace(QLatin1Char('\n'), QLatin1String("; "));
+    // A line that ends a sentence runs on with a blank, any other with "; ".
+    for (qsizetype at = text.indexOf(QLatin1Char('\n')); at >= 0;
+         at = text.indexOf(QLatin1Char('\n'), at)) {
+        const QChar before = at > 0 ? text.at(at - 1) : QChar();
+        const bool sentence = before == u'.' || before == u'!' || before == u'?';
+        text.replace(at, 1, sentence ? QStringLiteral(" ") : QStringLiteral("; "));
+    }
     const MessageButton answer = answerFor(request);
     QByteArray line = (request.title + QLatin1String(": ") + text.trimmed()).toLocal8Bit();
     if (request.buttons != Ok && request.buttons != NoButton)

@@ -8,7 +8,8 @@
 namespace notivar {
 
 // Shows messages on a stream (stderr) for the command-line tools: the title,
-// a colon and the text, one line each ("|" breaks become "; "), without the
+// a colon and the text, one line each ("|" breaks become "; ", or a blank
+// after the end of a sentence), without the
 // fatal closing line, which speaks of a button. Nobody is there to answer a
 // question, so it is declined: No when offered, else Cancel, else the
 // default button; the answer given follows the text.

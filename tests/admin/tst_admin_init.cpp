@@ -23,13 +23,16 @@ private slots:
         QTest::newRow("password twice")
             << "" << QStringList{} << QByteArray("open sesame\nopen sesame\n") << 0
             << QByteArray("open sesame\n") << "";
-        QTest::newRow("not the same") << "" << QStringList{} << QByteArray("open sesame\nopen\n")
-                                      << 1 << none << "The two passwords are not the same.";
+        // The message's two sentences run on as sentences.
+        QTest::newRow("not the same")
+            << "" << QStringList{} << QByteArray("open sesame\nopen\n") << 1 << none
+            << "Owner Password: The two passwords are not the same. "
+               "Type the same owner password twice.\n";
         QTest::newRow("no input") << "" << QStringList{} << QByteArray() << 1 << none
                                   << "Type the owner password";
         QTest::newRow("too long") << "" << QStringList{}
                                   << QByteArray(33, 'x') + '\n' + QByteArray(33, 'x') + '\n'
-                                  << 1 << none << "longer than 32 bytes";
+                                  << 1 << none << "longer than 32 bytes. Choose a shorter one.";
         QTest::newRow("without") << "" << QStringList{"--without"} << QByteArray() << 0
                                  << QByteArray("\n") << "";
         QTest::newRow("setting exists") << "config/notivar/owner-password" << QStringList{}
