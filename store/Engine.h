@@ -38,6 +38,12 @@ enum class Fault {
     Duplicate,   // a unique key would be duplicated
     NoRow,       // the watched or addressed row was not there to write
     Mislinked,   // the engine answers no cipher_version: it could not encipher
+    Denied,      // the server refuses this role what it asked (its words in the text)
+    // The connection to the server broke, or the server could not be reached
+    // within the lock-recover time. Nothing of the call, or of the
+    // transaction it was part of, is stored: recover() then says whether a
+    // lost COMMIT went through.
+    Lost,
     Other,
 };
 
@@ -96,6 +102,13 @@ public:
     virtual EngineStatus commit() = 0;
     virtual EngineStatus rollback() = 0;
     virtual bool inTransaction() const = 0;
+    // After Lost and a rollback: opens the connection again (waiting up to
+    // the lock-recover time) and says whether the transaction whose COMMIT
+    // answer was lost committed after all. Lost while the server stays away.
+    virtual EngineStatus recover(bool& committed) {
+        committed = false;
+        return {};
+    }
 
     virtual EngineStatus highestNumber(TableId table, qint64& number) = 0;
     // Adds the record under the number in its buffer (0: the next free one);

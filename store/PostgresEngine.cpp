@@ -8,7 +8,9 @@
 
 #include <libpq-fe.h>
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <limits>
 
@@ -69,6 +71,9 @@ qint64 integer(const PGresult* r, int row, int col) {
 }
 
 QString serverText(PGconn* conn, const PGresult* r) {
+    // The server's own sentence, without libpq's "ERROR:" and position lines.
+    if (const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr)
+        return QString::fromUtf8(primary).trimmed();
     const char* msg = r ? PQresultErrorMessage(r) : nullptr;
     if (!msg || !*msg)
         msg = conn ? PQerrorMessage(conn) : "no connection";
@@ -110,41 +115,50 @@ SearchIndex* PostgresEngine::searchIndex() {
 }
 
 EngineStatus PostgresEngine::fail(const PGresult* result, std::optional<TableId> table) {
+    if (!m_conn || PQstatus(m_conn) == CONNECTION_BAD)
+        return lostConnection();
     EngineStatus st;
-    st.fault = Fault::Other;
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const QByteArray code = state ? QByteArray(state) : QByteArray();
-    st.error = {serverText(m_conn, result), 0};
-    if (code == "23505") {
-        st.fault = Fault::Duplicate;
-        if (table)
-            st.duplicateKey = tableInfo(*table).keys[0].key;
-    } else if (code == "55P03" || code == "40P01" || code == "40001") {
-        st.fault = Fault::Busy;
-        st.error.code = 5;
-    } else if (code == "25006" || code == "42501") {
-        st.fault = Fault::ReadOnly;
-        st.error.code = 5;
-    } else if (code == "42P01" || code == "3F000") {
-        st.fault = Fault::Missing;
-        st.error.code = 2;
-    } else if (code.startsWith("XX")) {
-        st.fault = Fault::Corrupt;
-    }
+    // The server's words, with its condition code where SQLite's number
+    // would stand: no record-file number ever stands for a server condition.
+    st.error = ErrorInfo::unnumbered(serverText(m_conn, result), QString::fromLatin1(code));
+    st.fault = faultOf(code);
+    if (st.fault == Fault::Duplicate && table)
+        st.duplicateKey = tableInfo(*table).keys[0].key;
     return st;
+}
+
+Fault PostgresEngine::faultOf(const QByteArray& code) {
+    if (code == "23505")
+        return Fault::Duplicate;
+    if (code == "55P03" || code == "40P01" || code == "40001")
+        return Fault::Busy;
+    if (code == "25006")
+        return Fault::ReadOnly;
+    if (code == "42501")
+        return Fault::Denied;
+    if (code == "42P01" || code == "3F000")
+        return Fault::Missing;
+    // Only these two mean damaged data; XX000 is the server's own fault.
+    if (code == "XX001" || code == "XX002")
+        return Fault::Corrupt;
+    if (code.startsWith("08") || code == "57P01" || code == "57P02" || code == "57P03")
+        return Fault::Lost;
+    return Fault::Other;
 }
 
 EngineStatus PostgresEngine::lostConnection() {
     EngineStatus st;
-    st.fault = Fault::Other;
-    st.error = {QStringLiteral("The connection to the server was lost: %1")
-                    .arg(serverText(m_conn, nullptr)),
-                0};
+    st.fault = Fault::Lost;
+    st.error = ErrorInfo::unnumbered(QStringLiteral("The connection to the server was lost: %1")
+                                         .arg(serverText(m_conn, nullptr)));
     return st;
 }
 
 EngineStatus PostgresEngine::open(const QString&, const OpenOptions& options) {
     close();
+    m_transactionLost = false;
     m_options = options;
     m_schema = quoteIdentifier(serverSchema());
     m_collator = Collator(); // the schema's own collation is taken in checkKeys
@@ -162,6 +176,11 @@ EngineStatus PostgresEngine::open(const QString&, const OpenOptions& options) {
 }
 
 EngineStatus PostgresEngine::connect() {
+    // A setting that cannot be used is said as it is, never taken for an
+    // unreachable server.
+    const QString problem = serverConnectionProblem();
+    if (!problem.isEmpty())
+        return {Fault::Other, ErrorInfo::unnumbered(problem), {}};
     // The lock-recover time bounds the wait for the server, unless the
     // connection string says otherwise (later keywords win).
     const QByteArray timeout = QByteArray::number(qMax(2, (m_options.lockRecoverMs + 999) / 1000));
@@ -170,15 +189,37 @@ EngineStatus PostgresEngine::connect() {
     const char* values[] = {timeout.constData(), "notivar", conninfo.constData(), nullptr};
     m_conn = PQconnectdbParams(keywords, values, 1);
     if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
-        EngineStatus st{Fault::Other, {serverText(m_conn, nullptr), 0}, {}};
-        return st;
+        // libpq's reason alone: there is no file and no number to name.
+        return {Fault::Lost, ErrorInfo::unnumbered(serverText(m_conn, nullptr)), {}};
     }
     return setUpSession();
 }
 
+EngineStatus PostgresEngine::reconnect() {
+    // The server restarts or the network is back within moments: try again
+    // soon, then less often, for up to the lock-recover time.
+    QElapsedTimer clock;
+    clock.start();
+    int pause = 20;
+    for (;;) {
+        PQreset(m_conn);
+        if (PQstatus(m_conn) == CONNECTION_OK) {
+            const EngineStatus st = setUpSession();
+            if (st.fault != Fault::Lost)
+                return st;
+        }
+        if (clock.elapsed() >= m_options.lockRecoverMs)
+            return {Fault::Lost,
+                    ErrorInfo::unnumbered(QStringLiteral("The connection to the server was lost: %1")
+                                              .arg(serverText(m_conn, nullptr))),
+                    {}};
+        QThread::msleep(pause + QRandomGenerator::global()->bounded(pause / 2 + 1));
+        pause = qMin(pause * 2, 500);
+    }
+}
+
 EngineStatus PostgresEngine::setUpSession() {
     m_prepared.clear();
-    m_transactionLost = false;
     const QByteArray setup = "SET client_min_messages = warning; SET lock_timeout = " +
                              QByteArray::number(m_options.lockRecoverMs) +
                              "; SET search_path = " + m_schema +
@@ -202,7 +243,8 @@ EngineStatus PostgresEngine::setUpSession() {
         "   AND c.relname = ANY($2::text[])), "
         "(SELECT COALESCE(bool_and(has_table_privilege(c.oid, 'INSERT, UPDATE, DELETE')), true) "
         "   FROM pg_class c WHERE c.relnamespace = n.oid AND c.relkind = 'r' "
-        "   AND c.relname = ANY($2::text[])) "
+        "   AND c.relname = ANY($2::text[])), "
+        "COALESCE(has_schema_privilege(n.oid, 'USAGE'), true) "
         "FROM (SELECT $1::text AS s) AS x LEFT JOIN pg_namespace AS n ON n.nspname = x.s",
         2, nullptr, params, nullptr, nullptr, 0));
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
@@ -210,9 +252,11 @@ EngineStatus PostgresEngine::setUpSession() {
     const bool standby = PQgetvalue(r.get(), 0, 0)[0] == 't';
     const int present = int(integer(r.get(), 0, 1));
     const bool mayWrite = PQgetvalue(r.get(), 0, 2)[0] == 't';
+    const bool mayUse = PQgetvalue(r.get(), 0, 3)[0] == 't';
     // A role that may not create the missing tables is told so when they
-    // are made, not taken for a read-only station.
-    m_readOnly = !m_options.write || standby || (present > 0 && !mayWrite);
+    // are made, not taken for a read-only station; one that may not even
+    // use the schema hears the server's refusal at the first read.
+    m_readOnly = !m_options.write || standby || (present > 0 && mayUse && !mayWrite);
     return {};
 }
 
@@ -224,6 +268,8 @@ void PostgresEngine::close() {
     m_prepared.clear();
     m_readOnly = false;
     m_transactionLost = false;
+    m_txid = 0;
+    m_unsettledTxid = 0;
 }
 
 EngineStatus PostgresEngine::run(const QByteArray& sqlText, const QVariantList& params,
@@ -260,40 +306,160 @@ EngineStatus PostgresEngine::run(const QByteArray& sqlText, const QVariantList& 
         formats.append(binary ? 1 : 0);
     }
 
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const bool idle = PQtransactionStatus(m_conn) == PQTRANS_IDLE;
-        QByteArray name = m_prepared.value(sqlText);
-        if (name.isEmpty()) {
-            name = "nv" + QByteArray::number(m_prepared.size() + 1);
-            Result prep(PQprepare(m_conn, name.constData(), numberedMarks(sqlText).constData(),
-                                  int(params.size()), nullptr));
-            if (PQresultStatus(prep.get()) == PGRES_COMMAND_OK) {
-                m_prepared.insert(sqlText, name);
-            } else if (PQstatus(m_conn) != CONNECTION_BAD) {
-                return fail(prep.get(), table);
+    const Params p{int(params.size()), pointers.constData(), lengths.constData(),
+                   formats.constData()};
+    if (inTransaction()) {
+        // Inside a transaction nothing is sent again: the caller runs the
+        // whole transaction again once it has rolled back.
+        const EngineStatus st = send(sqlText, p, result, table);
+        if (st.fault == Fault::Lost)
+            m_transactionLost = true;
+        return st;
+    }
+    if (!resendable(sqlText))
+        return runAlone(sqlText, p, result, table);
+    // A read (or a session setting) changes nothing, so it is simply sent
+    // again on a new connection.
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        EngineStatus st;
+        if (PQstatus(m_conn) == CONNECTION_BAD)
+            st = reconnect();
+        if (st.ok())
+            st = send(sqlText, p, result, table);
+        if (st.fault != Fault::Lost || clock.elapsed() >= m_options.lockRecoverMs)
+            return st;
+    }
+}
+
+bool PostgresEngine::resendable(const QByteArray& sqlText) {
+    for (const char* start : {"SELECT ", "EXPLAIN ", "SHOW ", "SET ", "RESET ", "BEGIN"})
+        if (sqlText.startsWith(start))
+            return !sqlText.contains("pg_advisory");
+    return false;
+}
+
+EngineStatus PostgresEngine::send(const QByteArray& sqlText, const Params& p, Result& result,
+                                  std::optional<TableId> table) {
+    if (PQstatus(m_conn) == CONNECTION_BAD)
+        return lostConnection();
+    QByteArray name = m_prepared.value(sqlText);
+    if (name.isEmpty()) {
+        name = "nv" + QByteArray::number(m_prepared.size() + 1);
+        Result prep(PQprepare(m_conn, name.constData(), numberedMarks(sqlText).constData(),
+                              p.count, nullptr));
+        if (PQresultStatus(prep.get()) != PGRES_COMMAND_OK)
+            return fail(prep.get(), table);
+        m_prepared.insert(sqlText, name);
+    }
+    result.reset(PQexecPrepared(m_conn, name.constData(), p.count, p.values, p.lengths,
+                                p.formats, 0));
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+        return {};
+    return fail(result.get(), table);
+}
+
+EngineStatus PostgresEngine::runAlone(const QByteArray& sqlText, const Params& p, Result& result,
+                                      std::optional<TableId> table) {
+    // A write outside a transaction gets one of its own, whose id is known
+    // before COMMIT: an answer lost on the way is then looked up, and the
+    // write is sent again only when it certainly did not land.
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        EngineStatus st;
+        if (PQstatus(m_conn) == CONNECTION_BAD)
+            st = reconnect();
+        if (st.ok())
+            st = beginWithId("BEGIN; SELECT txid_current()");
+        if (st.ok()) {
+            st = send(sqlText, p, result, table);
+            if (!st.ok() && st.fault != Fault::Lost) {
+                Result(PQexec(m_conn, "ROLLBACK"));
+                m_txid = 0;
+                return st;
             }
         }
-        if (PQstatus(m_conn) != CONNECTION_BAD) {
-            result.reset(PQexecPrepared(m_conn, name.constData(), int(params.size()),
-                                        pointers.constData(), lengths.constData(),
-                                        formats.constData(), 0));
-            const ExecStatusType status = PQresultStatus(result.get());
-            if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
-                return {};
-            if (PQstatus(m_conn) != CONNECTION_BAD)
-                return fail(result.get(), table);
+        if (st.ok()) {
+            st = commit();
+            if (st.ok())
+                return st;
+            // No transaction of the caller's is left to roll back; a COMMIT
+            // not yet settled waits for recover().
+            m_transactionLost = false;
         }
-        // The server went away (restarted, or the network dropped).
-        const EngineStatus lost = lostConnection();
-        PQreset(m_conn);
-        if (PQstatus(m_conn) != CONNECTION_OK || !setUpSession().ok())
-            return lost;
-        if (!idle) {
-            m_transactionLost = true;
-            return lost;
-        }
+        if (st.fault != Fault::Lost || m_unsettledTxid != 0 ||
+            clock.elapsed() >= m_options.lockRecoverMs)
+            return st;
     }
-    return lostConnection();
+}
+
+EngineStatus PostgresEngine::beginWithId(const QByteArray& statement) {
+    Result r(PQexec(m_conn, statement.constData()));
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+        EngineStatus st = fail(r.get());
+        if (PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+            Result(PQexec(m_conn, "ROLLBACK"));
+        return st;
+    }
+    m_txid = integer(r.get(), 0, PQnfields(r.get()) - 1);
+    return {};
+}
+
+EngineStatus PostgresEngine::settle() {
+    // Where the COMMIT went: the transaction's id tells once the server
+    // answers again. An id still running belongs to a connection the server
+    // has not yet seen end; ask until it has.
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        EngineStatus st;
+        if (PQstatus(m_conn) == CONNECTION_BAD)
+            st = reconnect();
+        if (!st.ok())
+            return st; // still away: the id is kept for recover()
+        const QByteArray id = QByteArray::number(m_unsettledTxid);
+        const char* values[] = {id.constData()};
+        Result r(PQexecParams(m_conn, "SELECT txid_status($1::bigint)", 1, nullptr, values,
+                              nullptr, nullptr, 0));
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+            st = fail(r.get());
+            if (st.fault == Fault::Lost && clock.elapsed() < m_options.lockRecoverMs)
+                continue;
+            return st;
+        }
+        const QByteArray status(PQgetvalue(r.get(), 0, 0));
+        if (status == "committed") {
+            m_unsettledTxid = 0;
+            return {};
+        }
+        if (status != "in progress" || clock.elapsed() >= m_options.lockRecoverMs) {
+            // Aborted (or too old to know, which a moment's outage never is).
+            m_unsettledTxid = 0;
+            return lostConnection();
+        }
+        QThread::msleep(20);
+    }
+}
+
+EngineStatus PostgresEngine::recover(bool& committed) {
+    committed = false;
+    if (!m_conn)
+        return {Fault::Other, storeError(StoreError::FileNotOpen), {}};
+    if (m_unsettledTxid != 0) {
+        const EngineStatus st = settle();
+        if (st.ok()) {
+            committed = true;
+            return {};
+        }
+        if (m_unsettledTxid != 0)
+            return st;
+    }
+    if (PQstatus(m_conn) == CONNECTION_BAD)
+        return reconnect();
+    return {};
 }
 
 EngineStatus PostgresEngine::exec(const QByteArray& sqlText) {
@@ -302,11 +468,18 @@ EngineStatus PostgresEngine::exec(const QByteArray& sqlText) {
 }
 
 EngineStatus PostgresEngine::lockFile() {
+    // Always in file order, so two writers of both files never wait on each
+    // other. The transaction's id is taken with the lock, for a COMMIT whose
+    // answer may be lost.
+    QByteArray lock = "SELECT pg_advisory_xact_lock(" + QByteArray::number(kLockBase + int(m_file)) + ")";
+    if (m_attached && *m_attached != m_file)
+        lock += ", pg_advisory_xact_lock(" + QByteArray::number(kLockBase + int(*m_attached)) + ")";
+    if (!m_readOnly)
+        lock += ", txid_current()";
     Result r;
-    EngineStatus st = run("SELECT pg_advisory_xact_lock(?::bigint)", {kLockBase + int(m_file)}, r);
-    // Always in file order, so two writers of both files never wait on each other.
-    if (st.ok() && m_attached && *m_attached != m_file)
-        st = run("SELECT pg_advisory_xact_lock(?::bigint)", {kLockBase + int(*m_attached)}, r);
+    EngineStatus st = run(lock, {}, r);
+    if (st.ok() && !m_readOnly)
+        m_txid = integer(r.get(), 0, PQnfields(r.get()) - 1);
     return st;
 }
 
@@ -338,8 +511,16 @@ EngineStatus PostgresEngine::prepareTable(TableId table, bool create) {
     EngineStatus st = tableExists(table, exists);
     if (!st.ok())
         return st;
-    if (exists)
+    if (exists) {
+        // A role the server will not let read the table hears its refusal
+        // here, before the catalogue (which hides what it may not see) makes
+        // its keys look missing.
+        Result probe;
+        st = run("SELECT 1 FROM " + m_schema + "." + sql::tableName(table) + " LIMIT 0", {}, probe);
+        if (!st.ok())
+            return st;
         return checkKeys(table);
+    }
     if (!create)
         return {Fault::Missing, storeError(StoreError::FileNotFound), {}};
     if (m_readOnly)
@@ -347,12 +528,13 @@ EngineStatus PostgresEngine::prepareTable(TableId table, bool create) {
     st = createTable(table);
     if (!st.ok()) {
         rollback();
-        if (st.fault == Fault::ReadOnly)
+        if (st.fault == Fault::ReadOnly || st.fault == Fault::Denied)
             st = {Fault::Other,
-                  {QStringLiteral("The server refuses to create schema %1 or its tables for "
-                                  "this role (%2)")
-                       .arg(QString::fromUtf8(m_schema), st.error.text),
-                   0},
+                  ErrorInfo::unnumbered(
+                      QStringLiteral("The server refuses to create schema %1 or its tables for "
+                                     "this role (%2)")
+                          .arg(QString::fromUtf8(m_schema), st.error.text),
+                      st.error.state),
                   {}};
         return st;
     }
@@ -460,7 +642,7 @@ EngineStatus PostgresEngine::adoptFold(const QString& recorded) {
 
 EngineStatus PostgresEngine::foldChanged() {
     m_keysForeign = true;
-    return {Fault::Other, {QStringLiteral("Keys Sorted By A Later Collation"), 0}, {}};
+    return {Fault::Other, ErrorInfo::unnumbered(QStringLiteral("Keys Sorted By A Later Collation")), {}};
 }
 
 EngineStatus PostgresEngine::refold(TableId table) {
@@ -564,23 +746,61 @@ EngineStatus PostgresEngine::begin(bool immediate) {
 EngineStatus PostgresEngine::commit() {
     if (m_transactionLost)
         return lostConnection();
-    Result r;
-    EngineStatus st = run("COMMIT", {}, r);
-    // A transaction that failed earlier answers COMMIT with a rollback.
-    if (st.ok() && qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0)
-        return {Fault::Other, {QStringLiteral("The transaction was rolled back"), 0}, {}};
+    if (!m_conn)
+        return {Fault::Other, storeError(StoreError::FileNotOpen), {}};
+    EngineStatus st;
+    if (m_txid == 0) {
+        // Not taken at the start (no file lock): whether it wrote at all.
+        Result id;
+        st = send("SELECT txid_current_if_assigned()", {}, id, {});
+        if (!st.ok()) {
+            m_transactionLost = st.fault == Fault::Lost;
+            return st;
+        }
+        if (!PQgetisnull(id.get(), 0, 0))
+            m_txid = integer(id.get(), 0, 0);
+    }
+    const qint64 txid = m_txid;
+    m_txid = 0;
+    Result r(PQexec(m_conn, "COMMIT"));
+    if (PQresultStatus(r.get()) == PGRES_COMMAND_OK) {
+        // A transaction that failed earlier answers COMMIT with a rollback.
+        if (qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0)
+            return {Fault::Other,
+                    ErrorInfo::unnumbered(QStringLiteral("The transaction was rolled back")),
+                    {}};
+        return {};
+    }
+    st = fail(r.get());
+    if (st.fault != Fault::Lost)
+        return st;
+    // The answer is lost: the COMMIT may or may not have landed.
+    m_transactionLost = true;
+    if (txid == 0)
+        return st; // it wrote nothing, so nothing can have landed
+    m_unsettledTxid = txid;
+    st = settle();
+    if (st.ok())
+        m_transactionLost = false; // it did commit
     return st;
 }
 
 EngineStatus PostgresEngine::rollback() {
     m_transactionLost = false;
-    if (!m_conn || PQtransactionStatus(m_conn) == PQTRANS_IDLE)
+    m_txid = 0;
+    // A broken connection took its transaction with it.
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK ||
+        PQtransactionStatus(m_conn) == PQTRANS_IDLE)
         return {};
-    return exec("ROLLBACK");
+    Result r(PQexec(m_conn, "ROLLBACK"));
+    if (PQresultStatus(r.get()) == PGRES_COMMAND_OK || PQstatus(m_conn) == CONNECTION_BAD)
+        return {};
+    return fail(r.get());
 }
 
 bool PostgresEngine::inTransaction() const {
-    return m_conn && (m_transactionLost || PQtransactionStatus(m_conn) != PQTRANS_IDLE);
+    return m_conn && (m_transactionLost || (PQstatus(m_conn) == CONNECTION_OK &&
+                                            PQtransactionStatus(m_conn) != PQTRANS_IDLE));
 }
 
 QVariantList PostgresEngine::recordParams(const RecordBuffer& record, qint64 number) const {

@@ -38,6 +38,7 @@ public:
     EngineStatus commit() override;
     EngineStatus rollback() override;
     bool inTransaction() const override;
+    EngineStatus recover(bool& committed) override;
 
     EngineStatus highestNumber(TableId table, qint64& number) override;
     EngineStatus insertRecord(const RecordBuffer& record, qint64& version) override;
@@ -68,6 +69,8 @@ public:
     QStringList queryPlan(const QByteArray& sql, const QVariantList& params);
     PGconn* handle() const { return m_conn; }
     SearchIndex* searchIndex() override;
+    // What a server condition (SQLSTATE) means to the store.
+    static Fault faultOf(const QByteArray& sqlstate);
     // Our statements are written with ? marks; the server numbers them.
     static QByteArray numberedMarks(const QByteArray& sql);
 
@@ -82,9 +85,30 @@ private:
     EngineStatus setUpSession();
     EngineStatus fail(const PGresult* result, std::optional<TableId> table = {});
     EngineStatus lostConnection();
+    // Opens the broken connection again, trying for up to the lock-recover time.
+    EngineStatus reconnect();
+    struct Params {
+        int count = 0;
+        const char* const* values = nullptr;
+        const int* lengths = nullptr;
+        const int* formats = nullptr;
+    };
+    // One statement on the connection as it is; Lost when it broke.
+    EngineStatus send(const QByteArray& sql, const Params& params, Result& result,
+                      std::optional<TableId> table);
+    // A write outside a transaction, in one of its own.
+    EngineStatus runAlone(const QByteArray& sql, const Params& params, Result& result,
+                          std::optional<TableId> table);
+    // Reads and session settings, which may be sent again after a loss.
+    static bool resendable(const QByteArray& sql);
+    // Runs BEGIN and a statement whose last column is the transaction's id.
+    EngineStatus beginWithId(const QByteArray& statement);
+    // Finds out whether the transaction m_unsettledTxid committed: Ok when
+    // it did, Lost when it did not or the server stays away (then the id is kept).
+    EngineStatus settle();
     // Runs a statement written with ? marks, prepared once per connection.
-    // A connection lost outside a transaction is opened again and the
-    // statement tried once more.
+    // Outside a transaction a lost connection is opened again; a read is
+    // then sent again, a write only when it certainly did not land.
     EngineStatus run(const QByteArray& sql, const QVariantList& params, Result& result,
                      std::optional<TableId> table = {});
     EngineStatus exec(const QByteArray& sql);
@@ -112,6 +136,8 @@ private:
     // The connection broke inside a transaction: everything fails until the
     // caller rolls back, so no half of the transaction runs on its own.
     bool m_transactionLost = false;
+    qint64 m_txid = 0;          // the open transaction's id, once known
+    qint64 m_unsettledTxid = 0; // a transaction whose COMMIT answer was lost
     QByteArray m_schema; // quoted
     QHash<QByteArray, QByteArray> m_prepared; // SQL text -> statement name
     std::unique_ptr<PostgresSearch> m_search;

@@ -65,39 +65,21 @@ void RelationManager::close() {
     touch(m_context.nextPass(), -1);
 }
 
-RelationManager::Frame RelationManager::frameTransaction(Transaction& transaction) {
-    TableManager& table = me();
-    if (!table.ensureOpen())
-        return Frame::NotOpen;
-    const EngineStatus st = transaction.begin();
-    if (!st.ok()) {
-        ErrorManager::instance().show(Msg::TransactionCancelled, table.name(), st.error);
-        return Frame::Refused;
-    }
-    return Frame::Framed;
-}
-
 UpdateResult RelationManager::update(bool fromFormWithRecallKey) {
     ErrorManager& errors = ErrorManager::instance();
     TableManager& table = me();
     UsesDuringCall uses(*this);
-    Transaction transaction(*table.engine());
-    switch (frameTransaction(transaction)) {
-    case Frame::NotOpen:
+    if (!table.ensureOpen())
         return UpdateResult::Failed;
-    case Frame::Refused:
-        return UpdateResult::TransactionFailed;
-    case Frame::Framed:
-        break;
-    }
     Engine& e = *table.engine();
     const Position position = table.position();
     const std::optional<qint64> watched = table.watchedVersion();
     qint64 version = 0;
-    EngineStatus st =
-        e.updateRecord(table.buffer(), position, watched ? &*watched : nullptr, version);
-    if (st.ok())
-        st = transaction.commit();
+    bool begun = false;
+    const EngineStatus st = runTransaction(
+        e, table.name(),
+        [&] { return e.updateRecord(table.buffer(), position, watched ? &*watched : nullptr, version); },
+        &begun);
     if (st.ok()) {
         // Keep watching what is now stored, so the next change is checked too.
         if (watched)
@@ -105,7 +87,12 @@ UpdateResult RelationManager::update(bool fromFormWithRecallKey) {
         table.loaded(table.buffer().fieldValue(1).toLongLong(), version);
         return UpdateResult::Ok;
     }
-    transaction.rollback();
+    if (st.fault == Fault::Lost)
+        return UpdateResult::Failed; // the user gave up waiting; the buffer keeps his changes
+    if (!begun) {
+        errors.show(Msg::TransactionCancelled, table.name(), st.error);
+        return UpdateResult::TransactionFailed;
+    }
     if (st.fault == Fault::NoRow) {
         // Changed or removed by another station: show what is stored now.
         table.watch();
@@ -124,39 +111,42 @@ DeleteResult RelationManager::deleteRecord() {
     TableManager& table = me();
     const Position position = table.position();
     UsesDuringCall uses(*this);
-    Transaction transaction(*table.engine());
-    switch (frameTransaction(transaction)) {
-    case Frame::NotOpen:
+    if (!table.ensureOpen())
         return DeleteResult::Failed;
-    case Frame::Refused:
-        return DeleteResult::TransactionFailed;
-    case Frame::Framed:
-        break;
-    }
     Engine& e = *table.engine();
-    EngineStatus st;
-    if (table.isHeld()) {
-        // Releasing a held number: remove the row only while it is ours. If
-        // another station removed it (and perhaps stored its own record under
-        // the number since), the number is released already.
-        const qint64 held = table.version();
-        st = e.deleteRecord(m_table, position, &held);
-        if (st.fault == Fault::NoRow)
-            st = {};
-    } else {
-        // Read the record again by its position inside the transaction.
-        RecordBuffer current(m_table);
-        qint64 version = 0;
-        st = e.fetchPosition(position, current, version);
-        if (st.fault == Fault::NoRow)
-            st.error = storeError(StoreError::RecordNotAvailable);
-        if (st.ok())
-            st = e.deleteRecord(m_table, position);
-    }
-    if (st.ok())
-        st = transaction.commit();
+    const bool held = table.isHeld();
+    const qint64 heldVersion = table.version();
+    bool begun = false;
+    const EngineStatus st = runTransaction(
+        e, table.name(),
+        [&] {
+            if (held) {
+                // Releasing a held number: remove the row only while it is
+                // ours. If another station removed it (and perhaps stored its
+                // own record under the number since), it is released already.
+                EngineStatus s = e.deleteRecord(m_table, position, &heldVersion);
+                if (s.fault == Fault::NoRow)
+                    s = {};
+                return s;
+            }
+            // Read the record again by its position inside the transaction.
+            RecordBuffer current(m_table);
+            qint64 version = 0;
+            EngineStatus s = e.fetchPosition(position, current, version);
+            if (s.fault == Fault::NoRow)
+                s.error = storeError(StoreError::RecordNotAvailable);
+            if (s.ok())
+                s = e.deleteRecord(m_table, position);
+            return s;
+        },
+        &begun);
     if (!st.ok()) {
-        transaction.rollback();
+        if (st.fault == Fault::Lost)
+            return DeleteResult::Failed; // the user gave up waiting for the server
+        if (!begun) {
+            errors.show(Msg::TransactionCancelled, table.name(), st.error);
+            return DeleteResult::TransactionFailed;
+        }
         errors.show(Msg::RecordNotDeleted, table.name(), st.error);
         return DeleteResult::Failed;
     }

@@ -8,7 +8,6 @@ namespace notivar::store {
 
 class Context;
 class TableManager;
-class Transaction;
 
 enum class UpdateResult { Ok, ChangedByOther, Failed, TransactionFailed };
 enum class DeleteResult { Ok, Failed, TransactionFailed };
@@ -39,10 +38,6 @@ public:
     DeleteResult deleteRecord();
 
 private:
-    enum class Frame { Framed, NotOpen, Refused };
-    // Makes sure the table is open and begins the write transaction;
-    // "Transaction cancelled" is shown when it cannot be begun.
-    Frame frameTransaction(Transaction& transaction);
     void touch(int pass, int delta);
 
     Context& m_context;

@@ -16,7 +16,7 @@ std::optional<QByteArray>& given() {
 } // namespace
 
 QByteArray serverConnection() {
-    if (given())
+    if (given() && !given()->isEmpty())
         return *given();
     return qgetenv("NOTIVAR_SERVER").trimmed();
 }
@@ -29,19 +29,30 @@ bool usesServer() {
     return !serverConnection().isEmpty();
 }
 
-bool connectionHasPassword(const QByteArray& connection) {
+QString connectionProblem(const QByteArray& connection, const QString& source) {
     char* error = nullptr;
     PQconninfoOption* options = PQconninfoParse(connection.constData(), &error);
     if (!options) {
+        QString text = error ? QString::fromUtf8(error).trimmed()
+                             : QStringLiteral("out of memory reading the connection string");
         PQfreemem(error);
-        return true;
+        return QStringLiteral("%1: %2").arg(source, text);
     }
-    bool found = false;
+    bool password = false;
     for (PQconninfoOption* o = options; o->keyword; ++o)
         if (qstrcmp(o->keyword, "password") == 0 && o->val && *o->val)
-            found = true;
+            password = true;
     PQconninfoFree(options);
-    return found;
+    if (password)
+        return QStringLiteral("%1 must not hold a password; put it in ~/.pgpass or a service file.")
+            .arg(source);
+    return {};
+}
+
+QString serverConnectionProblem() {
+    return connectionProblem(serverConnection(),
+                             given() && !given()->isEmpty() ? QStringLiteral("--server")
+                                                            : QStringLiteral("NOTIVAR_SERVER"));
 }
 
 QString serverDescription() {

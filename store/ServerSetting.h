@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 namespace notivar::store {
 
@@ -10,10 +11,15 @@ namespace notivar::store {
 // working directory. Passwords and certificates come the way libpq takes
 // them (~/.pgpass, PGPASSFILE, a service file), never from here.
 QByteArray serverConnection();
+// A blank one gives NOTIVAR_SERVER its say again.
 void setServerConnection(const QByteArray& connection);
 bool usesServer();
-// Whether a connection string or URI names a password (or cannot be read).
-bool connectionHasPassword(const QByteArray& connection);
+// Why a connection string or URI cannot be used, blank when it can: libpq's
+// own message when it does not parse, or a refusal of a password in it
+// (`source` names where it came from: "--server", "NOTIVAR_SERVER").
+QString connectionProblem(const QByteArray& connection, const QString& source);
+// The same for the setting in use.
+QString serverConnectionProblem();
 
 // Where the store is, for people to read: the server's host, port,
 // database, user or service, and the schema; never the password.

@@ -101,24 +101,36 @@ bool TableManager::openProcedure() {
     if (shared)
         options.write = !e.isReadOnly();
 
+    // A server that cannot be reached is said in libpq's words, and the user
+    // may try again; "No" leaves the file closed, without ending the program.
+    const auto openEngine = [&](const Engine::OpenOptions& o) {
+        for (;;) {
+            const EngineStatus st = e.open(path, o);
+            if (st.fault != Fault::Lost ||
+                errors.show(Msg::ServerUnreachable, name(), st.error, st.error.text) != Yes)
+                return st;
+        }
+    };
     bool rebuilt = false;
+    QString denied; // the server's refusal of writing, said once reading works
     for (int pass = 0; pass < 2; ++pass) {
         EngineStatus st;
         if (!e.isOpen())
-            st = e.open(path, options);
+            st = openEngine(options);
         if (st.ok())
-            st = e.prepareTable(m_table, false);
+            st = readRiding(e, name(), [&] { return e.prepareTable(m_table, false); });
         if (st.fault == Fault::Missing) {
             // CREATE: make the file or the table, empty, then judge again.
             st = {};
             if (!e.isOpen()) {
                 Engine::OpenOptions create = options;
                 create.create = true;
-                st = e.open(path, create);
+                st = openEngine(create);
             }
             if (st.ok())
                 st = e.prepareTable(m_table, true);
-            if (!st.ok() && st.fault != Fault::ReadOnly && st.fault != Fault::Busy) {
+            if (!st.ok() && st.fault != Fault::ReadOnly && st.fault != Fault::Busy &&
+                st.fault != Fault::Denied && st.fault != Fault::Lost) {
                 errors.show(Msg::FileCreationError, name(), st.error);
                 if (!shared)
                     e.close();
@@ -136,7 +148,22 @@ bool TableManager::openProcedure() {
             m_fileOpen = true;
             m_readOnly = e.isReadOnly();
             m_context.fileOpened(file);
+            if (!denied.isEmpty())
+                errors.show(Msg::AccessDeniedByServer, name(), {}, denied);
             return true;
+        case Fault::Denied:
+            // The role may not even read what opening reads: try reading
+            // alone, and say the server's words once that works.
+            if (options.write && !shared) {
+                e.close();
+                options.write = false;
+                denied = st.error.errorText();
+                continue;
+            }
+            if (!shared)
+                e.close();
+            errors.show(Msg::ServerRefused, name(), st.error);
+            return false;
         case Fault::Busy:
         case Fault::ReadOnly:
             if (options.write && !shared) {
@@ -146,6 +173,10 @@ bool TableManager::openProcedure() {
                 continue;
             }
             break;
+        case Fault::Lost:
+            if (!shared)
+                e.close();
+            return false; // the user gave up waiting for the server
         case Fault::Mislinked:
             errors.show(Msg::EngineMislinked, name(), st.error);
             e.close();
@@ -198,38 +229,34 @@ void TableManager::clearBuffer() {
     buffer().clear();
 }
 
-bool TableManager::numberOnce(ErrorInfo& error, bool& retrievalFailed) {
+bool TableManager::numberOnce(ErrorInfo& error, bool& retrievalFailed, bool& gaveUp) {
     Engine& e = *engine();
     // The write lock is held from reading the highest number until the
     // record that holds the new one is stored.
-    Transaction transaction(e);
-    EngineStatus st = transaction.begin();
-    if (!st.ok()) {
-        error = st.error;
-        return false;
-    }
-    qint64 highest = 0;
-    st = e.highestNumber(m_table, highest);
-    if (!st.ok()) {
-        error = st.error;
-        retrievalFailed = true;
-        return false;
-    }
-    if (highest >= highestStorable(m_table)) {
-        // The next number would wrap round in the field: store nothing.
-        error = storeError(StoreError::NoRecordNumberLeft);
-        return false;
-    }
-    buffer().setFieldValue(1, highest + 1);
+    qint64 number = 0;
     qint64 version = 0;
-    st = e.insertRecord(buffer(), version);
-    if (st.ok())
-        st = transaction.commit();
+    const EngineStatus st = runTransaction(e, name(), [&]() -> EngineStatus {
+        retrievalFailed = false;
+        qint64 highest = 0;
+        EngineStatus s = e.highestNumber(m_table, highest);
+        if (!s.ok()) {
+            retrievalFailed = s.fault != Fault::Lost;
+            return s;
+        }
+        if (highest >= highestStorable(m_table)) {
+            // The next number would wrap round in the field: store nothing.
+            return {Fault::Other, storeError(StoreError::NoRecordNumberLeft), {}};
+        }
+        number = highest + 1;
+        buffer().setFieldValue(1, number);
+        return e.insertRecord(buffer(), version);
+    });
     if (!st.ok()) {
         error = st.error;
+        gaveUp = st.fault == Fault::Lost;
         return false;
     }
-    m_position = highest + 1;
+    m_position = number;
     m_version = version;
     m_watchedVersion.reset();
     return true;
@@ -245,10 +272,13 @@ bool TableManager::primeRecord(bool suppressClear) {
         ErrorInfo error;
         for (int attempt = 0; attempt < kNumberingAttempts; ++attempt) {
             bool retrievalFailed = false;
-            if (numberOnce(error, retrievalFailed)) {
+            bool gaveUp = false;
+            if (numberOnce(error, retrievalFailed, gaveUp)) {
                 m_held = true;
                 return true;
             }
+            if (gaveUp)
+                return false; // the user said so while the server was away
             if (retrievalFailed) {
                 errors.show(Msg::RecordRetrievalError, name(), error);
                 return false;
@@ -271,7 +301,23 @@ bool TableManager::insert() {
     // have removed it, and may even have stored a record of its own under
     // the same number since.
     qint64 version = 0;
-    EngineStatus st = engine()->updateRecord(buffer(), m_position, &m_version, version);
+    EngineStatus st;
+    for (;;) {
+        st = engine()->updateRecord(buffer(), m_position, &m_version, version);
+        if (st.fault != Fault::Lost)
+            break;
+        // A rewrite whose answer was lost is looked up, never sent blind: a
+        // second one would find its own version changed and store the
+        // entry twice.
+        bool committed = false;
+        if (!recoverConnection(*engine(), name(), st, committed))
+            return false; // given up: the entry stays held, the buffer as typed
+        if (committed) {
+            version = m_version + 1; // as the rewrite counts it
+            st = {};
+            break;
+        }
+    }
     if (st.fault == Fault::NoRow)
         st = storeAgain(version);
     ErrorManager& errors = ErrorManager::instance();
@@ -280,6 +326,8 @@ bool TableManager::insert() {
                     QString::fromLatin1(keyDef(st.duplicateKey.value_or(info().keys[0].key)).name));
         return false;
     }
+    if (st.fault == Fault::Lost)
+        return false; // given up, as above
     if (!st.ok()) {
         errors.show(Msg::RecordInsertError, name(), st.error);
         return false;
@@ -293,31 +341,29 @@ bool TableManager::insert() {
 
 EngineStatus TableManager::storeAgain(qint64& version) {
     Engine& e = *engine();
-    Transaction transaction(e);
-    EngineStatus st = transaction.begin();
-    if (!st.ok())
-        return st;
     const qint64 wanted = buffer().fieldValue(1).toLongLong();
-    RecordBuffer stored(m_table);
-    qint64 storedVersion = 0;
-    st = e.fetchPosition(wanted, stored, storedVersion);
-    if (st.ok() && wanted == m_position) {
-        // Our number went to another station: number the entry afresh, as
-        // priming without clearing would. A number the user chose himself
-        // stays and is reported as a duplicate below.
-        qint64 highest = 0;
-        st = e.highestNumber(m_table, highest);
-        if (st.ok() && highest >= highestStorable(m_table))
-            st = {Fault::Other, storeError(StoreError::NoRecordNumberLeft), {}};
-        if (st.ok())
-            buffer().setFieldValue(1, highest + 1);
-    } else if (st.fault == Fault::NoRow) {
-        st = {};
-    }
-    if (st.ok())
-        st = e.insertRecord(buffer(), version);
-    if (st.ok())
-        st = transaction.commit();
+    const EngineStatus st = runTransaction(e, name(), [&]() -> EngineStatus {
+        buffer().setFieldValue(1, wanted);
+        RecordBuffer stored(m_table);
+        qint64 storedVersion = 0;
+        EngineStatus s = e.fetchPosition(wanted, stored, storedVersion);
+        if (s.ok() && wanted == m_position) {
+            // Our number went to another station: number the entry afresh, as
+            // priming without clearing would. A number the user chose himself
+            // stays and is reported as a duplicate below.
+            qint64 highest = 0;
+            s = e.highestNumber(m_table, highest);
+            if (s.ok() && highest >= highestStorable(m_table))
+                s = {Fault::Other, storeError(StoreError::NoRecordNumberLeft), {}};
+            if (s.ok())
+                buffer().setFieldValue(1, highest + 1);
+        } else if (s.fault == Fault::NoRow) {
+            s = {};
+        }
+        if (s.ok())
+            s = e.insertRecord(buffer(), version);
+        return s;
+    });
     if (!st.ok())
         buffer().setFieldValue(1, wanted);
     return st;
@@ -328,7 +374,9 @@ Outcome TableManager::fetch(Key key) {
         return Outcome::failure(storeError(StoreError::FileNotOpen));
     Position pos = 0;
     qint64 version = 0;
-    EngineStatus st = engine()->fetchKey(key, buffer(), buffer(), pos, version);
+    EngineStatus st = readRiding(*engine(), name(), [&] {
+        return engine()->fetchKey(key, buffer(), buffer(), pos, version);
+    });
     if (st.fault == Fault::Corrupt && repairKeys(st.error))
         st = engine()->fetchKey(key, buffer(), buffer(), pos, version);
     if (st.fault == Fault::NoRow)
@@ -350,7 +398,9 @@ Outcome TableManager::fetchByPosition(Position position) {
     if (!ensureOpen())
         return Outcome::failure(storeError(StoreError::FileNotOpen));
     qint64 version = 0;
-    const EngineStatus st = engine()->fetchPosition(position, buffer(), version);
+    const EngineStatus st = readRiding(*engine(), name(), [&] {
+        return engine()->fetchPosition(position, buffer(), version);
+    });
     if (st.fault == Fault::NoRow)
         return Outcome::missing();
     if (!st.ok())
@@ -391,7 +441,9 @@ Outcome TableManager::readOne(Seek seek) {
         found = true;
         return false;
     };
-    EngineStatus st = engine()->readOrdered(*m_order, seek, m_cursor, 1, scratch, visit);
+    EngineStatus st = readRiding(*engine(), name(), [&] {
+        return engine()->readOrdered(*m_order, seek, m_cursor, 1, scratch, visit);
+    });
     if (st.fault == Fault::Corrupt && repairKeys(st.error))
         st = engine()->readOrdered(*m_order, seek, m_cursor, 1, scratch, visit);
     if (!st.ok())
@@ -438,13 +490,16 @@ Outcome TableManager::readAll(Key key, const std::function<bool(const RecordBuff
     for (;;) {
         int n = 0;
         bool stop = false;
-        const EngineStatus st = engine()->readOrdered(
-            key, seek, from, kBatch, scratch, [&](const RecordBuffer& r, Position p, qint64) {
-                ++n;
-                from = keyTupleOf(key, r, p, *engine());
-                stop = !visit(r);
-                return !stop;
-            });
+        const EngineStatus st = readRiding(*engine(), name(), [&] {
+            n = 0;
+            return engine()->readOrdered(
+                key, seek, from, kBatch, scratch, [&](const RecordBuffer& r, Position p, qint64) {
+                    ++n;
+                    from = keyTupleOf(key, r, p, *engine());
+                    stop = !visit(r);
+                    return !stop;
+                });
+        });
         if (st.fault == Fault::Corrupt && !repaired && !stop) {
             // Key values resume the read exactly where it broke off.
             repaired = true;

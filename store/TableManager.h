@@ -107,7 +107,7 @@ private:
     bool openProcedure();
     bool createFile();
     Outcome readOne(Seek seek);
-    bool numberOnce(ErrorInfo& error, bool& retrievalFailed);
+    bool numberOnce(ErrorInfo& error, bool& retrievalFailed, bool& gaveUp);
     EngineStatus storeAgain(qint64& version);
 
     Context& m_context;

@@ -112,11 +112,12 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (parser.isSet(server)) {
         line.server = parser.value(server);
         // Every user of the machine can read a command line.
-        if (store::connectionHasPassword(line.server.toUtf8()))
-            return mistake(QStringLiteral(
-                "--server must not hold a password; put it in ~/.pgpass or a service file."));
         if (line.server.trimmed().isEmpty())
             return mistake(QStringLiteral("--server needs a connection string."));
+        const QString problem =
+            store::connectionProblem(line.server.toUtf8(), QStringLiteral("--server"));
+        if (!problem.isEmpty())
+            return mistake(problem);
     }
     return line;
 }

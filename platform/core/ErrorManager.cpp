@@ -7,6 +7,8 @@ namespace notivar {
 
 QString ErrorInfo::errorText() const
 {
+    if (!numbered)
+        return state.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, state);
     return QStringLiteral("%1 (%2)").arg(text).arg(code);
 }
 

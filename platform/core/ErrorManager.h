@@ -14,8 +14,15 @@ namespace notivar {
 struct ErrorInfo {
     QString text;
     int code = 0;
+    // A server's errors carry no number of the record-file driver: their
+    // condition code (SQLSTATE) stands in its place, or nothing at all.
+    bool numbered = true;
+    QString state;
     // "%ErrorText": the engine's text, a blank and its number in parentheses.
     QString errorText() const;
+    static ErrorInfo unnumbered(const QString& text, const QString& state = {}) {
+        return {text, 0, false, state};
+    }
 };
 
 // Shows every file and form message from the message table through a

@@ -123,6 +123,18 @@ constexpr std::array<MessageDef, static_cast<size_t>(Msg::Count)> kMessages{{
      "%File could not be imported; nothing was added.|Error: %ErrorText.", E, Ok, Ok, false},
     {Msg::ImportComplete, "Import Complete", "%Message from %File.", MessageIcon::Information, Ok,
      Ok, false},
+    {Msg::ConnectionLost, "Connection Lost",
+     "The connection to the server was lost; trying again\u2026|%Message|Cancel gives up; "
+     "what you typed stays in the window.",
+     E, Ok | Cancel, Ok, false},
+    {Msg::ServerUnreachable, "Server Not Reached",
+     "The server could not be reached:|%Message|Try Again?", Q, Yes | No, Yes,
+     false},
+    {Msg::ServerRefused, "Access Denied", "The server refuses %File to this role: %ErrorText.", E,
+     Ok, Ok, true},
+    {Msg::AccessDeniedByServer, "Access Denied",
+     "Could not get write access to %File so trying read-only.|The server said: %Message.", E, Ok,
+     Ok, false},
 }};
 
 } // namespace

@@ -51,6 +51,10 @@ enum class Msg {
     ExportError,
     ImportError,
     ImportComplete,
+    ConnectionLost,    // the server went away during the work; %Message: libpq's reason
+    ServerUnreachable, // the server could not be reached; %Message: libpq's reason
+    ServerRefused,     // the server refuses this role %File; %ErrorText: its words
+    AccessDeniedByServer, // read-only after the server refused writing; %Message: its words
     Count
 };
 

@@ -4,6 +4,7 @@
 #include "store/SqlCipherEngine.h"
 
 #include <memory>
+#include <utility>
 
 namespace notivar::store::test {
 
@@ -20,13 +21,25 @@ public:
         int nth = 0; // 0: never
         int times = 1;
         int seen[3] = {0, 0, 0};
+        // Fail as a server connection that breaks: Lost. With `landed` the
+        // commit (or a write outside a transaction) went through before the
+        // answer was lost, and recover() says so.
+        bool lost = false;
+        bool landed = false;
     };
 
     FailingEngine(FileId file, std::shared_ptr<Plan> plan)
         : m_real(file), m_plan(std::move(plan)) {}
 
-    static EngineStatus injected() {
+    EngineStatus injected() const {
+        if (m_plan->lost)
+            return {Fault::Lost, ErrorInfo::unnumbered(QStringLiteral("server closed the connection")),
+                    {}};
         return {Fault::Other, {QStringLiteral("disk I/O error"), 10}, {}};
+    }
+    EngineStatus recover(bool& committed) override {
+        committed = std::exchange(m_landed, false);
+        return {};
     }
 
     EngineStatus open(const QString& path, const OpenOptions& options) override {
@@ -43,7 +56,11 @@ public:
     EngineStatus begin(bool immediate) override {
         return fails(Call::Begin) ? injected() : m_real.begin(immediate);
     }
-    EngineStatus commit() override { return fails(Call::Commit) ? injected() : m_real.commit(); }
+    EngineStatus commit() override {
+        if (!fails(Call::Commit))
+            return m_real.commit();
+        return landing([this] { return m_real.commit(); });
+    }
     EngineStatus rollback() override { return m_real.rollback(); }
     bool inTransaction() const override { return m_real.inTransaction(); }
 
@@ -53,17 +70,21 @@ public:
     // A failed write has written nothing: the engine rolls a failed
     // statement back, and the injected failure never reaches the engine.
     EngineStatus insertRecord(const RecordBuffer& record, qint64& version) override {
-        return fails(Call::Write) ? injected() : m_real.insertRecord(record, version);
+        if (!fails(Call::Write))
+            return m_real.insertRecord(record, version);
+        return landing([&] { return m_real.insertRecord(record, version); });
     }
     EngineStatus updateRecord(const RecordBuffer& record, Position position,
                               const qint64* expectedVersion, qint64& version) override {
-        return fails(Call::Write) ? injected()
-                                  : m_real.updateRecord(record, position, expectedVersion, version);
+        if (!fails(Call::Write))
+            return m_real.updateRecord(record, position, expectedVersion, version);
+        return landing([&] { return m_real.updateRecord(record, position, expectedVersion, version); });
     }
     EngineStatus deleteRecord(TableId table, Position position,
                               const qint64* expectedVersion = nullptr) override {
-        return fails(Call::Write) ? injected()
-                                  : m_real.deleteRecord(table, position, expectedVersion);
+        if (!fails(Call::Write))
+            return m_real.deleteRecord(table, position, expectedVersion);
+        return landing([&] { return m_real.deleteRecord(table, position, expectedVersion); });
     }
 
     EngineStatus fetchPosition(Position position, RecordBuffer& out, qint64& version) override {
@@ -97,6 +118,19 @@ public:
     QVariant foldPrefix(const QString& prefix) const override { return m_real.foldPrefix(prefix); }
 
 private:
+    // The injected failure; a lost answer of a call that landed runs it first.
+    template <class F> EngineStatus landing(F real) {
+        if (m_plan->lost && m_plan->landed) {
+            const bool alone = !m_real.inTransaction();
+            const EngineStatus st = real();
+            if (!st.ok())
+                return st;
+            // Inside a transaction only its commit can land.
+            m_landed = alone || !m_real.inTransaction();
+        }
+        return injected();
+    }
+
     bool fails(Call call) {
         const int n = ++m_plan->seen[int(call)];
         return call == m_plan->call && m_plan->nth > 0 && n >= m_plan->nth &&
@@ -105,6 +139,7 @@ private:
 
     SqlCipherEngine m_real;
     std::shared_ptr<Plan> m_plan;
+    bool m_landed = false;
 };
 
 } // namespace notivar::store::test

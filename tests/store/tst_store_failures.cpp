@@ -51,31 +51,52 @@ void TestStoreFailures::failureInsideATransaction_data() {
     QTest::addColumn<bool>("succeeds");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("lost"); // 0: a disk error; 1: a lost answer; 2: lost after landing
 
     const QStringList original{"1 original"};
     // Numbering: the held record is written in a transaction of its own; a
     // failed attempt is rolled back, so the next one can begin.
     QTest::newRow("prime, one write fails") << "prime" << int(Call::Write) << 1 << 1 << true
-                                            << QStringList() << QStringList{"1 original", "2"};
+                                            << QStringList() << QStringList{"1 original", "2"} << 0;
     QTest::newRow("prime, every commit fails") << "prime" << int(Call::Commit) << 1 << 3 << false
-                                               << QStringList{"Auto Increment Error"} << original;
+                                               << QStringList{"Auto Increment Error"} << original << 0;
     QTest::newRow("prime, no transaction") << "prime" << int(Call::Begin) << 1 << 3 << false
-                                           << QStringList{"Auto Increment Error"} << original;
+                                           << QStringList{"Auto Increment Error"} << original << 0;
     // The insert rewrites the held record in a single write: the number
     // stays held until the insert is cancelled.
     QTest::newRow("insert, rewrite fails")
         << "insert" << int(Call::Write) << 2 << 1 << false << QStringList{"Record Insert Error"}
-        << QStringList{"1 original", "2"};
+        << QStringList{"1 original", "2"} << 0;
     QTest::newRow("change, write fails") << "change" << int(Call::Write) << 1 << 1 << false
-                                         << QStringList{"Record was not updated"} << original;
+                                         << QStringList{"Record was not updated"} << original << 0;
     QTest::newRow("change, commit fails") << "change" << int(Call::Commit) << 1 << 1 << false
-                                          << QStringList{"Record was not updated"} << original;
+                                          << QStringList{"Record was not updated"} << original << 0;
     QTest::newRow("change, no transaction") << "change" << int(Call::Begin) << 1 << 1 << false
-                                            << QStringList{"Transaction cancelled"} << original;
+                                            << QStringList{"Transaction cancelled"} << original << 0;
     QTest::newRow("delete, write fails") << "delete" << int(Call::Write) << 1 << 1 << false
-                                         << QStringList{"Record was not deleted"} << original;
+                                         << QStringList{"Record was not deleted"} << original << 0;
     QTest::newRow("delete, commit fails") << "delete" << int(Call::Commit) << 1 << 1 << false
-                                          << QStringList{"Record was not deleted"} << original;
+                                          << QStringList{"Record was not deleted"} << original << 0;
+
+    // A connection to a server that breaks: the whole transaction runs again
+    // unless its COMMIT went through, and nothing is stored twice.
+    const QStringList held{"1 original", "2"};
+    const QStringList added{"1 original", "2 new"};
+    const QStringList changed{"1 changed"};
+    for (int lost : {1, 2}) {
+        const char* how = lost == 1 ? "lost" : "lost after landing";
+        const auto row = [&](const char* what) -> QTestData& {
+            return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(what, how)));
+        };
+        row("prime, commit") << "prime" << int(Call::Commit) << 1 << 1 << true << QStringList()
+                             << held << lost;
+        row("insert, rewrite") << "insert" << int(Call::Write) << 2 << 1 << true << QStringList()
+                               << added << lost;
+        row("change, commit") << "change" << int(Call::Commit) << 1 << 1 << true << QStringList()
+                              << changed << lost;
+        row("delete, commit") << "delete" << int(Call::Commit) << 1 << 1 << true << QStringList()
+                              << QStringList() << lost;
+    }
 }
 
 void TestStoreFailures::failureInsideATransaction() {
@@ -86,6 +107,7 @@ void TestStoreFailures::failureInsideATransaction() {
     QFETCH(bool, succeeds);
     QFETCH(QStringList, messages);
     QFETCH(QStringList, after);
+    QFETCH(int, lost);
     StoreFixture f;
     {
         Context ctx;
@@ -98,6 +120,8 @@ void TestStoreFailures::failureInsideATransaction() {
     plan->call = Call(call);
     plan->nth = nth;
     plan->times = times;
+    plan->lost = lost > 0;
+    plan->landed = lost == 2;
     setEngineFactory([plan](FileId file) { return std::make_unique<FailingEngine>(file, plan); });
     {
         Context ctx;
@@ -127,7 +151,7 @@ void TestStoreFailures::failureInsideATransaction() {
         QVERIFY(plan->seen[call] >= nth); // the failure was really met
         QVERIFY(!ctx.engine(FileId::Notivar).inTransaction());
         QCOMPARE(stored(), after);
-        if (operation == "insert") {
+        if (operation == "insert" && !succeeds) {
             // Cancelling gives the held number back.
             QCOMPARE(rel.deleteRecord(), DeleteResult::Ok);
             QCOMPARE(stored(), QStringList{"1 original"});

@@ -17,6 +17,9 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 using namespace notivar;
 using namespace notivar::store;
 using notivar::store::test::addEntry;
@@ -65,7 +68,11 @@ private slots:
     void standbyAndReadOnlyRoleFallBack_data();
     void standbyAndReadOnlyRoleFallBack();
     void restartMidSessionLosesNothingCommitted();
-    void unreachableServerIsFatalWithItsText();
+    void stationsRideOutARestart();
+    void lostCommitIsLookedUpThenRunAgain();
+    void unreachableServerIsSaidInItsWordsAndTriedAgain();
+    void refusalsAreSaidAsWhatTheyAre();
+    void serverConditionsMapOntoTheStoresFaults();
     void schemaTheRoleMayNotCreateIsNamed();
     void descriptionNeverShowsThePassword();
     void serverTriggersKeepTheSearchIndexForEveryWriter();
@@ -207,23 +214,174 @@ void TestStoreServer::restartMidSessionLosesNothingCommitted() {
     ctx.relation(TableId::Tivet).close();
 }
 
-void TestStoreServer::unreachableServerIsFatalWithItsText() {
+// Eight stations numbering and storing entries while the server restarts
+// under them: each rides it out, and every entry is there once, none blank.
+void TestStoreServer::stationsRideOutARestart() {
+    StoreFixture f;
+    {
+        Context ctx; // the tables exist before the stations race to them
+        ctx.relation(TableId::Tivet).open();
+        QVERIFY(ctx.table(TableId::Tivet).ensureOpen());
+        ctx.relation(TableId::Tivet).close();
+    }
+    constexpr int kStations = 8;
+    constexpr int kEntries = 400;
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::unique_ptr<QProcess>> stations;
+    int stored = 0;
+    for (int i = 0; i < kStations; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QObject::connect(p.get(), &QProcess::readyReadStandardOutput, p.get(),
+                         [&stored, raw = p.get()] {
+                             while (raw->canReadLine()) {
+                                 raw->readLine();
+                                 ++stored;
+                             }
+                         });
+        p->start(STORE_STATION, {"insert", QString::number(kEntries), QStringLiteral("s%1").arg(i)});
+        stations.push_back(std::move(p));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(stored >= kStations * kEntries / 3, 120000);
+    const int before = stored;
+    const qint64 restartAt = clock.elapsed();
+    QVERIFY(restartServer());
+    const qint64 restarted = clock.elapsed();
+    for (auto& p : stations) {
+        QVERIFY(p->waitForFinished(180000));
+        const QByteArray errors = p->readAllStandardError();
+        QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                 errors.constData());
+    }
+    qInfo("restart after %d of %d entries at %lld ms, server back at %lld ms, all done at %lld ms",
+          before, kStations * kEntries, restartAt, restarted, clock.elapsed());
+    QVERIFY(stored < kStations * kEntries || before < kStations * kEntries);
+    const QByteArray tivet = '"' + serverSchema() + "\".\"Tivet\"";
+    QByteArray value;
+    QVERIFY(admin("SELECT count(*) FROM " + tivet, &value));
+    QCOMPARE(value.toInt(), kStations * kEntries);
+    QVERIFY(admin("SELECT count(DISTINCT title) FROM " + tivet, &value));
+    QCOMPARE(value.toInt(), kStations * kEntries);
+    QVERIFY(admin("SELECT count(*) FROM " + tivet + " WHERE title = ''", &value));
+    QCOMPARE(value.toInt(), 0);
+}
+
+// The server ends the connection while it commits the rewrite of a held
+// entry: the station asks the server what became of that transaction (it
+// did not commit) and runs it again, once.
+void TestStoreServer::lostCommitIsLookedUpThenRunAgain() {
+    StoreFixture f;
+    Context ctx;
+    ctx.relation(TableId::Tivet).open();
+    TableManager& t = ctx.table(TableId::Tivet);
+    QVERIFY(t.primeRecord());
+    const QByteArray schema = '"' + serverSchema() + '"';
+    // Deferred to the commit; a sequence, not rolled back, makes it once.
+    QVERIFY(admin("CREATE SEQUENCE " + schema + ".nv_once; "
+                  "CREATE FUNCTION " + schema + ".nv_drop_me() RETURNS trigger "
+                  "LANGUAGE plpgsql AS $$ BEGIN IF nextval('" + schema + ".nv_once') = 1 THEN "
+                  "PERFORM pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END $$; "
+                  "CREATE CONSTRAINT TRIGGER nv_drop_me AFTER UPDATE ON " + schema +
+                  ".\"Tivet\" DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION " +
+                  schema + ".nv_drop_me()"));
+    setFieldText(ctx.tivet().title, QStringLiteral("typed once"));
+    QVERIFY(t.insert());
+    QByteArray value;
+    QVERIFY(admin("SELECT nextval('" + schema + ".nv_once')", &value));
+    QCOMPARE(value, QByteArray("3")); // the lost commit, then the one that held
+    QVERIFY(admin("SELECT string_agg(recordnumber || ' ' || title, ',') FROM " + schema +
+                      ".\"Tivet\"",
+                  &value));
+    QCOMPARE(value, QByteArray("1 typed once"));
+    QVERIFY(f.presenter.titles().isEmpty());
+    ctx.relation(TableId::Tivet).close();
+}
+
+void TestStoreServer::unreachableServerIsSaidInItsWordsAndTriedAgain() {
     StoreFixture f;
     qputenv("NOTIVAR_LOCK_RECOVER_MS", "2000");
-    ConnectionAs as("host=/nonexistent/notivar port=1 user=nobody password=do-not-show-me");
+    ConnectionAs as("host=/nonexistent/notivar port=1 user=nobody");
+    f.presenter.answer("Server Not Reached", Yes);
+    f.presenter.answer("Server Not Reached", No);
     QElapsedTimer clock;
     clock.start();
     Context ctx;
     ctx.relation(TableId::Tivet).open();
     QVERIFY(!ctx.table(TableId::Tivet).ensureOpen());
     qunsetenv("NOTIVAR_LOCK_RECOVER_MS");
-    QCOMPARE(f.presenter.titles(), QStringList{"File Access Error"});
-    QCOMPARE(f.fatals, QList<Msg>{Msg::FileAccessError});
+    QCOMPARE(f.presenter.titles(), (QStringList{"Server Not Reached", "Server Not Reached"}));
+    QVERIFY(f.fatals.isEmpty()); // the program goes on; the next use asks again
     const QString text = f.presenter.asked().first().text;
-    QVERIFY2(text.contains("/nonexistent/notivar"), qPrintable(text)); // the server's own words
-    QVERIFY(!text.contains("do-not-show-me"));
+    QVERIFY2(text.contains("/nonexistent/notivar"), qPrintable(text)); // libpq's own words
+    QVERIFY2(!text.contains("(0)") && !text.contains("Tivet"), qPrintable(text));
     QVERIFY(clock.elapsed() < 10000);
     ctx.relation(TableId::Tivet).close();
+}
+
+void TestStoreServer::refusalsAreSaidAsWhatTheyAre() {
+    {
+        // A role with no rights on the schema: the server's words, never a
+        // key to rebuild.
+        StoreFixture f;
+        {
+            Context ctx;
+            ctx.relation(TableId::Tivet).open();
+            QCOMPARE(addEntry(ctx, "kept"), 1u);
+            ctx.relation(TableId::Tivet).close();
+        }
+        QVERIFY(admin("DO $$ BEGIN CREATE ROLE nv_nobody LOGIN; EXCEPTION WHEN duplicate_object "
+                      "THEN NULL; END $$"));
+        ConnectionAs as(qgetenv("NOTIVAR_SERVER") + " user=nv_nobody");
+        Context ctx;
+        ctx.relation(TableId::Tivet).open();
+        QVERIFY(!ctx.table(TableId::Tivet).ensureOpen());
+        QCOMPARE(f.presenter.titles(), QStringList{"Access Denied"});
+        const QString text = f.presenter.asked().first().text;
+        QVERIFY2(text.contains("permission denied for schema " + serverSchema()), qPrintable(text));
+        QCOMPARE(f.fatals, QList<Msg>{Msg::ServerRefused});
+        ctx.relation(TableId::Tivet).close();
+    }
+    const auto openWith = [](const QByteArray& connection, bool given) {
+        StoreFixture f;
+        if (given) {
+            setServerConnection(connection);
+        } else {
+            setServerConnection({});
+            qputenv("NOTIVAR_SERVER", connection);
+        }
+        Context ctx;
+        ctx.relation(TableId::Tivet).open();
+        const bool opened = ctx.table(TableId::Tivet).ensureOpen();
+        ctx.relation(TableId::Tivet).close();
+        return opened ? QString() : f.presenter.asked().value(0).text;
+    };
+    const QByteArray server = qgetenv("NOTIVAR_SERVER");
+    const QString bogus = openWith(server + " bogus=1", true);
+    const QString password = openWith(server + " password=do-not-show-me", false);
+    qputenv("NOTIVAR_SERVER", server);
+    setServerConnection(server);
+    // libpq's own parse message, and the password refused as on the
+    // command line, without showing it.
+    QVERIFY2(bogus.contains("invalid connection option \"bogus\""), qPrintable(bogus));
+    QVERIFY2(!bogus.contains("password"), qPrintable(bogus));
+    QVERIFY2(password.contains("NOTIVAR_SERVER must not hold a password"), qPrintable(password));
+    QVERIFY(!password.contains("do-not-show-me"));
+    QCOMPARE(connectionProblem("host=x bogus=1", "--server"),
+             QStringLiteral("--server: invalid connection option \"bogus\""));
+}
+
+void TestStoreServer::serverConditionsMapOntoTheStoresFaults() {
+    const struct {
+        const char* state;
+        Fault fault;
+    } cases[] = {
+        {"XX001", Fault::Corrupt}, {"XX002", Fault::Corrupt}, {"XX000", Fault::Other},
+        {"42501", Fault::Denied},  {"25006", Fault::ReadOnly}, {"55P03", Fault::Busy},
+        {"40P01", Fault::Busy},    {"23505", Fault::Duplicate}, {"42P01", Fault::Missing},
+        {"57P01", Fault::Lost},    {"08006", Fault::Lost},     {"22001", Fault::Other},
+    };
+    for (const auto& c : cases)
+        QVERIFY2(PostgresEngine::faultOf(c.state) == c.fault, c.state);
 }
 
 void TestStoreServer::schemaTheRoleMayNotCreateIsNamed() {

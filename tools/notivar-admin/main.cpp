@@ -145,10 +145,11 @@ ExitCode run(const QStringList& args) {
                 server = args[i];
             }
             // Every user of the machine can read a command line.
-            if (store::connectionHasPassword(server.toUtf8()))
-                return usageError(QStringLiteral("--server must not hold a password; put it in "
-                                                 "~/.pgpass or a service file"),
-                                  nullptr);
+            QString problem = store::connectionProblem(server.toUtf8(), QStringLiteral("--server"));
+            if (problem.endsWith(QLatin1Char('.')))
+                problem.chop(1);
+            if (!problem.isEmpty())
+                return usageError(problem, nullptr);
             store::setServerConnection(server.toUtf8());
             serverGiven = true;
         } else {
