@@ -73,6 +73,7 @@ private slots:
     void unreachableServerIsSaidInItsWordsAndTriedAgain();
     void refusalsAreSaidAsWhatTheyAre();
     void serverConditionsMapOntoTheStoresFaults();
+    void teamRecipeOfTheReadme();
     void schemaTheRoleMayNotCreateIsNamed();
     void descriptionNeverShowsThePassword();
     void serverTriggersKeepTheSearchIndexForEveryWriter();
@@ -450,6 +451,90 @@ void TestStoreServer::serverTriggersKeepTheSearchIndexForEveryWriter() {
     QStringList problems;
     QVERIFY(s.index()->verify(problems).ok());
     QCOMPARE(problems, QStringList{});
+}
+
+// The README's roles for a team, run as they are written: the reading role
+// reads and is refused writing, the writing role writes (and keeps the
+// search index current); the backup and restore bring the entries back.
+void TestStoreServer::teamRecipeOfTheReadme() {
+    QFile readme(QStringLiteral(NOTIVAR_SOURCE_DIR "/README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QByteArray text = readme.readAll();
+    const qsizetype mark = text.indexOf("<!-- team-roles.sql");
+    QVERIFY(mark > 0);
+    const qsizetype from = text.indexOf("```sql\n", mark) + 7;
+    const QByteArray recipe = text.mid(from, text.indexOf("```", from) - from);
+    QVERIFY(recipe.contains("GRANT"));
+
+    StoreFixture f;
+    qputenv("NOTIVAR_SCHEMA", "notivar"); // as the recipe names it
+    QVERIFY(admin("DROP SCHEMA IF EXISTS notivar CASCADE; DO $$ DECLARE r text; BEGIN "
+                  "FOREACH r IN ARRAY ARRAY['notivar_reader', 'notivar_writer', 'notivar_read', "
+                  "'notivar_write'] LOOP IF EXISTS (SELECT FROM pg_roles WHERE rolname = r) THEN "
+                  "EXECUTE format('DROP OWNED BY %I; DROP ROLE %I', r, r); END IF; END LOOP; END $$"));
+    {
+        Context ctx; // the owner makes the tables and the search index
+        SearchSession s(ctx);
+        QVERIFY(s.open());
+        QCOMPARE(addEntry(ctx, "made by the owner"), 1u);
+        QVERIFY(s.build({}).ok());
+    }
+    QVERIFY(admin(recipe));
+    const QByteArray server = qgetenv("NOTIVAR_SERVER");
+    {
+        ConnectionAs as(server + " user=notivar_reader");
+        Context ctx;
+        ctx.relation(TableId::Tivet).open();
+        TableManager& t = ctx.table(TableId::Tivet);
+        QVERIFY(t.fetchByPosition(1).ok());
+        QCOMPARE(fieldText(ctx.tivet().title), QStringLiteral("made by the owner"));
+        QVERIFY(t.isReadOnly());
+        QCOMPARE(f.presenter.titles(), QStringList{"Access Denied"});
+        f.presenter.answer("Auto Increment Error", No);
+        QVERIFY(!t.primeRecord());
+        ctx.relation(TableId::Tivet).close();
+    }
+    f.presenter.clear();
+    {
+        ConnectionAs as(server + " user=notivar_writer");
+        Context ctx;
+        RelationManager& rel = ctx.relation(TableId::Tivet);
+        rel.open();
+        QCOMPARE(addEntry(ctx, "made by a writer"), 2u);
+        TableManager& t = ctx.table(TableId::Tivet);
+        t.watch();
+        QVERIFY(t.fetchByPosition(1).ok());
+        setFieldText(ctx.tivet().title, QStringLiteral("changed by a writer"));
+        QCOMPARE(rel.update(), UpdateResult::Ok);
+        QVERIFY(f.presenter.titles().isEmpty());
+        rel.close();
+    }
+    QByteArray value;
+    QVERIFY(admin("SELECT count(*) FROM notivar.tivet_search", &value));
+    QCOMPARE(value, QByteArray("2"));
+
+    QTemporaryDir dir;
+    const QString dump = dir.filePath("notivar.dump");
+    QProcess p;
+    p.start("pg_dump", {"--format=custom", "--schema=notivar", "--file=" + dump,
+                        QString::fromUtf8(server)});
+    QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
+    QVERIFY(admin("DELETE FROM notivar.\"Tivet\""));
+    p.start("pg_restore", {"--clean", "--if-exists", "--dbname=" + QString::fromUtf8(server), dump});
+    QVERIFY2(p.waitForFinished(60000) && p.exitCode() == 0, p.readAllStandardError().constData());
+    QVERIFY(admin("SELECT string_agg(title, ',' ORDER BY recordnumber) FROM notivar.\"Tivet\"",
+                  &value));
+    QCOMPARE(value, QByteArray("changed by a writer,made by a writer"));
+    {
+        // The restored schema keeps the rights: the writer writes on.
+        ConnectionAs as(server + " user=notivar_writer");
+        Context ctx;
+        ctx.relation(TableId::Tivet).open();
+        QCOMPARE(addEntry(ctx, "after the restore"), 3u);
+        ctx.relation(TableId::Tivet).close();
+    }
+    QVERIFY(f.presenter.titles().isEmpty());
+    QVERIFY(admin("DROP SCHEMA notivar CASCADE"));
 }
 
 QTEST_GUILESS_MAIN(TestStoreServer)
