@@ -2,6 +2,7 @@
 #include "app/splash/Copyright.h"
 #include "app/splash/SplashWindow.h"
 #include "platform/core/ErrorManager.h"
+#include "platform/widgets/MessageBoxPresenter.h"
 #include "platform/widgets/DialogUnits.h"
 #include "platform/widgets/LayoutFont.h"
 #include "store/Context.h"
@@ -9,6 +10,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
@@ -132,6 +135,36 @@ private slots:
             QVERIFY2(took >= lifetime - 20, qPrintable(QString::number(took)));
         if (how == "esc" || how == "deactivate")
             QVERIFY2(took < 5000, qPrintable(QString::number(took)));
+    }
+
+    // A notice asked while the banner is up (a read-only store found as the
+    // first window opens) stays until it is answered, whatever takes the
+    // focus: the banner never takes it down with it.
+    void noticeDuringTheBannerStaysUntilAnswered() {
+        store::Context context;
+        MessageBoxPresenter presenter;
+        bool answeredByClick = false;
+        MessageButton answer = NoButton;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(openSplash() && openSplash()->isActiveWindow());
+            QTimer::singleShot(0, [&] {
+                // The notice comes up, and takes the focus from the banner.
+                QTimer::singleShot(300, [&] {
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                            answeredByClick = true;
+                            box->button(QMessageBox::Ok)->click();
+                        }
+                });
+                answer = presenter.ask({QStringLiteral("Access Denied"),
+                                        QStringLiteral("Could not get write access"),
+                                        MessageIcon::Exclamation, Ok, Ok});
+            });
+        });
+        splash::Copyright(context, {60000});
+        QTRY_VERIFY(answer != NoButton);
+        QVERIFY(answeredByClick);
+        QCOMPARE(answer, Ok);
     }
 
     void centredOnTheScreen() {
