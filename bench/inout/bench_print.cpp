@@ -1,9 +1,13 @@
-// Printing entries to PDF: pdf/<n> prints the first n entries of the 1m
-// store (two passes, as Export as PDF does) and reports entries per second,
-// the pages, and rss_growth_mb, the growth of the peak resident memory
-// during the print (reset before each case), to compare between sizes: it
-// stays flat when nothing grows with the number of entries. There is no raw
-// engine doing this work; the reading alone is export/ in bench_inout.
+// Printing entries to PDF: pdf/<n> exports the first n entries of the 1m
+// store as Export as PDF does (two passes, the outline added with qpdf, the
+// file renamed over the target) and reports entries per second, the pages,
+// and rss_growth_mb, the growth of the peak resident memory during the
+// export (reset before each case), to compare between sizes: the printing
+// itself holds one page of entries, the outline step the PDF's objects (not
+// its page streams), so it grows with the pages. Beside it in the same run,
+// raw_eps is Qt's plain PDF write of the same pages (the same print job
+// straight to a QPrinter file, no outline, no rename), and ours_over_raw
+// their ratio; the reading alone is export/ in bench_inout.
 //
 //   NOTIVAR_BENCH_DIR   folder holding the 1m/ store made by notivar-gen
 //   NOTIVAR_OWNER_PASSWORD_FILE   the owner password it was written under
@@ -22,6 +26,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPageSize>
+#include <QPrinter>
 
 using namespace notivar;
 using namespace notivar::store;
@@ -73,6 +78,7 @@ void pdfCase(benchmark::State& state) {
     QDir::setCurrent(qEnvironmentVariable("NOTIVAR_BENCH_DIR", "/tmp/nb") + QStringLiteral("/1m"));
     const QString out = QDir::temp().filePath(QStringLiteral("bench-print.pdf"));
     double eps = 0;
+    double rawEps = 0;
     qint64 growth = 0;
     int pages = 0;
     for (auto _ : state) {
@@ -94,9 +100,21 @@ void pdfCase(benchmark::State& state) {
         eps = job.entryCount() / (t.nsecsElapsed() / 1e9);
         growth = peakKb() - before;
         pages = job.pageCount();
+
+        print::EntryPrintJob plain(first, QStringLiteral("Entries by record number"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out);
+        printer.setPageLayout(a4);
+        t.restart();
+        if (!plain.print(printer))
+            state.SkipWithError("Qt's PDF was not written");
+        rawEps = plain.entryCount() / (t.nsecsElapsed() / 1e9);
     }
     QFile::remove(out);
     state.counters["ours_eps"] = eps;
+    state.counters["raw_eps"] = rawEps;
+    state.counters["ours_over_raw"] = rawEps > 0 ? eps / rawEps : 0;
     state.counters["pages"] = pages;
     state.counters["rss_growth_mb"] = growth / 1024.0;
 }
