@@ -471,13 +471,17 @@ bool writeRecord(const QString& path, const QString& text) {
     return record.commit();
 }
 
-// For the tests of an interrupted rekey: "crash" ends the process after the
-// first file changed, "refuse" makes the second file refuse.
-QByteArray interruption() {
-    return qgetenv("NOTIVAR_TEST_REKEY_INTERRUPT");
+// Function-local: a test sets it from a static initialiser, before main.
+RekeyStep& rekeyStep() {
+    static RekeyStep step;
+    return step;
 }
 
 } // namespace
+
+void setRekeyStep(RekeyStep step) {
+    rekeyStep() = std::move(step);
+}
 
 QString rekeyRecordPath(const QString& dir) {
     return QDir(dir).absoluteFilePath(QStringLiteral("notivar-rekey.pending"));
@@ -567,9 +571,9 @@ RekeyResult rekeyFiles(const QString& dir, const QByteArray& oldPassword,
             progress(QStringLiteral("Changing the password of %1")
                          .arg(QString::fromLatin1(fileName(k.file))),
                      done, total);
-        const bool refuse = done == 1 && interruption() == "refuse";
-        EngineStatus st = refuse ? failure(QStringLiteral("Refused for the test"), 0)
-                                 : rekeyOne(*k.engine, k.file, k.path, newPassword);
+        EngineStatus st = rekeyStep() ? rekeyStep()(done) : EngineStatus{};
+        if (st.ok())
+            st = rekeyOne(*k.engine, k.file, k.path, newPassword);
         k.engine.reset(); // any lock it still held goes with it
         if (!st.ok()) {
             result.status = st;
@@ -577,8 +581,7 @@ RekeyResult rekeyFiles(const QString& dir, const QByteArray& oldPassword,
             break;
         }
         result.rekeyed.append(k.file);
-        if (++done == 1 && interruption() == "crash")
-            std::_Exit(3);
+        ++done;
     }
 
     if (!result.status.ok() && !result.rekeyed.isEmpty()) {

@@ -126,4 +126,10 @@ RekeyResult rekeyFiles(const QString& dir, const QByteArray& oldPassword,
                        const QByteArray& newPassword, const QString& finish,
                        const Progress& progress = {});
 
+// Asked before each file is re-enciphered, with the number of files this run
+// changed so far; a status that is not ok refuses the file. None in the
+// programs: tests set one to cut a rekey short between its files.
+using RekeyStep = std::function<EngineStatus(int changed)>;
+void setRekeyStep(RekeyStep step);
+
 } // namespace notivar::store::admin

@@ -16,7 +16,7 @@ class Context;
 class Engine;
 
 // LOCKRECOVER: how long a locked file is waited for, in milliseconds (10 s;
-// NOTIVAR_LOCK_RECOVER_MS overrides it, for tests and trials).
+// the setting NOTIVAR_LOCK_RECOVER_MS overrides it).
 int lockRecoverMs();
 
 // One table in one context: its uses, its file, numbering, inserts, reads.

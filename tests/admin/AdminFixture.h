@@ -45,13 +45,15 @@ public:
         return env;
     }
 
-    // Runs the tool in the data folder (or `workingDir`) and waits for it.
+    // Runs the tool (or `program`, a test build of it) in the data folder
+    // (or `workingDir`) and waits for it.
     AdminRun admin(const QStringList& args, const QString& workingDir = {},
-                   const QProcessEnvironment& env = {}) const {
+                   const QProcessEnvironment& env = {},
+                   const QString& program = QStringLiteral(NOTIVAR_ADMIN)) const {
         QProcess p;
         p.setProcessEnvironment(env.isEmpty() ? environment() : env);
         p.setWorkingDirectory(workingDir.isEmpty() ? path(QString()) : workingDir);
-        p.start(QStringLiteral(NOTIVAR_ADMIN), args);
+        p.start(program, args);
         AdminRun run;
         run.finished = p.waitForFinished(120000);
         run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;

@@ -314,7 +314,7 @@ void TestAdminFiles::rekeyInterruptedBetweenFiles() {
     const QString fresh = f.writePasswordFile("new-password", "new pw");
     QProcessEnvironment env = f.environment();
     env.insert("NOTIVAR_TEST_REKEY_INTERRUPT", "crash");
-    AdminRun run = f.admin({"rekey", "--new-password-file", fresh}, {}, env);
+    AdminRun run = f.admin({"rekey", "--new-password-file", fresh}, {}, env, NOTIVAR_ADMIN_FAULTS);
     QCOMPARE(run.exitCode, 3); // ended after the first file, as a crash would
     const QString dir = f.path(QString());
     QCOMPARE(recordCount(dir, TableId::Tivet, "new pw"), 3);
@@ -344,8 +344,8 @@ void TestAdminFiles::rekeySecondFileRefused() {
     seedBothFiles(2);
     QProcessEnvironment env = f.environment();
     env.insert("NOTIVAR_TEST_REKEY_INTERRUPT", "refuse");
-    const AdminRun run =
-        f.admin({"rekey", "--new-password-file", f.writePasswordFile("new", "new pw")}, {}, env);
+    const AdminRun run = f.admin({"rekey", "--new-password-file", f.writePasswordFile("new", "new pw")},
+                                 {}, env, NOTIVAR_ADMIN_FAULTS);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("the password of UpDate.TPS was not changed"), qPrintable(run.err));
     QVERIFY(run.err.contains("Notivar.TPS went back to the old password"));
