@@ -7,6 +7,7 @@
 #include "store/SqlCipherEngine.h"
 #include "store/SqlSchema.h"
 #include "store/TableManager.h"
+#include "store/WriteQueue.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -330,36 +331,37 @@ EngineStatus copyPages(sqlite3* src, sqlite3* dest, const QString& step, const P
 
 } // namespace
 
-BackupResult backupFile(const QString& dir, FileId file, const QString& destDir,
+namespace {
+
+QString partPath(const QString& copy) {
+    return copy + QStringLiteral(".part");
+}
+
+// Everything a copy in the making has beside it.
+void removePart(const QString& copy) {
+    const QString part = partPath(copy);
+    for (const QString& p : {part, part + QStringLiteral("-journal"), WriteQueue::lockPath(part)})
+        QFile::remove(p);
+}
+
+// A whole, checked copy of `file` in `destDir`, under the name partPath.
+BackupResult copyToPart(const QString& dir, FileId file, const QString& destDir,
                         const Progress& progress) {
     BackupResult result;
+    result.file = file;
     const QString source = filePath(dir, file);
     result.copy = filePath(destDir, file);
     if (!QFileInfo::exists(source)) {
         result.absent = true;
         return result;
     }
-    if (QFileInfo(source) == QFileInfo(result.copy)) {
-        result.status = failure(QStringLiteral("The copy would replace the file itself"));
-        return result;
-    }
-    if (QFileInfo::exists(result.copy)) {
-        result.status = failure(QStringLiteral("%1 is there already").arg(result.copy));
-        return result;
-    }
-    if (!QDir().mkpath(destDir)) {
-        result.status = failure(QStringLiteral("The folder %1 could not be made").arg(destDir));
-        return result;
-    }
-
     SqlCipherEngine src(file);
     result.status = openExisting(src, source);
     if (!result.status.ok())
         return result;
 
-    // Written beside its final name, so no half copy ever carries it.
-    const QString part = result.copy + QStringLiteral(".part");
-    QFile::remove(part);
+    const QString part = partPath(result.copy);
+    removePart(result.copy);
     {
         SqlCipherEngine dest(file);
         Engine::OpenOptions create;
@@ -384,13 +386,157 @@ BackupResult backupFile(const QString& dir, FileId file, const QString& destDir,
         }
         dest.close();
     }
+    // No station ever writes the copy in the making: its queue goes with it.
+    QFile::remove(WriteQueue::lockPath(part));
     // Synced into the folder, so a copy reported made survives a power cut.
     if (result.status.ok() && !renameDurably(part, result.copy))
         result.status =
             failure(QStringLiteral("%1 could not be renamed to %2").arg(part, result.copy));
     if (!result.status.ok())
-        QFile::remove(part);
+        removePart(result.copy);
     return result;
+}
+
+bool writeText(const QString& path, const QString& text) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes = text.toUtf8();
+    return file.write(bytes) == bytes.size() && file.flush();
+}
+
+} // namespace
+
+QString backupRecordPath(const QString& destDir) {
+    return QDir(destDir).absoluteFilePath(QStringLiteral("notivar-backup.pending"));
+}
+
+QString pendingBackup(const QString& destDir) {
+    QFile record(backupRecordPath(destDir));
+    if (!record.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(record.readAll()).trimmed();
+}
+
+BackupSetResult backupFiles(const QString& dir, const QString& destDir, const Progress& progress) {
+    BackupSetResult set;
+    const QList<FileId> files{FileId::Notivar, FileId::UpDate};
+    const QString record = backupRecordPath(destDir);
+    const bool unfinished = QFileInfo::exists(record);
+    for (FileId file : files) {
+        const QString copy = filePath(destDir, file);
+        if (!QFileInfo::exists(filePath(dir, file)))
+            continue;
+        if (QFileInfo(filePath(dir, file)) == QFileInfo(copy)) {
+            set.status = failure(QStringLiteral("The copy would replace the file itself"));
+            set.failedFile = file;
+            return set;
+        }
+        // A file of an unfinished set is the earlier run's, made again below.
+        if (!unfinished && QFileInfo::exists(copy)) {
+            set.status = failure(QStringLiteral("%1 is there already").arg(copy));
+            set.failedFile = file;
+            return set;
+        }
+    }
+    if (!QDir().mkpath(destDir)) {
+        set.status = failure(QStringLiteral("The folder %1 could not be made").arg(destDir));
+        return set;
+    }
+    if (unfinished) {
+        for (FileId file : files) {
+            QFile::remove(filePath(destDir, file));
+            removePart(filePath(destDir, file));
+        }
+        set.startedOver = true;
+    }
+    QStringList names;
+    for (FileId file : files)
+        if (QFileInfo::exists(filePath(dir, file)))
+            names.append(QString::fromLatin1(fileName(file)));
+    if (names.isEmpty()) {
+        for (FileId file : files)
+            set.files.append({file, {}, filePath(destDir, file), 0, 0, 0, true});
+        QFile::remove(record);
+        return set;
+    }
+    // Written before any copy, removed once both have their final names.
+    if (!writeText(record,
+                   QStringLiteral("A backup of %1 from %2 into this folder began at %3 and did "
+                                  "not finish: the files here are not a whole set.\nRun the same "
+                                  "backup again; it starts the set over.\n")
+                       .arg(names.join(QLatin1String(" and ")), QDir(dir).absolutePath(),
+                            QDateTime::currentDateTimeUtc().toString(Qt::ISODate)))) {
+        set.status =
+            failure(QStringLiteral("The backup record %1 could not be written").arg(record));
+        return set;
+    }
+
+    for (FileId file : files) {
+        BackupResult r = copyToPart(dir, file, destDir, progress);
+        set.files.append(r);
+        if (!r.status.ok()) {
+            set.status = r.status;
+            set.failedFile = file;
+            break;
+        }
+    }
+    for (const BackupResult& r : std::as_const(set.files)) {
+        if (r.absent)
+            continue;
+        if (set.status.ok() && !QFile::rename(partPath(r.copy), r.copy)) {
+            set.status = failure(
+                QStringLiteral("%1 could not be renamed to %2").arg(partPath(r.copy), r.copy));
+            set.failedFile = r.file;
+        }
+    }
+    if (!set.status.ok()) {
+        // A backup folder never holds half a set.
+        for (const BackupResult& r : std::as_const(set.files)) {
+            QFile::remove(r.copy);
+            removePart(r.copy);
+        }
+    }
+    QFile::remove(record);
+    return set;
+}
+
+QList<Leftover> leftovers(const QString& dir) {
+    QList<Leftover> out;
+    const QString backup = pendingBackup(dir);
+    if (!backup.isEmpty())
+        out.append({backupRecordPath(dir), backup, true});
+    for (FileId file : {FileId::Notivar, FileId::UpDate}) {
+        const QString path = filePath(dir, file);
+        const QString name = QString::fromLatin1(fileName(file));
+        const auto add = [&](const QString& p, const QString& what) {
+            if (QFileInfo::exists(p))
+                out.append({p, what});
+        };
+        add(SqlCipherEngine::rebuildCopyPath(path),
+            QStringLiteral("the unfinished copy of a rebuild of %1 that was cut short; the "
+                           "next rebuild removes it")
+                .arg(name));
+        add(SqlCipherEngine::originalCopyPath(path),
+            QStringLiteral("a copy of %1 as it was before a rebuild that was cut short (the file "
+                           "itself is whole); the next rebuild removes it")
+                .arg(name));
+        const QString prefix = QFileInfo(SqlCipherEngine::damagedCopyPrefix(path)).fileName();
+        const QFileInfoList kept =
+            QDir(dir).entryInfoList({prefix + QLatin1Char('*')}, QDir::Files, QDir::Name);
+        for (const QFileInfo& k : kept)
+            out.append({k.absoluteFilePath(),
+                        QStringLiteral("a copy of %1 that a rebuild kept: the original of a "
+                                       "rebuild that left out records it could not read, or "
+                                       "of one an older version did not finish; remove it "
+                                       "once it is no longer needed")
+                            .arg(name)});
+        if (!backup.isEmpty())
+            continue; // the record says it all
+        for (const QString& p : {partPath(path), partPath(path) + QStringLiteral("-journal")})
+            add(p, QStringLiteral("part of a copy of %1 that a backup did not finish").arg(name));
+    }
+    return out;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 namespace notivar::store::admin {
@@ -73,6 +74,7 @@ FileCheck checkFile(const QString& dir, FileId file, const Progress& progress = 
 
 // How a backup of one file went.
 struct BackupResult {
+    FileId file = FileId::Notivar;
     EngineStatus status;
     QString copy;        // the copy's path
     qint64 pages = 0;    // pages copied
@@ -81,20 +83,50 @@ struct BackupResult {
     bool absent = false; // there was no such file to copy
 };
 
-// An enciphered copy of `file` into `destDir` (under the owner password and
-// a salt of its own) with SQLite's online backup API, while stations go on
-// working. The copy is a consistent image of the file at one moment: it is
-// taken in small steps that let writers in between, starting over when one
-// wrote. After a few such restarts the rest is copied in one read
-// transaction, during which writers wait, but only when the steps so far
-// say that takes less than half the lock-recover time; a file too big for
-// that, written to all the time, is refused after many restarts rather than
-// holding writers up until they fail. The copy is written beside its final
-// name, checked with quick_check (every page read back under its key) and
-// only then renamed into place. Refused when the destination already holds
-// the file.
-BackupResult backupFile(const QString& dir, FileId file, const QString& destDir,
-                        const Progress& progress = {});
+// How a backup of both files went.
+struct BackupSetResult {
+    EngineStatus status;
+    QList<BackupResult> files; // one per file, in the order they were copied
+    FileId failedFile = FileId::Notivar;
+    bool startedOver = false;  // a set an earlier run left unfinished was removed first
+    bool anyFile() const {
+        return std::any_of(files.begin(), files.end(), [](const BackupResult& r) { return !r.absent; });
+    }
+};
+
+// An enciphered copy of both files into `destDir` (each under the owner
+// password and a salt of its own) with SQLite's online backup API, while
+// stations go on working. Each copy is a consistent image of its file at
+// one moment: it is taken in small steps that let writers in between,
+// starting over when one wrote. After a few such restarts the rest is
+// copied in one read transaction, during which writers wait, but only when
+// the steps so far say that takes less than half the lock-recover time; a
+// file too big for that, written to all the time, is refused after many
+// restarts rather than holding writers up until they fail.
+//
+// The copies are written beside their final names and checked with
+// quick_check (every page read back under its key); only when both are
+// whole do they get their final names, so a folder never holds half a set
+// under them. Until then a record in the folder (backupRecordPath) says
+// that the set is unfinished: the same backup run again finds it, removes
+// what the earlier run left and starts over. Refused when the folder holds
+// a whole set (or a file of the same name) already.
+BackupSetResult backupFiles(const QString& dir, const QString& destDir,
+                            const Progress& progress = {});
+
+// The record of a backup into `destDir` that has not finished, and what it
+// says (empty when there is none).
+QString backupRecordPath(const QString& destDir);
+QString pendingBackup(const QString& destDir);
+
+// A file that a command cut short, or a rebuild that lost records, left
+// beside the record files in `dir`, and what it is.
+struct Leftover {
+    QString path;
+    QString what;
+    bool unfinishedSet = false; // the folder's files are not a whole backup
+};
+QList<Leftover> leftovers(const QString& dir);
 
 // Changing the owner password of both files, so that both change or
 // neither does. Both files are locked (BEGIN EXCLUSIVE: no station reads or

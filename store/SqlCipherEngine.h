@@ -83,9 +83,14 @@ public:
     // rows on damaged pages left out) and writes it into the open file with
     // the online backup API, holding the write lock throughout, so other
     // stations see the new content and the file is never removed or renamed.
-    // The damaged original is kept as "<file>.damaged-<date>" until the
-    // rebuild succeeded, and beyond it when rows could not be copied.
+    // The original is copied aside only when some rows cannot be read, and
+    // kept as "<file>.damaged-<date>" when they could not be copied. A
+    // rebuild cut short leaves its fresh copy and that copy of the original
+    // under the names below, which the next rebuild removes.
     EngineStatus rebuildFile(RebuildReport& report);
+    static QString rebuildCopyPath(const QString& path);    // "<file>.rebuild"
+    static QString originalCopyPath(const QString& path);   // "<file>.before-rebuild"
+    static QString damagedCopyPrefix(const QString& path);  // "<file>.damaged-"
     // PRAGMA quick_check (or integrity_check): Corrupt with the first finding.
     EngineStatus checkFile(bool full, QStringList* findings = nullptr);
     // Reads every record of every table in slices of their own, so no read

@@ -198,6 +198,18 @@ void SqlCipherEngine::interrupt() {
         sqlite3_interrupt(m_db);
 }
 
+QString SqlCipherEngine::rebuildCopyPath(const QString& path) {
+    return path + QStringLiteral(".rebuild");
+}
+
+QString SqlCipherEngine::originalCopyPath(const QString& path) {
+    return path + QStringLiteral(".before-rebuild");
+}
+
+QString SqlCipherEngine::damagedCopyPrefix(const QString& path) {
+    return path + QStringLiteral(".damaged-");
+}
+
 EngineStatus SqlCipherEngine::rebuildFile(RebuildReport& report) {
     report = {};
     if (!m_db)
@@ -212,8 +224,12 @@ EngineStatus SqlCipherEngine::rebuildFile(RebuildReport& report) {
         return lockTimedOut();
     const QueueHold hold(m_queue);
 
-    const QString fresh = m_path + QStringLiteral(".rebuild");
+    const QString fresh = rebuildCopyPath(m_path);
+    const QString original = originalCopyPath(m_path);
+    // What a rebuild cut short left: the file itself is whole either way (its
+    // journal puts back a write-back that did not finish).
     QFile::remove(fresh);
+    QFile::remove(original);
     {
         // ATTACH opens with this connection's flags, which do not create.
         QFile empty(fresh);
@@ -243,19 +259,10 @@ EngineStatus SqlCipherEngine::rebuildFile(RebuildReport& report) {
     EngineStatus st = exec("PRAGMA fresh.journal_mode = MEMORY");
     if (st.ok())
         st = exec("PRAGMA fresh.synchronous = OFF");
-    // The write lock on both files from here until the copy is made; the
-    // damaged original is copied under it, so no commit is half in it.
+    // The write lock on both files from here until the copy is made.
+    const bool attached = st.ok();
     if (st.ok())
         st = exec("BEGIN IMMEDIATE");
-    const QString damaged =
-        m_path + QStringLiteral(".damaged-") +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    if (st.ok()) {
-        QFile::remove(damaged);
-        if (!QFile::copy(m_path, damaged))
-            st = {Fault::Other, storeError(StoreError::RebuildNotWritten), {}};
-    }
-    const bool damagedKept = st.ok();
     if (st.ok())
         st = copyInto(report, false);
     if (st.ok())
@@ -263,15 +270,36 @@ EngineStatus SqlCipherEngine::rebuildFile(RebuildReport& report) {
     else if (!sqlite3_get_autocommit(m_db))
         exec("ROLLBACK");
     finalizeAll();
-    if (damagedKept && (st.fault == Fault::Corrupt || st.fault == Fault::Other)) {
-        // A page that cannot be read. The cipher gives the whole transaction
-        // up when it meets one, so each record is copied on its own, the
+    bool originalKept = false;
+    if (attached && (st.fault == Fault::Corrupt || st.fault == Fault::Other)) {
+        // A page that cannot be read. The original is copied aside first
+        // (under the write lock, so no commit is half in it), for the rows
+        // that may be lost. The cipher gives the whole transaction up when it
+        // meets such a page, so each record is copied on its own, the
         // stations still held off by the queue.
-        report = {};
-        st = copyInto(report, true);
+        st = exec("BEGIN IMMEDIATE");
+        if (st.ok() && !QFile::copy(m_path, original))
+            st = {Fault::Other, storeError(StoreError::RebuildNotWritten), {}};
+        originalKept = st.ok();
+        if (!sqlite3_get_autocommit(m_db))
+            exec("ROLLBACK");
+        if (st.ok()) {
+            report = {};
+            st = copyInto(report, true);
+        }
         finalizeAll();
     }
     exec("DETACH DATABASE fresh");
+    // Named for what it is before the file changes, so a rebuild cut short
+    // from here leaves no record that was lost without its copy.
+    const QString damaged =
+        damagedCopyPrefix(m_path) +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (st.ok() && originalKept && report.rowsLost > 0) {
+        QFile::remove(damaged);
+        if (!QFile::rename(original, damaged))
+            st = {Fault::Other, storeError(StoreError::RebuildNotWritten), {}};
+    }
 
     if (st.ok()) {
         // Page by page into the open file, in one write transaction of its
@@ -288,6 +316,7 @@ EngineStatus SqlCipherEngine::rebuildFile(RebuildReport& report) {
     }
     key.fill('\0');
     QFile::remove(fresh);
+    QFile::remove(original);
     if (!st.ok() || report.rowsLost == 0)
         QFile::remove(damaged); // the live file is still the original when the rebuild failed
     else

@@ -142,6 +142,31 @@ int recordCount(const QString& dir, TableId table, const QByteArray& password) {
     return st.ok() ? n : -1;
 }
 
+// Starts `args` and kills it (SIGKILL) as soon as `file` appears with
+// something in it; false when the command ended first.
+bool killOnceThere(const AdminFixture& f, const QStringList& args, const QString& file) {
+    QProcess p;
+    p.setProcessEnvironment(f.environment());
+    p.setWorkingDirectory(f.path(QString()));
+    p.start(QStringLiteral(NOTIVAR_ADMIN), args);
+    if (!p.waitForStarted())
+        return false;
+    while (!p.waitForFinished(0) && p.state() == QProcess::Running) {
+        if (QFileInfo(file).size() > 0) {
+            p.kill();
+            p.waitForFinished();
+            return true;
+        }
+        QThread::usleep(200);
+    }
+    return false;
+}
+
+// The files in `dir`, hidden ones too.
+QStringList filesIn(const QString& dir) {
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
 bool contiguousFromOne(const QList<qint64>& numbers) {
     for (qsizetype i = 0; i < numbers.size(); ++i)
         if (numbers[i] != i + 1)
@@ -157,8 +182,11 @@ private slots:
     void backupWhileStationInserts();
     void backupRefused_data();
     void backupRefused();
+    void backupCutShortIsStartedOver_data();
+    void backupCutShortIsStartedOver();
     void rebuildMendsDamagedKeys();
     void rebuildWhileStationInserts();
+    void rebuildCutShortLeavesWhatItIs();
     void rekeyChangesBothFiles();
     void rekeyInterruptedBetweenFiles();
     void rekeySecondFileRefused();
@@ -189,6 +217,8 @@ void TestAdminFiles::backupWhileStationInserts() {
     const int inserted = station.committed();
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
     QVERIFY(run.out.contains("Notivar.TPS: copied to " + dest + "/Notivar.TPS"));
+    // Nothing but the copy is left in the folder.
+    QCOMPARE(filesIn(dest), QStringList({"Notivar.TPS"}));
 
     // Enciphered: no plain SQLite header, and a salt of its own.
     QFile copy(dest + "/Notivar.TPS");
@@ -241,6 +271,46 @@ void TestAdminFiles::backupRefused() {
     QCOMPARE(entryNumbers(f.path(QString())).size(), 10);
 }
 
+void TestAdminFiles::backupCutShortIsStartedOver_data() {
+    QTest::addColumn<QString>("killedIn"); // the copy being made when the backup is killed
+    QTest::newRow("copying Notivar.TPS") << "Notivar.TPS.part";
+    QTest::newRow("copying UpDate.TPS") << "UpDate.TPS.part";
+}
+
+void TestAdminFiles::backupCutShortIsStartedOver() {
+    QFETCH(QString, killedIn);
+    const QByteArray password = "backup pw";
+    AdminFixture f(password);
+    QVERIFY(seed(f, 20000));
+    seedBothFiles(3);
+    QTemporaryDir backups;
+    const QString dest = backups.filePath("copy");
+    QVERIFY(killOnceThere(f, {"backup", dest}, dest + '/' + killedIn));
+
+    // Neither file has its final name, and check says the set is not whole.
+    const QStringList left = filesIn(dest);
+    QVERIFY2(!left.contains("Notivar.TPS") && !left.contains("UpDate.TPS"),
+             qPrintable(left.join(' ')));
+    AdminRun run = f.admin({"--data-dir", dest, "check"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.out.contains("did not finish: the files here are not a whole set"),
+             qPrintable(run.out + run.err));
+
+    // The same command again makes the set whole, and leaves nothing else.
+    run = f.admin({"backup", dest});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY(run.out.contains("held an unfinished backup: it was started over"));
+    QCOMPARE(filesIn(dest), QStringList({"Notivar.TPS", "UpDate.TPS"}));
+    run = f.admin({"--data-dir", dest, "check"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QCOMPARE(entryNumbers(dest).size(), 20000 + 3);
+    QCOMPARE(recordCount(dest, TableId::UpDate, password), 3);
+    // A whole set is not written over.
+    run = f.admin({"backup", dest});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.contains("is there already"));
+}
+
 void TestAdminFiles::rebuildMendsDamagedKeys() {
     AdminFixture f(""); // plain, so the test can find the index's pages
     QVERIFY(seed(f, 2000));
@@ -284,6 +354,42 @@ void TestAdminFiles::rebuildWhileStationInserts() {
     QVERIFY(contiguousFromOne(numbers));
     const AdminRun checked = f.admin({"check"});
     QVERIFY2(checked.exitCode == 0, qPrintable(checked.out + checked.err));
+}
+
+void TestAdminFiles::rebuildCutShortLeavesWhatItIs() {
+    AdminFixture f;
+    QVERIFY(seed(f, 20000));
+    const QString path = f.path("Notivar.TPS");
+    QVERIFY(killOnceThere(f, {"rebuild", "--file", "Notivar"}, path + ".rebuild"));
+    // The file was sound: nothing calls a copy of it damaged.
+    QVERIFY2(QDir(f.path(QString())).entryList({"*.damaged-*"}).isEmpty(),
+             qPrintable(filesIn(f.path(QString())).join(' ')));
+    // A cut-short rebuild of a damaged file leaves a copy of the original,
+    // and one that lost records keeps the damaged original.
+    QVERIFY(QFile::copy(path, path + ".before-rebuild"));
+    QVERIFY(QFile::copy(path, path + ".damaged-20260101-120000"));
+
+    AdminRun run = f.admin({"check"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains("left over: Notivar.TPS.rebuild ("), qPrintable(run.out));
+    QVERIFY(run.out.contains("the unfinished copy of a rebuild of Notivar.TPS that was cut short"));
+    QVERIFY(run.out.contains("left over: Notivar.TPS.before-rebuild ("));
+    QVERIFY(run.out.contains("a copy of Notivar.TPS as it was before a rebuild that was cut short"));
+    QVERIFY(run.out.contains("left over: Notivar.TPS.damaged-20260101-120000 ("));
+
+    // A rebuild that succeeds removes what the one cut short left; the
+    // damaged original a rebuild kept stays until the user removes it.
+    run = f.admin({"rebuild", "--file", "Notivar"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY(!QFile::exists(path + ".rebuild"));
+    QVERIFY(!QFile::exists(path + ".before-rebuild"));
+    run = f.admin({"check"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY2(!run.out.contains("left over: Notivar.TPS.rebuild") &&
+                 !run.out.contains("before-rebuild") &&
+                 run.out.contains("left over: Notivar.TPS.damaged-20260101-120000"),
+             qPrintable(run.out));
+    QCOMPARE(entryNumbers(f.path(QString())).size(), 20000);
 }
 
 void TestAdminFiles::rekeyChangesBothFiles() {

@@ -2,7 +2,7 @@
 // stations go on working.
 #include "Command.h"
 
-#include <QFile>
+#include <QDir>
 
 namespace notivar::admin {
 
@@ -10,24 +10,20 @@ ExitCode runBackup(const Invocation& run) {
     using namespace store;
     using namespace store::admin;
     const QString dest = run.path(run.arguments.first());
-    QStringList made;
-    bool any = false;
-    for (FileId file : {FileId::Notivar, FileId::UpDate}) {
-        const QString name = QString::fromLatin1(fileName(file));
-        const BackupResult r = backupFile(run.dataDir, file, dest, run.reporter());
+    const BackupSetResult set = backupFiles(run.dataDir, dest, run.reporter());
+    if (set.startedOver)
+        run.report(QStringLiteral("%1 held an unfinished backup: it was started over")
+                       .arg(QDir(dest).absolutePath()));
+    for (const BackupResult& r : set.files) {
+        const QString name = QString::fromLatin1(fileName(r.file));
         if (r.absent) {
             run.report(QStringLiteral("%1: not present, nothing to copy").arg(name));
             continue;
         }
-        any = true;
-        if (!r.status.ok()) {
-            run.say(QStringLiteral("%1 was not copied: %2").arg(name, describe(r.status.error)));
-            // A backup folder never holds half a backup.
-            for (const QString& copy : std::as_const(made))
-                QFile::remove(copy);
-            return Failure;
-        }
-        made.append(r.copy);
+        if (!r.status.ok())
+            break;
+        if (!set.status.ok())
+            continue; // copied, but the set was not made whole: nothing kept
         run.report(QStringLiteral("%1: copied to %2 (%3 pages%4)")
                        .arg(name, r.copy)
                        .arg(r.pages)
@@ -36,7 +32,12 @@ ExitCode runBackup(const Invocation& run) {
                                              .arg(r.restarts)
                                        : QString()));
     }
-    if (!any) {
+    if (!set.status.ok()) {
+        run.say(QStringLiteral("%1 was not copied: %2")
+                    .arg(QString::fromLatin1(fileName(set.failedFile)), describe(set.status.error)));
+        return Failure;
+    }
+    if (!set.anyFile()) {
         run.say(QStringLiteral("no record files in %1").arg(run.dataDir));
         return Failure;
     }

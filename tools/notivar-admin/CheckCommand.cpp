@@ -1,8 +1,11 @@
-// check: integrity of both files, their recorded versions and keys, and the
-// numbers held by primes that were never saved.
+// check: integrity of both files, their recorded versions and keys, the
+// numbers held by primes that were never saved, and what commands cut short
+// left beside them.
 #include "Command.h"
 
 #include "store/SearchMaintenance.h"
+
+#include <QFileInfo>
 
 namespace notivar::admin {
 
@@ -154,6 +157,19 @@ ExitCode runCheck(const Invocation& run) {
         failed = failed || check.damaged();
         if (file == FileId::Notivar && check.readable() && check.problems.isEmpty())
             failed = reportSearchIndex(run) || failed;
+    }
+    // What commands cut short left beside the files.
+    for (const Leftover& l : leftovers(run.dataDir)) {
+        if (l.unfinishedSet) {
+            for (const QString& line : l.what.split('\n'))
+                run.report(line);
+            failed = true;
+            continue;
+        }
+        run.report(QStringLiteral("left over: %1 (%2 bytes): %3")
+                       .arg(QFileInfo(l.path).fileName())
+                       .arg(QFileInfo(l.path).size())
+                       .arg(l.what));
     }
     if (!any) {
         run.say(QStringLiteral("no record files in %1").arg(run.dataDir));
