@@ -231,7 +231,18 @@ void SearchTivetWindow::pageReady(const SearchPage& page) {
     if (page.generation != m_generation)
         return; // an answer to an older query
     if (!page.status.ok()) {
-        setNote(QStringLiteral("The search failed: %1").arg(page.status.error.errorText()), true);
+        // No index to search, which this station may not make: say what helps.
+        if (store::SearchIndex* index = m_session ? m_session->index() : nullptr)
+            index->state(m_index);
+        if (m_session && m_session->index() && !m_index.present)
+            setNote(indexNote() +
+                        QStringLiteral(" Ask someone who may write to the files to open the "
+                                       "program once, or to run notivar-admin rebuild; then "
+                                       "search again."),
+                    true);
+        else
+            setNote(QStringLiteral("The search failed: %1").arg(page.status.error.errorText()),
+                    true);
         m_model->append({}, false);
         return;
     }

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace notivar;
 using namespace notivar::store;
 using notivar::store::test::AdminFixture;
@@ -42,6 +44,27 @@ void olderFile() {
     rel.close();
 }
 
+// Makes a file unwritable even for root (where permission bits do not
+// bind), for as long as it lives.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const QString& path) : m_path(path) { set(true); }
+    ~ReadOnlyFile() { set(false); }
+    bool on() const { return m_on; }
+
+private:
+    void set(bool on) {
+        m_on = on && (geteuid() == 0 ? QProcess::execute("chattr", {"+i", m_path}) == 0
+                                     : QFile::setPermissions(m_path, QFile::ReadOwner));
+        if (!on && geteuid() == 0)
+            QProcess::execute("chattr", {"-i", m_path});
+        else if (!on)
+            QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QString m_path;
+    bool m_on = false;
+};
+
 } // namespace
 
 class TestSearchAdmin : public QObject {
@@ -52,6 +75,7 @@ private slots:
     void checkFindsAStaleIndexAndRebuildMendsIt();
     void checkPassesAnUnfinishedIndex_data();
     void checkPassesAnUnfinishedIndex();
+    void readOnlyFileWithoutIndexSaysWhatHelps();
 };
 
 void TestSearchAdmin::searchPrintsRankedResults() {
@@ -192,6 +216,28 @@ void TestSearchAdmin::checkPassesAnUnfinishedIndex() {
              qPrintable(out));
     QVERIFY(!out.contains("DAMAGED"));
     ctx.relation(TableId::Tivet).close();
+}
+
+void TestSearchAdmin::readOnlyFileWithoutIndexSaysWhatHelps() {
+    AdminFixture fx;
+    olderFile();
+    {
+        // The tables the index reads beside the entries, as a file in use has them.
+        Context ctx;
+        for (TableId t : {TableId::Category, TableId::OpSys}) {
+            ctx.relation(t).open();
+            QVERIFY(ctx.table(t).ensureOpen());
+            ctx.relation(t).close();
+        }
+    }
+    const ReadOnlyFile readOnly(fx.path("Notivar.TPS"));
+    QVERIFY(readOnly.on());
+    const auto run = fx.admin({"search", "network"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("the file is read-only and has no search index yet") &&
+                 run.err.contains("open the program once, or run notivar-admin rebuild"),
+             qPrintable(run.err));
+    QVERIFY(!run.err.contains("no such table"));
 }
 
 QTEST_GUILESS_MAIN(TestSearchAdmin)

@@ -29,6 +29,8 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace notivar;
 using namespace notivar::browse;
 using store::TableId;
@@ -138,6 +140,33 @@ private slots:
         registerViewTivet();
         registerBrowseTivet();
         store::inout::installSearchSource();
+    }
+
+    // A read-only file without an index: what the user can do instead,
+    // whatever is typed.
+    void readOnlyFileWithoutIndexSaysWhatHelps() {
+        WindowFixture fx;
+        storeEntry("Network printer", "Share the printer on the network.");
+        const QString path = QDir::current().absoluteFilePath("Notivar.TPS");
+        const bool root = geteuid() == 0;
+        QVERIFY(root ? QProcess::execute("chattr", {"+i", path}) == 0
+                     : QFile::setPermissions(path, QFile::ReadOwner));
+        const auto writable = qScopeGuard([&] {
+            if (root)
+                QProcess::execute("chattr", {"-i", path});
+            else
+                QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        });
+        SearchTivetWindow* w = openSearchTivet();
+        QVERIFY(w);
+        QVERIFY2(w->note().startsWith("The search index could not be built"), qPrintable(w->note()));
+        type(w, "network");
+        QTRY_VERIFY2(w->note().contains("Ask someone who may write to the files to open the "
+                                        "program once, or to run notivar-admin rebuild"),
+                     qPrintable(w->note()));
+        QVERIFY(w->note().startsWith("The search index could not be built"));
+        QVERIFY(!w->note().contains("no such table"));
+        w->closeWindow();
     }
 
     // What File > Print and Export take from the window: the results of

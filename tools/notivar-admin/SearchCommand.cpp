@@ -65,6 +65,15 @@ ExitCode runSearch(const Invocation& run) {
         progress(QStringLiteral("Indexing the entries for search"), done, total);
         return true;
     });
+    SearchIndexState state;
+    if (st.fault == Fault::ReadOnly && index->state(state).ok() && !state.present) {
+        // Nothing to search in, and this run may not make it.
+        run.say(QStringLiteral("the file is read-only and has no search index yet, so it "
+                               "cannot be searched: ask someone who may write to the files to "
+                               "open the program once, or run notivar-admin rebuild where they "
+                               "can be written"));
+        return Failure;
+    }
     if (st.fault == Fault::ReadOnly)
         run.say(QStringLiteral("the file is read-only and its search index is not complete: "
                                "some entries may be missing from the results"));
