@@ -388,10 +388,6 @@ BackupResult copyToPart(const QString& dir, FileId file, const QString& destDir,
     }
     // No station ever writes the copy in the making: its queue goes with it.
     QFile::remove(WriteQueue::lockPath(part));
-    // Synced into the folder, so a copy reported made survives a power cut.
-    if (result.status.ok() && !renameDurably(part, result.copy))
-        result.status =
-            failure(QStringLiteral("%1 could not be renamed to %2").arg(part, result.copy));
     if (!result.status.ok())
         removePart(result.copy);
     return result;
@@ -484,7 +480,8 @@ BackupSetResult backupFiles(const QString& dir, const QString& destDir, const Pr
     for (const BackupResult& r : std::as_const(set.files)) {
         if (r.absent)
             continue;
-        if (set.status.ok() && !QFile::rename(partPath(r.copy), r.copy)) {
+        // Synced into the folder, so a set reported made survives a power cut.
+        if (set.status.ok() && !renameDurably(partPath(r.copy), r.copy)) {
             set.status = failure(
                 QStringLiteral("%1 could not be renamed to %2").arg(partPath(r.copy), r.copy));
             set.failedFile = r.file;

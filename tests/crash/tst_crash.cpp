@@ -567,7 +567,7 @@ void TestCrash::backup() {
         CrashDisk::instance().setUnlinkSyncs(mended);
         crash::setFolderSyncs(mended);
         CrashDisk::instance().start(root);
-        const admin::BackupResult result = admin::backupFile(root + "/store", FileId::Notivar, root + "/backup");
+        const admin::BackupSetResult result = admin::backupFiles(root + "/store", root + "/backup");
         if (result.status.ok())
             CrashDisk::instance().mark(told(BackedUp));
         CrashDisk::instance().stop();
