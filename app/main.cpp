@@ -15,9 +15,9 @@
 #include "platform/core/ProcessHardening.h"
 #include "platform/core/Procedures.h"
 #include "platform/spell/WordApplication.h"
-#include "store/Context.h"
-#include "store/KeyCache.h"
-#include "store/ServerSetting.h"
+#include "store/core/Context.h"
+#include "store/engine/sqlcipher/KeyCache.h"
+#include "store/engine/postgres/ServerSetting.h"
 #include "store/inout/SearchEntries.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "HistoryCopies.h"
 
 #include "platform/core/ErrorManager.h"
-#include "store/Context.h"
-#include "store/RelationManager.h"
-#include "store/TableManager.h"
+#include "store/core/Context.h"
+#include "store/core/RelationManager.h"
+#include "store/core/TableManager.h"
 
 namespace notivar::forms {
 

@@ -2,8 +2,8 @@
 
 #include "WindowProcedure.h"
 
-#include "store/RecordBuffer.h"
-#include "store/Tables.h"
+#include "store/core/RecordBuffer.h"
+#include "store/core/Tables.h"
 
 namespace notivar::store {
 class TableManager;

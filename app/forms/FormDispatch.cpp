@@ -2,7 +2,7 @@
 
 #include "WindowState.h"
 
-#include "store/Context.h"
+#include "store/core/Context.h"
 
 namespace notivar::forms {
 

@@ -2,7 +2,7 @@
 
 #include "platform/widgets/KeyCodes.h"
 #include "platform/widgets/WindowBehaviour.h"
-#include "store/Context.h"
+#include "store/core/Context.h"
 
 #include <QAbstractButton>
 #include <QApplication>

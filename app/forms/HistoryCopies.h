@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/RecordBuffer.h"
-#include "store/Tables.h"
+#include "store/core/RecordBuffer.h"
+#include "store/core/Tables.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "WindowProcedure.h"
 
 #include "platform/core/ErrorManager.h"
-#include "store/Context.h"
-#include "store/RelationManager.h"
+#include "store/core/Context.h"
+#include "store/core/RelationManager.h"
 
 namespace notivar::forms {
 

@@ -3,7 +3,7 @@
 #include "WindowHost.h"
 #include "WindowState.h"
 
-#include "store/Tables.h"
+#include "store/core/Tables.h"
 
 #include <QList>
 #include <QString>

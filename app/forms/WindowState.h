@@ -2,7 +2,7 @@
 
 #include "FormRequest.h"
 
-#include "store/RecordBuffer.h"
+#include "store/core/RecordBuffer.h"
 
 #include <QList>
 #include <QString>

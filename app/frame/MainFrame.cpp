@@ -17,7 +17,7 @@
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
-#include "store/Context.h"
+#include "store/core/Context.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "app/print/EntryPrintJob.h"
 #include "app/print/PdfExport.h"
 #include "platform/core/ErrorManager.h"
-#include "store/Context.h"
+#include "store/core/Context.h"
 #include "store/inout/ExportFile.h"
 #include "store/inout/Exporter.h"
 #include "store/inout/Importer.h"

@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
 #include "platform/core/ProgramFolders.h"
-#include "store/ServerSetting.h"
+#include "store/engine/postgres/ServerSetting.h"
 
 #include <QCommandLineParser>
 

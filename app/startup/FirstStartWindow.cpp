@@ -8,7 +8,7 @@
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
-#include "store/ServerSetting.h"
+#include "store/engine/postgres/ServerSetting.h"
 
 #include <QDir>
 #include <QLabel>

@@ -6,8 +6,8 @@
 #include "platform/core/ProgramFolders.h"
 #include "platform/core/WordVersion.h"
 #include "platform/widgets/MessageBoxPresenter.h"
-#include "store/Context.h"
-#include "store/KeyCache.h"
+#include "store/core/Context.h"
+#include "store/engine/sqlcipher/KeyCache.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -8,9 +8,9 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
 #include "platform/core/OwnerPasswordSetting.h"
-#include "store/Administration.h"
-#include "store/KeyCache.h"
-#include "store/SqlCipherEngine.h"
+#include "store/engine/sqlcipher/Administration.h"
+#include "store/engine/sqlcipher/KeyCache.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include <sqlcipher/sqlite3.h>
 

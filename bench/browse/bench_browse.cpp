@@ -9,10 +9,10 @@
 #include "browse/list/BrowseList.h"
 #include "browse/list/BrowseTivetWindow.h"
 #include "platform/core/Procedures.h"
-#include "store/Context.h"
-#include "store/RelationManager.h"
-#include "store/TableManager.h"
-#include "store/TivetBrowseView.h"
+#include "store/core/Context.h"
+#include "store/core/RelationManager.h"
+#include "store/core/TableManager.h"
+#include "store/core/TivetBrowseView.h"
 
 #include <benchmark/benchmark.h>
 

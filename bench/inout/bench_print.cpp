@@ -15,8 +15,8 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/core/OwnerPasswordSetting.h"
 #include "platform/core/ScriptedPresenter.h"
-#include "store/Context.h"
-#include "store/TableManager.h"
+#include "store/core/Context.h"
+#include "store/core/TableManager.h"
 #include "store/inout/OrderedEntries.h"
 
 #include <benchmark/benchmark.h>

@@ -7,14 +7,14 @@
 //   schemas bench1k and bench1m filled by notivar-gen (bench/README.md)
 #include "platform/core/Collator.h"
 #include "platform/core/ErrorManager.h"
-#include "store/Context.h"
-#include "store/FieldText.h"
-#include "store/PostgresEngine.h"
-#include "store/RelationManager.h"
-#include "store/ServerSetting.h"
-#include "store/SqlSchema.h"
-#include "store/TableManager.h"
-#include "store/TivetBrowseView.h"
+#include "store/core/Context.h"
+#include "store/core/FieldText.h"
+#include "store/engine/postgres/PostgresEngine.h"
+#include "store/core/RelationManager.h"
+#include "store/engine/postgres/ServerSetting.h"
+#include "store/engine/sql/SqlSchema.h"
+#include "store/core/TableManager.h"
+#include "store/core/TivetBrowseView.h"
 
 #include "bench/BenchTiming.h"
 

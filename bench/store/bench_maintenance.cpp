@@ -9,11 +9,11 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
 #include "platform/core/OwnerPasswordSetting.h"
-#include "store/Context.h"
-#include "store/FileMaintenance.h"
-#include "store/KeyCache.h"
-#include "store/RelationManager.h"
-#include "store/TableManager.h"
+#include "store/core/Context.h"
+#include "store/engine/sqlcipher/FileMaintenance.h"
+#include "store/engine/sqlcipher/KeyCache.h"
+#include "store/core/RelationManager.h"
+#include "store/core/TableManager.h"
 
 #include <sqlcipher/sqlite3.h>
 

@@ -7,14 +7,14 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
 #include "platform/core/OwnerPasswordSetting.h"
-#include "store/Context.h"
-#include "store/FieldText.h"
-#include "store/KeyCache.h"
-#include "store/RelationManager.h"
-#include "store/SqlCipherEngine.h"
-#include "store/SqlSchema.h"
-#include "store/TableManager.h"
-#include "store/TivetBrowseView.h"
+#include "store/core/Context.h"
+#include "store/core/FieldText.h"
+#include "store/engine/sqlcipher/KeyCache.h"
+#include "store/core/RelationManager.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
+#include "store/engine/sql/SqlSchema.h"
+#include "store/core/TableManager.h"
+#include "store/core/TivetBrowseView.h"
 
 #include <sqlcipher/sqlite3.h>
 

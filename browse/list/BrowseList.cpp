@@ -3,8 +3,8 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/widgets/DialogUnits.h"
 #include "platform/widgets/ListColumns.h"
-#include "store/Context.h"
-#include "store/TableManager.h"
+#include "store/core/Context.h"
+#include "store/core/TableManager.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browse/list/BrowseListModel.h"
-#include "store/TivetBrowseView.h"
+#include "store/core/TivetBrowseView.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "platform/core/ListFormat.h"
 #include "platform/core/Pictures.h"
-#include "store/Engine.h"
+#include "store/core/Engine.h"
 
 #include <QAbstractTableModel>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "app/forms/FormDispatch.h"
 #include "app/forms/WindowHost.h"
 #include "app/forms/WindowProcedure.h"
-#include "store/Engine.h"
+#include "store/core/Engine.h"
 #include "store/inout/EntryListProvider.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "MarkedTextDelegate.h"
 
-#include "store/SearchText.h"
+#include "store/core/SearchText.h"
 
 #include <QApplication>
 #include <QPainter>

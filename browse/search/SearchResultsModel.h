@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/SearchIndex.h"
-#include "store/SearchQuery.h"
-#include "store/SearchText.h"
+#include "store/core/SearchIndex.h"
+#include "store/core/SearchQuery.h"
+#include "store/core/SearchText.h"
 
 #include <QAbstractTableModel>
 

@@ -14,8 +14,8 @@
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
-#include "store/Context.h"
-#include "store/SearchSession.h"
+#include "store/core/Context.h"
+#include "store/core/SearchSession.h"
 #include "store/inout/SingleEntry.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "app/forms/WindowHost.h"
 #include "app/forms/WindowProcedure.h"
-#include "store/SearchIndex.h"
+#include "store/core/SearchIndex.h"
 #include "store/inout/EntryListProvider.h"
 
 #include <QMdiSubWindow>

@@ -1,6 +1,6 @@
 #include "SearchWorker.h"
 
-#include "store/Engine.h"
+#include "store/core/Engine.h"
 
 #include <QMetaObject>
 

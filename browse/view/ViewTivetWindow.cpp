@@ -7,8 +7,8 @@
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
-#include "store/Context.h"
-#include "store/TableManager.h"
+#include "store/core/Context.h"
+#include "store/core/TableManager.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 
 #include "app/forms/FormRequest.h"
 #include "platform/widgets/Picker.h"
-#include "store/Context.h"
-#include "store/TableManager.h"
+#include "store/core/Context.h"
+#include "store/core/TableManager.h"
 
 #include <QApplication>
 #include <QScopedValueRollback>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/widgets/Picker.h"
-#include "store/Tables.h"
+#include "store/core/Tables.h"
 
 #include <QObject>
 #include <QPointer>

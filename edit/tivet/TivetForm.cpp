@@ -15,9 +15,9 @@
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
-#include "store/Context.h"
-#include "store/RelationManager.h"
-#include "store/TableManager.h"
+#include "store/core/Context.h"
+#include "store/core/RelationManager.h"
+#include "store/core/TableManager.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,6 +1,6 @@
 #include "Columns.h"
 
-#include "store/Records.h"
+#include "store/core/Records.h"
 
 namespace notivar::store::inout {
 

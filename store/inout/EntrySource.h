@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/Engine.h"
-#include "store/Outcome.h"
+#include "store/core/Engine.h"
+#include "store/core/Outcome.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Engine.h"
+#include "store/core/Engine.h"
 #include "store/inout/Columns.h"
 
 #include <QByteArray>

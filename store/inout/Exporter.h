@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Outcome.h"
+#include "store/core/Outcome.h"
 #include "store/inout/EntrySource.h"
 #include "store/inout/EntryWriter.h"
 

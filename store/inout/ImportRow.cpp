@@ -1,7 +1,7 @@
 #include "ImportRow.h"
 
 #include "platform/core/Pictures.h"
-#include "store/Records.h"
+#include "store/core/Records.h"
 
 #include <limits>
 

@@ -1,14 +1,14 @@
 #include "Importer.h"
 
-#include "store/Context.h"
-#include "store/FieldText.h"
-#include "store/RelationManager.h"
-#include "store/TableManager.h"
+#include "store/core/Context.h"
+#include "store/core/FieldText.h"
+#include "store/core/RelationManager.h"
+#include "store/core/TableManager.h"
 #include "store/inout/CsvReader.h"
 #include "store/inout/JsonReader.h"
 #include "store/inout/NameTable.h"
 
-#include "store/ServerSetting.h"
+#include "store/engine/postgres/ServerSetting.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Outcome.h"
+#include "store/core/Outcome.h"
 #include "store/inout/Exporter.h"
 #include "store/inout/ImportRow.h"
 #include "store/inout/NameTable.h"

@@ -1,8 +1,8 @@
 #include "OrderedEntries.h"
 
-#include "store/Context.h"
-#include "store/RelationManager.h"
-#include "store/TableManager.h"
+#include "store/core/Context.h"
+#include "store/core/RelationManager.h"
+#include "store/core/TableManager.h"
 
 namespace notivar::store::inout {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/TivetBrowseView.h"
+#include "store/core/TivetBrowseView.h"
 #include "store/inout/EntrySource.h"
 
 namespace notivar::store {

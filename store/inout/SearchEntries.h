@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/SearchQuery.h"
-#include "store/SearchSession.h"
+#include "store/core/SearchQuery.h"
+#include "store/core/SearchSession.h"
 #include "store/inout/EntrySource.h"
 
 namespace notivar::store::inout {

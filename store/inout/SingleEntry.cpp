@@ -1,7 +1,7 @@
 #include "SingleEntry.h"
 
-#include "store/Context.h"
-#include "store/RelationManager.h"
+#include "store/core/Context.h"
+#include "store/core/RelationManager.h"
 
 namespace notivar::store::inout {
 

@@ -2,7 +2,7 @@
 // main included, linked with this file, which sets the fault up before main
 // runs. NOTIVAR_TEST_REKEY_INTERRUPT=crash ends the process after the first
 // file changed, as a crash would; =refuse makes the second file refuse.
-#include "store/Administration.h"
+#include "store/engine/sqlcipher/Administration.h"
 
 #include <cstdlib>
 

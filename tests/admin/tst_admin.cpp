@@ -2,8 +2,8 @@
 #include "AdminFixture.h"
 #include "platform/core/Collator.h"
 
-#include "store/RelationManager.h"
-#include "store/SqlCipherEngine.h"
+#include "store/core/RelationManager.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include <sqlcipher/sqlite3.h>
 

@@ -3,10 +3,10 @@
 #include "AdminFixture.h"
 #include "store/DamageFixture.h"
 
-#include "store/Administration.h"
-#include "store/KeyCache.h"
-#include "store/RelationManager.h"
-#include "store/SqlCipherEngine.h"
+#include "store/engine/sqlcipher/Administration.h"
+#include "store/engine/sqlcipher/KeyCache.h"
+#include "store/core/RelationManager.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include <sqlcipher/sqlite3.h>
 

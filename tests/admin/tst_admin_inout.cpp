@@ -3,7 +3,7 @@
 #include "AdminFixture.h"
 #include "inout/WriteConditions.h"
 
-#include "store/RelationManager.h"
+#include "store/core/RelationManager.h"
 
 #include <QDir>
 #include <QtTest>

@@ -2,7 +2,7 @@
 
 #include "app/forms/FormDispatch.h"
 #include "app/forms/FormRequest.h"
-#include "store/Engine.h"
+#include "store/core/Engine.h"
 
 #include <QtTest>
 

@@ -3,7 +3,7 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
 #include "platform/core/ScriptedPresenter.h"
-#include "store/TableManager.h"
+#include "store/core/TableManager.h"
 
 #include <QApplication>
 #include <QFile>

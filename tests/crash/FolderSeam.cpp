@@ -2,7 +2,7 @@
 
 #include "CrashDisk.h"
 
-#include "store/FolderSync.h"
+#include "store/engine/sqlcipher/FolderSync.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -8,14 +8,14 @@
 
 #include "../store/StoreFixture.h"
 
-#include "store/Administration.h"
-#include "store/Context.h"
-#include "store/FieldText.h"
-#include "store/FileMaintenance.h"
-#include "store/KeyCache.h"
-#include "store/RelationManager.h"
-#include "store/SqlCipherEngine.h"
-#include "store/TableManager.h"
+#include "store/engine/sqlcipher/Administration.h"
+#include "store/core/Context.h"
+#include "store/core/FieldText.h"
+#include "store/engine/sqlcipher/FileMaintenance.h"
+#include "store/engine/sqlcipher/KeyCache.h"
+#include "store/core/RelationManager.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
+#include "store/core/TableManager.h"
 #include "store/inout/Importer.h"
 
 #include <sqlcipher/sqlite3.h>

@@ -5,7 +5,7 @@
 #include "platform/widgets/MessageBoxPresenter.h"
 #include "platform/widgets/DialogUnits.h"
 #include "platform/widgets/LayoutFont.h"
-#include "store/Context.h"
+#include "store/core/Context.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

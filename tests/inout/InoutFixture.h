@@ -1,12 +1,12 @@
 #pragma once
 
-#include "store/ServerSetting.h"
+#include "store/engine/postgres/ServerSetting.h"
 #include "store/StoreFixture.h"
 
-#include "store/Context.h"
-#include "store/FieldText.h"
-#include "store/RelationManager.h"
-#include "store/TableManager.h"
+#include "store/core/Context.h"
+#include "store/core/FieldText.h"
+#include "store/core/RelationManager.h"
+#include "store/core/TableManager.h"
 #include "store/inout/Exporter.h"
 #include "store/inout/Importer.h"
 #include "store/inout/OrderedEntries.h"

@@ -5,7 +5,7 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
 #include "platform/core/ProcessHardening.h"
-#include "store/Context.h"
+#include "store/core/Context.h"
 #include "store/inout/Importer.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "admin/AdminFixture.h"
 
-#include "store/RelationManager.h"
-#include "store/SearchSession.h"
-#include "store/SqlCipherEngine.h"
-#include "store/SqlCipherSearch.h"
+#include "store/core/RelationManager.h"
+#include "store/core/SearchSession.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
+#include "store/engine/sqlcipher/SqlCipherSearch.h"
 
 #include <sqlcipher/sqlite3.h>
 

@@ -2,10 +2,10 @@
 // same list, in the same order, with the same scores.
 #include "store/StoreFixture.h"
 
-#include "store/PostgresSearch.h"
-#include "store/SearchQuery.h"
-#include "store/SearchSession.h"
-#include "store/ServerSetting.h"
+#include "store/engine/postgres/PostgresSearch.h"
+#include "store/core/SearchQuery.h"
+#include "store/core/SearchSession.h"
+#include "store/engine/postgres/ServerSetting.h"
 
 #include <libpq-fe.h>
 

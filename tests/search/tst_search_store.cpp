@@ -1,11 +1,11 @@
 #include "store/StoreFixture.h"
 
-#include "store/RelationManager.h"
-#include "store/SearchQuery.h"
-#include "store/SearchSession.h"
-#include "store/SearchText.h"
-#include "store/SqlCipherEngine.h"
-#include "store/SqlCipherSearch.h"
+#include "store/core/RelationManager.h"
+#include "store/core/SearchQuery.h"
+#include "store/core/SearchSession.h"
+#include "store/core/SearchText.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
+#include "store/engine/sqlcipher/SqlCipherSearch.h"
 
 #include <sqlcipher/sqlite3.h>
 

@@ -12,8 +12,8 @@
 #include "platform/core/Procedures.h"
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
-#include "store/SearchQuery.h"
-#include "store/SearchSession.h"
+#include "store/core/SearchQuery.h"
+#include "store/core/SearchSession.h"
 #include "store/inout/SearchEntries.h"
 
 #include <QAbstractItemModelTester>

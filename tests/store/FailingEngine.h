@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/Engine.h"
-#include "store/SqlCipherEngine.h"
+#include "store/core/Engine.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include <memory>
 #include <utility>

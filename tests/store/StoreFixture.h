@@ -3,11 +3,11 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
 #include "platform/core/ScriptedPresenter.h"
-#include "store/Context.h"
-#include "store/FieldText.h"
-#include "store/KeyCache.h"
-#include "store/ServerSetting.h"
-#include "store/TableManager.h"
+#include "store/core/Context.h"
+#include "store/core/FieldText.h"
+#include "store/engine/sqlcipher/KeyCache.h"
+#include "store/engine/postgres/ServerSetting.h"
+#include "store/core/TableManager.h"
 
 #include <QCoreApplication>
 #include <QDebug>

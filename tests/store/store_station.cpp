@@ -10,11 +10,11 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
 #include "platform/core/ProcessHardening.h"
-#include "store/Context.h"
-#include "store/FieldText.h"
-#include "store/RelationManager.h"
-#include "store/SqlCipherEngine.h"
-#include "store/TableManager.h"
+#include "store/core/Context.h"
+#include "store/core/FieldText.h"
+#include "store/core/RelationManager.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
+#include "store/core/TableManager.h"
 
 #include <sqlcipher/sqlite3.h>
 

@@ -1,11 +1,11 @@
 // Records, keys, numbering and the managers' writes, within one process.
 #include "StoreFixture.h"
 
-#include "store/Context.h"
-#include "store/FieldText.h"
-#include "store/RelationManager.h"
-#include "store/TableManager.h"
-#include "store/TivetBrowseView.h"
+#include "store/core/Context.h"
+#include "store/core/FieldText.h"
+#include "store/core/RelationManager.h"
+#include "store/core/TableManager.h"
+#include "store/core/TivetBrowseView.h"
 
 #include <QtTest>
 

@@ -3,11 +3,11 @@
 #include "StoreFixture.h"
 
 #include "platform/core/Collator.h"
-#include "store/Context.h"
-#include "store/FieldText.h"
-#include "store/RelationManager.h"
-#include "store/SqlCipherEngine.h"
-#include "store/TableManager.h"
+#include "store/core/Context.h"
+#include "store/core/FieldText.h"
+#include "store/core/RelationManager.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
+#include "store/core/TableManager.h"
 
 #include <sqlcipher/sqlite3.h>
 

@@ -2,9 +2,9 @@
 // each serves its own caller, and the program exports no sqlite3_ symbol.
 #include "StoreFixture.h"
 
-#include "store/Context.h"
-#include "store/SqlCipherEngine.h"
-#include "store/TableManager.h"
+#include "store/core/Context.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
+#include "store/core/TableManager.h"
 
 #include <sqlcipher/sqlite3.h>
 

@@ -3,13 +3,13 @@
 #include "DamageFixture.h"
 #include "StoreFixture.h"
 
-#include "store/Context.h"
-#include "store/FieldText.h"
-#include "store/RelationManager.h"
-#include "store/SqlCipherEngine.h"
-#include "store/SqlSchema.h"
-#include "store/TableManager.h"
-#include "store/TivetBrowseView.h"
+#include "store/core/Context.h"
+#include "store/core/FieldText.h"
+#include "store/core/RelationManager.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
+#include "store/engine/sql/SqlSchema.h"
+#include "store/core/TableManager.h"
+#include "store/core/TivetBrowseView.h"
 
 #include <sqlcipher/sqlite3.h>
 

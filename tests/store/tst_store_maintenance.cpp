@@ -4,13 +4,13 @@
 #include "DamageFixture.h"
 #include "StoreFixture.h"
 
-#include "store/Context.h"
-#include "store/DamageWatch.h"
-#include "store/FieldText.h"
-#include "store/FileMaintenance.h"
-#include "store/RelationManager.h"
-#include "store/SqlCipherEngine.h"
-#include "store/TableManager.h"
+#include "store/core/Context.h"
+#include "store/engine/sqlcipher/DamageWatch.h"
+#include "store/core/FieldText.h"
+#include "store/engine/sqlcipher/FileMaintenance.h"
+#include "store/core/RelationManager.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
+#include "store/core/TableManager.h"
 
 #include <sqlcipher/sqlite3.h>
 

@@ -2,14 +2,14 @@
 // without write rights, a server that restarts or cannot be reached.
 #include "StoreFixture.h"
 
-#include "store/Context.h"
-#include "store/PostgresEngine.h"
-#include "store/RelationManager.h"
-#include "store/ServerSetting.h"
-#include "store/SearchSession.h"
-#include "store/SqlSchema.h"
-#include "store/TableManager.h"
-#include "store/TivetBrowseView.h"
+#include "store/core/Context.h"
+#include "store/engine/postgres/PostgresEngine.h"
+#include "store/core/RelationManager.h"
+#include "store/engine/postgres/ServerSetting.h"
+#include "store/core/SearchSession.h"
+#include "store/engine/sql/SqlSchema.h"
+#include "store/core/TableManager.h"
+#include "store/core/TivetBrowseView.h"
 
 #include <libpq-fe.h>
 

@@ -2,10 +2,10 @@
 // other removed, and closing every file of the process at a fatal end.
 #include "StoreFixture.h"
 
-#include "store/Context.h"
-#include "store/FieldText.h"
-#include "store/RelationManager.h"
-#include "store/TableManager.h"
+#include "store/core/Context.h"
+#include "store/core/FieldText.h"
+#include "store/core/RelationManager.h"
+#include "store/core/TableManager.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // Several processes on one pair of record files.
 #include "StoreFixture.h"
 
-#include "store/Context.h"
-#include "store/FieldText.h"
-#include "store/RelationManager.h"
-#include "store/TableManager.h"
+#include "store/core/Context.h"
+#include "store/core/FieldText.h"
+#include "store/core/RelationManager.h"
+#include "store/core/TableManager.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -10,10 +10,10 @@
 #include "platform/core/Globals.h"
 #include "platform/core/Procedures.h"
 #include "platform/core/ScriptedPresenter.h"
-#include "store/Context.h"
-#include "store/FieldText.h"
-#include "store/RelationManager.h"
-#include "store/TableManager.h"
+#include "store/core/Context.h"
+#include "store/core/FieldText.h"
+#include "store/core/RelationManager.h"
+#include "store/core/TableManager.h"
 
 #include <QDir>
 #include <QTemporaryDir>

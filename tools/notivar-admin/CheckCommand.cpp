@@ -3,7 +3,7 @@
 // left beside them.
 #include "Command.h"
 
-#include "store/SearchMaintenance.h"
+#include "store/engine/sqlcipher/SearchMaintenance.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Administration.h"
+#include "store/engine/sqlcipher/Administration.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -4,8 +4,8 @@
 #include "Command.h"
 #include "ProgressLine.h"
 
-#include "store/Context.h"
-#include "store/ServerSetting.h"
+#include "store/core/Context.h"
+#include "store/engine/postgres/ServerSetting.h"
 #include "store/inout/ExportFile.h"
 #include "store/inout/Exporter.h"
 #include "store/inout/OrderedEntries.h"

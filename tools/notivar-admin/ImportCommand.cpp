@@ -4,7 +4,7 @@
 #include "Command.h"
 #include "ProgressLine.h"
 
-#include "store/Context.h"
+#include "store/core/Context.h"
 #include "store/inout/Importer.h"
 
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/core/OwnerPasswordChoice.h"
 #include "platform/core/OwnerPasswordSetting.h"
-#include "store/ServerSetting.h"
+#include "store/engine/postgres/ServerSetting.h"
 
 #include <QDir>
 

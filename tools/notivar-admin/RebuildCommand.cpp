@@ -3,8 +3,8 @@
 #include "Command.h"
 #include "ProgressLine.h"
 
-#include "store/FileMaintenance.h"
-#include "store/SearchMaintenance.h"
+#include "store/engine/sqlcipher/FileMaintenance.h"
+#include "store/engine/sqlcipher/SearchMaintenance.h"
 
 #include <QFileInfo>
 

@@ -3,10 +3,10 @@
 #include "Command.h"
 #include "ProgressLine.h"
 
-#include "store/Context.h"
-#include "store/SearchQuery.h"
-#include "store/SearchSession.h"
-#include "store/ServerSetting.h"
+#include "store/core/Context.h"
+#include "store/core/SearchQuery.h"
+#include "store/core/SearchSession.h"
+#include "store/engine/postgres/ServerSetting.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,0 +1,272 @@
+#include "TivetBrowseView.h"
+
+#include "store/core/Context.h"
+#include "store/core/FieldText.h"
+#include "store/engine/sql/SqlSchema.h"
+#include "store/core/StoreErrors.h"
+#include "store/core/TableManager.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace notivar::store {
+
+namespace {
+
+constexpr qint64 kLowest = std::numeric_limits<qint64>::min();
+// Two leading letters give 27 * 27 steps (blank, a..z); enough for a thumb of 100.
+constexpr int kLetterSteps = 27;
+constexpr int kLetterSpan = kLetterSteps * kLetterSteps - 1;
+
+// The beginning a thumb value stands for: the first letter is the high
+// digit, so 0 .. 26 all stand for a blank beginning, then "a", "aa" .. "az",
+// "b" .. "zz".
+QString stepPrefix(int value) {
+    const int first = value / kLetterSteps;
+    const int second = value % kLetterSteps;
+    QString prefix;
+    if (first > 0) {
+        prefix += QChar(u'a' + first - 1);
+        if (second > 0)
+            prefix += QChar(u'a' + second - 1);
+    }
+    return prefix;
+}
+
+Outcome fromStatus(const EngineStatus& st) {
+    if (st.fault == Fault::NoRow)
+        return Outcome::missing();
+    return st.ok() ? Outcome::success() : Outcome::failure(st.error);
+}
+
+// The tuple that sorts before every row whose first component is `first`.
+KeyTuple leadingTuple(Key order, const QVariant& first) {
+    KeyTuple t;
+    sql::boundTuple(order, false, t);
+    t.parts[0] = first;
+    return t;
+}
+
+bool leftOut(Key order, const BrowseRow& row) {
+    // The optional keys leave out rows whose components are all blank or zero.
+    switch (order) {
+    case Key::TivetOsCatTitle:
+        return row.osName.isEmpty() && row.catName.isEmpty() && row.title.isEmpty();
+    case Key::TivetCatOsTitle:
+        return row.catName.isEmpty() && row.os == 0 && row.title.isEmpty();
+    case Key::TivetTitle:
+        return row.title.isEmpty() && row.os == 0 && row.category == 0;
+    default:
+        return row.recordNumber == 0;
+    }
+}
+
+} // namespace
+
+TivetBrowseView::TivetBrowseView(Context& context) : m_context(context) {}
+
+EngineStatus TivetBrowseView::read(Seek seek, const KeyTuple& from, int limit,
+                                   QList<BrowseRow>& rows) {
+    Engine& e = m_context.engine(FileId::Notivar);
+    const int kept = static_cast<int>(rows.size());
+    EngineStatus st = e.browse(m_order, seek, from, limit, rows);
+    if (st.fault == Fault::Corrupt && m_context.table(TableId::Tivet).repairKeys(st.error)) {
+        rows.resize(kept);
+        st = e.browse(m_order, seek, from, limit, rows);
+    }
+    return st;
+}
+
+bool TivetBrowseView::isBrowseOrder(Key key) {
+    return key == Key::TivetRecordNumber || key == Key::TivetOsCatTitle ||
+           key == Key::TivetCatOsTitle || key == Key::TivetTitle;
+}
+
+void TivetBrowseView::setOrder(Key order) {
+    if (isBrowseOrder(order))
+        m_order = order;
+}
+
+bool TivetBrowseView::ready(Outcome& outcome) {
+    // The join reads all three tables of the file: each is a real use.
+    for (TableId t : {TableId::Tivet, TableId::OpSys, TableId::Category}) {
+        if (!m_context.table(t).ensureOpen()) {
+            outcome = Outcome::failure(storeError(StoreError::FileNotOpen));
+            return false;
+        }
+    }
+    return true;
+}
+
+Outcome TivetBrowseView::firstPage(int count, QList<BrowseRow>& rows) {
+    rows.clear();
+    Outcome out;
+    if (!ready(out))
+        return out;
+    return fromStatus(read(Seek::First, {}, count, rows));
+}
+
+Outcome TivetBrowseView::lastPage(int count, QList<BrowseRow>& rows) {
+    rows.clear();
+    Outcome out;
+    if (!ready(out))
+        return out;
+    out = fromStatus(read(Seek::Last, {}, count, rows));
+    std::reverse(rows.begin(), rows.end());
+    return out;
+}
+
+Outcome TivetBrowseView::pageAfter(const BrowseRow& row, int count, QList<BrowseRow>& rows) {
+    rows.clear();
+    Outcome out;
+    if (!ready(out))
+        return out;
+    return fromStatus(read(Seek::After, row.key, count, rows));
+}
+
+Outcome TivetBrowseView::pageBefore(const BrowseRow& row, int count, QList<BrowseRow>& rows) {
+    rows.clear();
+    Outcome out;
+    if (!ready(out))
+        return out;
+    out = fromStatus(read(Seek::Before, row.key, count, rows));
+    std::reverse(rows.begin(), rows.end());
+    return out;
+}
+
+Outcome TivetBrowseView::fillFrom(const KeyTuple& from, int before, int after,
+                                  QList<BrowseRow>& rows, int& current) {
+    rows.clear();
+    current = -1;
+    QList<BrowseRow> ahead;
+    if (before > 0) {
+        const EngineStatus st = read(Seek::Before, from, before, ahead);
+        if (!st.ok())
+            return fromStatus(st);
+        std::reverse(ahead.begin(), ahead.end());
+    }
+    QList<BrowseRow> behind;
+    const EngineStatus st = read(Seek::AtOrAfter, from, after + 1, behind);
+    if (!st.ok())
+        return fromStatus(st);
+    rows = ahead + behind;
+    if (!behind.isEmpty())
+        current = static_cast<int>(ahead.size());
+    return Outcome::success();
+}
+
+Outcome TivetBrowseView::fillAround(Position position, int before, int after,
+                                    QList<BrowseRow>& rows, int& current) {
+    rows.clear();
+    current = -1;
+    Outcome out;
+    if (!ready(out))
+        return out;
+    BrowseRow row;
+    out = fromStatus(m_context.engine(FileId::Notivar).browseRow(m_order, position, row));
+    if (!out.ok())
+        return out;
+    const bool inOrder = !leftOut(m_order, row);
+    out = fillFrom(row.key, before, after, rows, current);
+    if (out.ok() && !inOrder)
+        current = -1;
+    return out;
+}
+
+Outcome TivetBrowseView::fillFromLocator(const QString& locator, int before, int after,
+                                         QList<BrowseRow>& rows, int& current) {
+    rows.clear();
+    current = -1;
+    Outcome out;
+    if (!ready(out))
+        return out;
+    KeyTuple from;
+    if (m_order == Key::TivetRecordNumber) {
+        from.parts[0] = locator.trimmed().toLongLong();
+        from.count = 1;
+    } else {
+        from = leadingTuple(m_order, m_context.engine(FileId::Notivar).foldPrefix(locator));
+    }
+    return fillFrom(from, before, after, rows, current);
+}
+
+int TivetBrowseView::thumbEstimate(const BrowseRow& row) {
+    if (m_order == Key::TivetRecordNumber) {
+        qint64 low = 0;
+        qint64 high = 0;
+        if (!m_context.engine(FileId::Notivar).numberRange(TableId::Tivet, low, high).ok() ||
+            high <= low)
+            return 0;
+        return static_cast<int>(
+            std::clamp<qint64>((row.recordNumber - low) * 100 / (high - low), 0, 100));
+    }
+    // The last step whose beginning sorts at or before the row: the inverse
+    // of fillAtStep, in the collation's order.
+    stepKeys();
+    const QByteArray key = foldedBytes(row.key.parts[0]);
+    const auto above = std::upper_bound(m_stepBytes.begin(), m_stepBytes.end(), key);
+    const int value = std::max(0, int(above - m_stepBytes.begin()) - 1);
+    return value * 100 / kLetterSpan;
+}
+
+Outcome TivetBrowseView::fillAtStep(int step, int before, int after, QList<BrowseRow>& rows,
+                                    int& current) {
+    rows.clear();
+    current = -1;
+    Outcome out;
+    if (!ready(out))
+        return out;
+    step = std::clamp(step, 0, 100);
+    KeyTuple from;
+    if (m_order == Key::TivetRecordNumber) {
+        qint64 low = 0;
+        qint64 high = 0;
+        const EngineStatus st =
+            m_context.engine(FileId::Notivar).numberRange(TableId::Tivet, low, high);
+        if (!st.ok())
+            return fromStatus(st);
+        from.parts[0] = low + (high - low) * step / 100;
+        from.count = 1;
+    } else {
+        const int value = step * kLetterSpan / 100;
+        from = leadingTuple(m_order, stepKeys()[value]);
+    }
+    out = fillFrom(from, before, after, rows, current);
+    if (out.ok() && current < 0 && !rows.isEmpty())
+        current = static_cast<int>(rows.size()) - 1; // past the last row: stand on the last
+    return out;
+}
+
+bool TivetBrowseView::beginsWith(const QString& text, const QString& prefix) const {
+    const Engine& e = m_context.engine(FileId::Notivar);
+    return foldedBytes(e.fold(text)).startsWith(foldedBytes(e.foldPrefix(prefix)));
+}
+
+const QList<QVariant>& TivetBrowseView::stepKeys() {
+    const Engine& e = m_context.engine(FileId::Notivar);
+    if (m_stepEngine != &e || m_stepCollation != e.collator().identity()) {
+        m_stepKeys.clear();
+        m_stepBytes.clear();
+        // Kept ascending where a locale sorts a letter pair elsewhere (Danish
+        // "aa" after "z"), so that the thumb still moves one way.
+        for (int value = 0; value <= kLetterSpan; ++value) {
+            const QVariant key = e.foldPrefix(stepPrefix(value));
+            const QByteArray bytes = foldedBytes(key);
+            const bool ascending = m_stepBytes.isEmpty() || !(bytes < m_stepBytes.back());
+            m_stepKeys.append(ascending ? key : m_stepKeys.back());
+            m_stepBytes.append(ascending ? bytes : m_stepBytes.back());
+        }
+        m_stepEngine = &e;
+        m_stepCollation = e.collator().identity();
+    }
+    return m_stepKeys;
+}
+
+Outcome TivetBrowseView::reread(Position position, BrowseRow& row) {
+    Outcome out;
+    if (!ready(out))
+        return out;
+    return fromStatus(m_context.engine(FileId::Notivar).browseRow(m_order, position, row));
+}
+
+} // namespace notivar::store

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "store/core/Engine.h"
+#include "store/core/Outcome.h"
+#include "store/core/Tables.h"
+
+#include <QList>
+#include <QString>
+
+namespace notivar::store {
+
+class Context;
+
+// The entry list's reading: pages of Tivet rows joined with Category and
+// OpSys in one of four orders, read by key values (never by row counts), so
+// a page costs the same anywhere in the table. Pages come back in list order
+// (ascending). Failures come back as the Outcome's error for the browse to
+// show; nothing is shown here. The context's Tivet relation must be open.
+class TivetBrowseView {
+public:
+    explicit TivetBrowseView(Context& context);
+
+    // One of TivetRecordNumber, TivetOsCatTitle, TivetCatOsTitle, TivetTitle.
+    void setOrder(Key order);
+    Key order() const { return m_order; }
+    static bool isBrowseOrder(Key key);
+
+    Outcome firstPage(int count, QList<BrowseRow>& rows);
+    Outcome lastPage(int count, QList<BrowseRow>& rows);
+    Outcome pageAfter(const BrowseRow& row, int count, QList<BrowseRow>& rows);
+    Outcome pageBefore(const BrowseRow& row, int count, QList<BrowseRow>& rows);
+
+    // Rows around the entry at `position`: up to `before` rows ahead of it,
+    // the entry, up to `after` rows behind it. `current` is its index in
+    // `rows`, or -1 when the entry is not in this order (then the rows start
+    // at the nearest entry after its key values).
+    Outcome fillAround(Position position, int before, int after, QList<BrowseRow>& rows,
+                       int& current);
+    // Rows at or after `locator` in the first key component (case-insensitive;
+    // a number on the record-number order), with up to `before` rows ahead.
+    Outcome fillFromLocator(const QString& locator, int before, int after, QList<BrowseRow>& rows,
+                            int& current);
+
+    // Scroll-thumb estimate 0..100 for a row, and the rows at step `step` of 100.
+    int thumbEstimate(const BrowseRow& row);
+    Outcome fillAtStep(int step, int before, int after, QList<BrowseRow>& rows, int& current);
+
+    // Reads one row again by its position (NotFound when it is gone).
+    Outcome reread(Position position, BrowseRow& row);
+
+    // Whether `text` begins with `prefix` as the file's keys compare them
+    // (at the primary level under a collation: "u" begins "Über alles").
+    bool beginsWith(const QString& text, const QString& prefix) const;
+
+private:
+    bool ready(Outcome& outcome);
+    // One page from the engine; damaged keys are rebuilt once and read again.
+    EngineStatus read(Seek seek, const KeyTuple& from, int limit, QList<BrowseRow>& rows);
+    Outcome fillFrom(const KeyTuple& from, int before, int after, QList<BrowseRow>& rows,
+                     int& current);
+    // The lowest folded value of each thumb step's beginning.
+    const QList<QVariant>& stepKeys();
+
+    Context& m_context;
+    Key m_order = Key::TivetRecordNumber;
+    QList<QVariant> m_stepKeys;
+    QList<QByteArray> m_stepBytes; // the same, as they compare
+    const Engine* m_stepEngine = nullptr;
+    QString m_stepCollation;
+};
+
+} // namespace notivar::store

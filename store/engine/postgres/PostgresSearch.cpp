@@ -1,0 +1,533 @@
+#include "PostgresSearch.h"
+
+#include "store/engine/postgres/PostgresEngine.h"
+#include "store/engine/sql/SqlSchema.h"
+
+#include <libpq-fe.h>
+
+namespace notivar::store {
+
+namespace {
+
+constexpr qint64 kComplete = SearchIndexState::kComplete;
+// Recorded with the index; an index made by another version is made afresh.
+constexpr char kSearchVersion[] = "pg-bm25-2";
+
+// Every function body is quoted with this tag, and no body holds a name
+// from outside: the functions find their tables through the search path
+// fixed when they were made, so no schema name can end a body early.
+constexpr char kTag[] = "$nv_search$";
+
+QByteArray body(const QByteArray& text) {
+    return kTag + text + kTag;
+}
+
+// What the files' tokenizer makes of one lower-case letter: its simple case
+// folding, then, where that is an ASCII letter with one diacritic, the
+// letter alone (so é is e, but ø, ß, ά and ế stay as they are).
+char32_t filesFold(char32_t c) {
+    const char32_t folded = QChar::toCaseFolded(c);
+    const QString d = QString::fromUcs4(&folded, 1).normalized(QString::NormalizationForm_D);
+    if (d.size() == 2 && d[0].unicode() < 0x80 && d[0].isLetter() && d[1].unicode() >= 0x300 &&
+        d[1].unicode() <= 0x36f)
+        return d[0].unicode();
+    return folded;
+}
+
+// The letters the server's lower() leaves that the files fold further, and
+// what they become; and the numbers other than digits (½, ², Ⅻ), which the
+// files count as word characters and the server's class of letters and
+// digits does not. Both are made from Unicode's tables here, once.
+struct FoldTables {
+    QString from, to, numbers;
+    FoldTables() {
+        for (char32_t c = 0x80; c < 0x10000; ++c) {
+            if (c >= 0xd800 && c < 0xe000)
+                continue;
+            if (QChar::toLower(c) == c) {
+                const char32_t f = filesFold(c);
+                if (f != c && f < 0x10000) {
+                    from += QChar(char16_t(c));
+                    to += QChar(char16_t(f));
+                }
+            }
+        }
+        char32_t start = 0;
+        for (char32_t c = 0x80; c <= 0x110000; ++c) {
+            const bool number = c < 0x110000 && (QChar::category(c) == QChar::Number_Letter ||
+                                                 QChar::category(c) == QChar::Number_Other);
+            if (number && !start)
+                start = c;
+            if (!number && start) {
+                numbers += QString::fromUcs4(&start, 1);
+                if (c - 1 > start) {
+                    const char32_t last = c - 1;
+                    numbers += '-' + QString::fromUcs4(&last, 1);
+                }
+                start = 0;
+            }
+        }
+    }
+};
+
+const FoldTables& foldTables() {
+    static const FoldTables tables;
+    return tables;
+}
+
+// The files' tokenizer in the server's terms: the case folded, letters with
+// one diacritic mapped as the files map them, combining diacritics dropped;
+// then every run of letters and digits is a word. Unicode's classes come
+// from ICU where the server has it, whatever the database's locale. Plain
+// ASCII, most text, skips the mapping. Words are cut where the server's
+// keys would refuse them; a query word is cut the same way.
+QByteArray foldExpression(const QByteArray& text, const QByteArray& collation) {
+    const FoldTables& t = foldTables();
+    const QByteArray lower = "lower(" + text + " COLLATE " + collation + ')';
+    return "CASE WHEN " + text + " ~ '^[\\x01-\\x7f]*$' THEN " + lower +
+           " ELSE regexp_replace(translate(" + lower + ", '" + t.from.toUtf8() + "', '" +
+           t.to.toUtf8() + "'), '[\\u0300-\\u036f]', '', 'g') END";
+}
+
+QByteArray wordClass() {
+    return "'[[:alnum:]" + foldTables().numbers.toUtf8() + "]+'";
+}
+
+constexpr int kLongestWord = 512;
+
+// The column of a term's mask, as the index numbers them (title 0,
+// description 1, category 2, OS 3, the bits of search::Column).
+QByteArray columnFilter(const QByteArray& c, int columns) {
+    if (columns == search::kAllColumns)
+        return {};
+    QList<QByteArray> in;
+    for (int i = 0; i < search::kColumnCount; ++i)
+        if (columns & (1 << i))
+            in.append(QByteArray::number(i));
+    return " AND " + c + " IN (" + in.join(", ") + ')';
+}
+
+// The hits of one term, one row per entry and column: how often it occurs
+// there, and the column's length. Words are always bound.
+QByteArray termHits(int atom, const search::Term& t, QVariantList& params) {
+    const QByteArray a = QByteArray::number(atom);
+    const qsizetype n = t.typed.size();
+    auto word = [&](const QByteArray& alias, qsizetype i) -> QByteArray {
+        const bool prefix = t.prefix && i == n - 1;
+        params.append(t.typed[i]);
+        if (!prefix)
+            return alias + ".word = tivet_search_word(?::text)";
+        params.append(t.typed[i]);
+        return alias + ".word >= tivet_search_word(?::text) AND " + alias +
+               ".word < tivet_search_word(?::text) || chr(1114111)";
+    };
+    if (n == 1 && !t.prefix) // one row per word, entry and column already
+        return "SELECT " + a +
+               " AS a, w.recordnumber AS r, w.c, w.tf, w.len FROM tivet_search_words AS w WHERE " +
+               word("w", 0) + columnFilter("w.c", t.columns);
+    if (n == 1)
+        return "SELECT " + a +
+               " AS a, w.recordnumber AS r, w.c, sum(w.tf)::int AS tf, w.len FROM "
+               "tivet_search_words AS w WHERE " +
+               word("w", 0) + columnFilter("w.c", t.columns) + " GROUP BY w.recordnumber, w.c, w.len";
+    // A phrase: each place of its first word followed by the others in turn.
+    QByteArray sql = "SELECT " + a +
+                     " AS a, w.recordnumber AS r, w.c, count(*)::int AS tf, w.len FROM "
+                     "tivet_search_words AS w CROSS JOIN LATERAL unnest(w.pos) AS p(p) WHERE " +
+                     word("w", 0) + columnFilter("w.c", t.columns);
+    for (qsizetype i = 1; i < n; ++i)
+        sql += " AND EXISTS (SELECT 1 FROM tivet_search_words AS x WHERE " + word("x", i) +
+               " AND x.recordnumber = w.recordnumber AND x.c = w.c AND p.p + " +
+               QByteArray::number(i) + " = ANY(x.pos))";
+    return sql + " GROUP BY w.recordnumber, w.c, w.len";
+}
+
+} // namespace
+
+PostgresSearch::PostgresSearch(PostgresEngine& engine) : m_engine(engine) {}
+
+PostgresSearch::Compiled PostgresSearch::compile(const search::SearchQuery& query) {
+    Compiled out;
+    QList<QByteArray> hits;
+    int atom = 0;
+    QList<QByteArray> groups;
+    for (const QList<search::Term>& group : query.groups) {
+        QList<QByteArray> atoms;
+        for (const search::Term& t : group) {
+            atoms.append(QByteArray::number(atom));
+            hits.append(termHits(atom++, t, out.params));
+        }
+        groups.append("bool_or(h.a IN (" + atoms.join(", ") + "))");
+    }
+    const int positive = atom;
+    for (const search::Term& t : query.excluded)
+        hits.append(termHits(atom++, t, out.params));
+    if (atom > positive)
+        groups.append("NOT bool_or(h.a >= " + QByteArray::number(positive) + ')');
+    const QByteArray tivet = sql::tableName(TableId::Tivet);
+    // BM25 as the files compute it from FTS4's matchinfo, step for step in
+    // double precision and summed in the same order, so equal entries get
+    // equal scores on both engines: the average column length is FTS4's
+    // rounded integer, the document frequency is counted per column.
+    const QByteArray f = "::float8";
+    // The average as FTS4 gives it: (words + entries / 2) / entries in
+    // whole numbers, of the low 32 bits of the words; 0 counts as 1.
+    QList<QByteArray> averages;
+    for (int i = 1; i <= search::kColumnCount; ++i) {
+        const QByteArray avg = "(st.t[" + QByteArray::number(i) + "] % 4294967296 + st.n / 2) / st.n";
+        averages.append("CASE WHEN st.n = 0 THEN 1 WHEN " + avg + " = 0 THEN 1 ELSE " + avg + " END" +
+                        f);
+    }
+    out.sql =
+        "WITH h AS MATERIALIZED (" + hits.join(" UNION ALL ") +
+        "), st AS MATERIALIZED (SELECT coalesce(sum(docs), 0)::bigint AS n, ARRAY[coalesce(sum(n1), "
+        "0), coalesce(sum(n2), 0), coalesce(sum(n3), 0), coalesce(sum(n4), 0)]::bigint[] AS t, "
+        "count(*) AS parts FROM tivet_search_total), "
+        // Per term and column: the weight times the inverse document
+        // frequency (the first product the files compute), and the average.
+        "df AS MATERIALIZED (SELECT d.a, d.c, (ARRAY[3, 1, 1, 1]" + f + "[])[d.c + 1] * ln(1" + f +
+        " + ((st.n" + f + " - d.df) + 0.5" + f + ") / (d.df + 0.5" + f + ")) AS wi, (ARRAY[" +
+        averages.join(", ") + "])[d.c + 1] AS avg, st.parts FROM (SELECT a, c, count(*)" + f +
+        " AS df FROM h GROUP BY a, c) AS d CROSS JOIN st), "
+        "s AS (SELECT h.r, coalesce(sum(df.wi * h.tf" + f + " * (1.2" + f + " + 1" + f +
+        ") / (h.tf" + f + " + 1.2" + f + " * ((1" + f + " - 0.75" + f + ") + (0.75" + f +
+        " * h.len" + f + ") / df.avg)) ORDER BY h.a, h.c) FILTER (WHERE h.a < " +
+        QByteArray::number(positive) +
+        "), 0) AS score, min(df.parts) AS parts FROM h JOIN df USING (a, c) GROUP BY h.r HAVING " +
+        groups.join(" AND ") +
+        "), z AS (SELECT r, score, parts, count(*) OVER () AS total FROM s) "
+        "SELECT z.r, z.score, t.dateofrecord, c.description, o.name, t.title, t.description, "
+        "t.category, t.os, t.catname, t.osname, z.total, z.parts FROM (SELECT * FROM z WHERE "
+        "?::int = 0 OR z.score < ?::float8 OR (z.score = ?::float8 AND z.r > ?) ORDER BY "
+        "z.score DESC, z.r LIMIT ?) AS z JOIN " +
+        tivet + " AS t ON t.recordnumber = z.r LEFT JOIN " + sql::tableName(TableId::Category) +
+        " AS c ON c.category = t.category LEFT JOIN " + sql::tableName(TableId::OpSys) +
+        " AS o ON o.os = t.os ORDER BY z.score DESC, z.r";
+    return out;
+}
+
+QList<QByteArray> PostgresSearch::schema(const QByteArray& collation) {
+    const QByteArray tivet = sql::tableName(TableId::Tivet);
+    const QByteArray category = sql::tableName(TableId::Category);
+    const QByteArray opSys = sql::tableName(TableId::OpSys);
+    const QByteArray fixed = " SET search_path FROM CURRENT AS ";
+    return {
+        // One row per indexed entry: its column lengths.
+        "CREATE TABLE tivet_search (recordnumber BIGINT PRIMARY KEY, lengths INT[] NOT NULL)",
+        // One row per word, entry and column: how often and where it occurs,
+        // with the column's length, so a word's hits are one index range.
+        "CREATE TABLE tivet_search_words (word TEXT COLLATE \"C\" NOT NULL, recordnumber BIGINT "
+        "NOT NULL, c SMALLINT NOT NULL, tf INT NOT NULL, len INT NOT NULL, pos INT[] NOT NULL, "
+        "PRIMARY KEY (word, recordnumber, c) INCLUDE (tf, len))",
+        "CREATE INDEX tivet_search_words_entry ON tivet_search_words (recordnumber)",
+        // The number of entries and of words per column, as rows to add up:
+        // every write adds its own, so writers never wait for one another.
+        "CREATE TABLE tivet_search_total (docs BIGINT NOT NULL, n1 BIGINT NOT NULL, n2 BIGINT "
+        "NOT NULL, n3 BIGINT NOT NULL, n4 BIGINT NOT NULL)",
+        "CREATE FUNCTION tivet_search_word(text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL "
+        "SAFE AS " +
+            body("SELECT left(" + foldExpression("$1", collation) + ", " +
+                 QByteArray::number(kLongestWord) + ") COLLATE \"C\""),
+        "CREATE FUNCTION tivet_search_tokens(text) RETURNS TABLE (word text, pos int) LANGUAGE "
+        "sql IMMUTABLE PARALLEL SAFE AS " +
+            body("SELECT left(m[1], " + QByteArray::number(kLongestWord) +
+                 "), (o - 1)::int FROM regexp_matches((" + foldExpression("$1", collation) +
+                 ") COLLATE " + collation + ", " + wordClass() +
+                 ", 'g') WITH ORDINALITY AS t(m, o)"),
+        // The words of every entry, as the index should hold them.
+        "CREATE VIEW tivet_search_source AS SELECT t.recordnumber AS r, f.c, k.word, k.pos FROM " +
+            tivet + " AS t LEFT JOIN " + category + " AS c ON c.category = t.category LEFT JOIN " +
+            opSys +
+            " AS o ON o.os = t.os CROSS JOIN LATERAL (VALUES (0, t.title), (1, t.description), "
+            "(2, coalesce(c.description, '')), (3, coalesce(o.name, ''))) AS f(c, text) CROSS "
+            "JOIN LATERAL tivet_search_tokens(f.text) AS k",
+        // Indexes the given entries afresh (those gone are only removed).
+        "CREATE FUNCTION tivet_search_put(bigint[]) RETURNS void LANGUAGE plpgsql" + fixed +
+            body("DECLARE gone bigint[]; BEGIN "
+                 "PERFORM 1 FROM " + tivet +
+                 " WHERE recordnumber = ANY($1) ORDER BY recordnumber FOR SHARE; "
+                 "WITH d AS (DELETE FROM tivet_search WHERE recordnumber = ANY($1) RETURNING "
+                 "lengths) SELECT ARRAY[count(*), coalesce(sum(lengths[1]), 0), "
+                 "coalesce(sum(lengths[2]), 0), coalesce(sum(lengths[3]), 0), "
+                 "coalesce(sum(lengths[4]), 0)] INTO gone FROM d; "
+                 "DELETE FROM tivet_search_words WHERE recordnumber = ANY($1); "
+                 "WITH e AS (SELECT recordnumber AS r FROM " + tivet +
+                 " WHERE recordnumber = ANY($1)), "
+                 "k AS MATERIALIZED (SELECT s.r, s.c, s.word, s.pos FROM tivet_search_source AS s "
+                 "WHERE s.r = ANY($1)), "
+                 "n AS (SELECT r, c, count(*)::int AS len FROM k GROUP BY r, c), "
+                 "w AS (INSERT INTO tivet_search_words SELECT k.word, k.r, k.c, count(*), n.len, "
+                 "array_agg(k.pos ORDER BY k.pos) FROM k JOIN n USING (r, c) GROUP BY k.word, "
+                 "k.r, k.c, n.len), "
+                 "l AS (INSERT INTO tivet_search SELECT e.r, ARRAY(SELECT coalesce((SELECT n.len "
+                 "FROM n WHERE n.r = e.r AND n.c = g), 0) FROM generate_series(0, 3) AS g ORDER "
+                 "BY g) FROM e RETURNING lengths) "
+                 "INSERT INTO tivet_search_total SELECT count(*) - gone[1], "
+                 "coalesce(sum(lengths[1]), 0) - gone[2], coalesce(sum(lengths[2]), 0) - gone[3], "
+                 "coalesce(sum(lengths[3]), 0) - gone[4], coalesce(sum(lengths[4]), 0) - gone[5] "
+                 "FROM l; END"),
+        "CREATE FUNCTION tivet_search_keep() RETURNS trigger LANGUAGE plpgsql" + fixed +
+            body("BEGIN IF TG_OP = 'INSERT' THEN PERFORM tivet_search_put(ARRAY[NEW.recordnumber]); "
+                 "ELSIF TG_OP = 'DELETE' THEN PERFORM tivet_search_put(ARRAY[OLD.recordnumber]); "
+                 "ELSE PERFORM tivet_search_put(ARRAY[OLD.recordnumber, NEW.recordnumber]); "
+                 "END IF; RETURN NULL; END"),
+        "CREATE TRIGGER tivet_search_keep AFTER INSERT OR DELETE OR UPDATE OF recordnumber, title, "
+        "description, category, os ON " +
+            tivet + " FOR EACH ROW EXECUTE FUNCTION tivet_search_keep()",
+        // A category or OS named, renamed or removed reaches its indexed entries.
+        "CREATE FUNCTION tivet_search_names() RETURNS trigger LANGUAGE plpgsql" + fixed +
+            body("DECLARE n bigint[]; BEGIN "
+                 "IF TG_TABLE_NAME = 'Category' THEN "
+                 "  n := ARRAY[CASE WHEN TG_OP <> 'INSERT' THEN OLD.category END, "
+                 "             CASE WHEN TG_OP <> 'DELETE' THEN NEW.category END]; "
+                 "  PERFORM tivet_search_put(ARRAY(SELECT t.recordnumber FROM " + tivet +
+                 " AS t WHERE t.category = ANY(n) AND EXISTS (SELECT 1 FROM tivet_search AS x "
+                 "WHERE x.recordnumber = t.recordnumber))); "
+                 "ELSE "
+                 "  n := ARRAY[CASE WHEN TG_OP <> 'INSERT' THEN OLD.os END, "
+                 "             CASE WHEN TG_OP <> 'DELETE' THEN NEW.os END]; "
+                 "  PERFORM tivet_search_put(ARRAY(SELECT t.recordnumber FROM " + tivet +
+                 " AS t WHERE t.os = ANY(n) AND EXISTS (SELECT 1 FROM tivet_search AS x "
+                 "WHERE x.recordnumber = t.recordnumber))); "
+                 "END IF; RETURN NULL; END"),
+        "CREATE TRIGGER tivet_search_names AFTER INSERT OR DELETE OR UPDATE ON " + category +
+            " FOR EACH ROW EXECUTE FUNCTION tivet_search_names()",
+        "CREATE TRIGGER tivet_search_names AFTER INSERT OR DELETE OR UPDATE ON " + opSys +
+            " FOR EACH ROW EXECUTE FUNCTION tivet_search_names()",
+        QByteArray("INSERT INTO notivar_meta VALUES ('search', '") + kSearchVersion +
+            "'), ('search_upto', '0') ON CONFLICT (name) DO UPDATE SET value = excluded.value",
+    };
+}
+
+EngineStatus PostgresSearch::readMark(qint64& mark, bool& present) {
+    PostgresEngine::Result r;
+    EngineStatus st = m_engine.run("SELECT name, value FROM notivar_meta WHERE name IN "
+                                   "('search', 'search_upto')",
+                                   {}, r);
+    present = false;
+    mark = 0;
+    if (!st.ok())
+        return st.fault == Fault::Missing ? EngineStatus{} : st;
+    bool versionOk = false;
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        const QByteArray name = PQgetvalue(r.get(), i, 0);
+        const QByteArray value = PQgetvalue(r.get(), i, 1);
+        if (name == "search")
+            versionOk = value == kSearchVersion;
+        else
+            mark = value == "complete" ? kComplete : value.toLongLong();
+    }
+    present = versionOk;
+    return {};
+}
+
+EngineStatus PostgresSearch::state(SearchIndexState& out) {
+    out = {};
+    qint64 mark = 0;
+    bool present = false;
+    EngineStatus st = readMark(mark, present);
+    if (st.ok())
+        st = m_engine.highestNumber(TableId::Tivet, out.highest);
+    out.present = present;
+    out.indexedUpTo = present ? mark : 0;
+    return st;
+}
+
+EngineStatus PostgresSearch::drop() {
+    EngineStatus st = m_engine.begin(true);
+    for (const char* sql :
+         {"DROP TABLE IF EXISTS tivet_search, tivet_search_words, tivet_search_total CASCADE",
+          "DROP FUNCTION IF EXISTS tivet_search_keep() CASCADE",
+          "DROP FUNCTION IF EXISTS tivet_search_names() CASCADE",
+          "DROP FUNCTION IF EXISTS tivet_search_put(bigint[])",
+          "DROP FUNCTION IF EXISTS tivet_search_tokens(text) CASCADE",
+          "DROP FUNCTION IF EXISTS tivet_search_word(text)",
+          // What an earlier version made.
+          "DROP FUNCTION IF EXISTS tivet_search_doc(text, text, bigint, bigint)",
+          "DELETE FROM notivar_meta WHERE name IN ('search', 'search_upto')"})
+        if (st.ok())
+            st = m_engine.exec(sql);
+    if (st.ok())
+        st = m_engine.commit();
+    if (!st.ok())
+        m_engine.rollback();
+    return st;
+}
+
+EngineStatus PostgresSearch::create() {
+    EngineStatus st = drop();
+    if (!st.ok())
+        return st;
+    // Unicode's letters and digits from ICU where the server was built with
+    // it; else the database's own locale.
+    PostgresEngine::Result icu;
+    st = m_engine.run("SELECT count(*) FROM pg_catalog.pg_collation WHERE collname = 'und-x-icu'",
+                      {}, icu);
+    if (!st.ok())
+        return st;
+    const QByteArray collation = QByteArray(PQgetvalue(icu.get(), 0, 0)) == "0"
+                                     ? QByteArray("pg_catalog.\"default\"")
+                                     : QByteArray("pg_catalog.\"und-x-icu\"");
+    st = m_engine.begin(true);
+    for (const QByteArray& statement : schema(collation))
+        if (st.ok())
+            st = m_engine.exec(statement);
+    if (st.ok())
+        st = m_engine.commit();
+    if (!st.ok())
+        m_engine.rollback();
+    return st;
+}
+
+EngineStatus PostgresSearch::buildStep(int rows, SearchIndexState& out) {
+    EngineStatus st = m_engine.begin(true);
+    qint64 mark = 0;
+    bool present = false;
+    if (st.ok())
+        st = readMark(mark, present);
+    if (st.ok() && present && mark != kComplete) {
+        // The triggers keep every entry written since the index was made;
+        // the older ones come in here, in number order.
+        PostgresEngine::Result r;
+        st = m_engine.run("SELECT max(recordnumber), count(*) FROM (SELECT recordnumber FROM " +
+                              sql::tableName(TableId::Tivet) +
+                              " WHERE recordnumber > ? ORDER BY recordnumber LIMIT ?) AS b",
+                          {mark, qMax(1, rows)}, r);
+        const qint64 count = st.ok() ? QByteArray(PQgetvalue(r.get(), 0, 1)).toLongLong() : 0;
+        const qint64 upTo = st.ok() ? QByteArray(PQgetvalue(r.get(), 0, 0)).toLongLong() : 0;
+        if (st.ok() && count > 0) {
+            PostgresEngine::Result p;
+            st = m_engine.run("SELECT tivet_search_put(ARRAY(SELECT recordnumber FROM " +
+                                  sql::tableName(TableId::Tivet) +
+                                  " WHERE recordnumber > ? AND recordnumber <= ?))",
+                              {mark, upTo}, p);
+        }
+        if (st.ok()) {
+            const QByteArray value = count == 0 ? QByteArray("complete") : QByteArray::number(upTo);
+            PostgresEngine::Result u;
+            st = m_engine.run("UPDATE notivar_meta SET value = ? WHERE name = 'search_upto'",
+                              {QString::fromLatin1(value)}, u);
+        }
+    }
+    if (st.ok())
+        st = m_engine.commit();
+    if (!st.ok()) {
+        m_engine.rollback();
+        return st;
+    }
+    gatherTotals();
+    return state(out);
+}
+
+void PostgresSearch::gatherTotals() {
+    // Many small rows of totals become one; a reader (a standby) leaves
+    // them as they are, and so does a failure: the sum stays the same.
+    PostgresEngine::Result r;
+    const EngineStatus st = m_engine.run(
+        "WITH d AS (DELETE FROM tivet_search_total RETURNING *) INSERT INTO tivet_search_total "
+        "SELECT coalesce(sum(docs), 0), coalesce(sum(n1), 0), coalesce(sum(n2), 0), "
+        "coalesce(sum(n3), 0), coalesce(sum(n4), 0) FROM d",
+        {}, r);
+    (void)st; // only tidies: the next search or build tries again
+}
+
+EngineStatus PostgresSearch::verify(QStringList& problems) {
+    SearchIndexState s;
+    EngineStatus st = state(s);
+    if (!st.ok())
+        return st;
+    if (!s.present) {
+        problems << QStringLiteral("The search index is missing.");
+        return {};
+    }
+    const QByteArray tivet = sql::tableName(TableId::Tivet);
+    const struct {
+        QByteArray sql;
+        const char* finding;
+    } checks[] = {
+        {"SELECT count(*) FROM " + tivet +
+             " AS t WHERE t.recordnumber <= ?::bigint AND NOT EXISTS (SELECT 1 FROM tivet_search AS x "
+             "WHERE x.recordnumber = t.recordnumber)",
+         "%1 entries are missing from the search index."},
+        {"SELECT count(*) FROM tivet_search AS x WHERE ?::bigint >= 0 AND NOT EXISTS (SELECT 1 FROM " +
+             tivet + " AS t WHERE t.recordnumber = x.recordnumber)",
+         "%1 rows of the search index have no entry."},
+        // Every word of every indexed entry, where it occurs and how often,
+        // and the lengths the ranking reads.
+        {"WITH k AS (SELECT s.r, s.c::smallint AS c, s.word COLLATE \"C\" AS word, "
+         "array_agg(s.pos ORDER BY s.pos) AS pos FROM tivet_search_source AS s WHERE ?::bigint "
+         ">= 0 AND EXISTS (SELECT 1 FROM tivet_search AS x WHERE x.recordnumber = s.r) GROUP BY "
+         "s.r, s.c, s.word), w AS (SELECT recordnumber AS r, c, word, pos FROM "
+         "tivet_search_words), n AS (SELECT r, c, count(*)::int AS len FROM tivet_search_source "
+         "GROUP BY r, c) SELECT count(DISTINCT r) FROM ((SELECT r FROM ((SELECT * FROM k EXCEPT "
+         "ALL SELECT * FROM w) UNION ALL (SELECT * FROM w EXCEPT ALL SELECT * FROM k)) AS d) "
+         "UNION ALL (SELECT x.recordnumber FROM tivet_search AS x WHERE x.lengths <> ARRAY(SELECT "
+         "coalesce((SELECT n.len FROM n WHERE n.r = x.recordnumber AND n.c = g), 0) FROM "
+         "generate_series(0, 3) AS g ORDER BY g)) UNION ALL (SELECT w.recordnumber FROM "
+         "tivet_search_words AS w JOIN tivet_search AS x USING (recordnumber) WHERE w.len <> "
+         "x.lengths[w.c + 1] OR w.tf <> cardinality(w.pos))) AS bad",
+         "%1 rows of the search index differ from their entries."},
+        {"SELECT count(*) FROM (SELECT count(*) AS docs, coalesce(sum(lengths[1]), 0) AS n1, "
+         "coalesce(sum(lengths[2]), 0) AS n2, coalesce(sum(lengths[3]), 0) AS n3, "
+         "coalesce(sum(lengths[4]), 0) AS n4 FROM tivet_search WHERE ?::bigint >= 0 EXCEPT "
+         "SELECT coalesce(sum(docs), 0), coalesce(sum(n1), 0), coalesce(sum(n2), 0), "
+         "coalesce(sum(n3), 0), coalesce(sum(n4), 0) FROM tivet_search_total) AS d",
+         "The search index's totals are %1 out of step with its entries."},
+    };
+    for (const auto& check : checks) {
+        PostgresEngine::Result r;
+        st = m_engine.run(check.sql, {s.indexedUpTo}, r);
+        if (!st.ok())
+            return st;
+        const qint64 n = QByteArray(PQgetvalue(r.get(), 0, 0)).toLongLong();
+        if (n > 0)
+            problems << QString::fromLatin1(check.finding).arg(n);
+    }
+    return {};
+}
+
+EngineStatus PostgresSearch::search(const search::SearchQuery& query, const SearchCursor& after,
+                                    int limit, QList<SearchHit>& hits, qint64* matches) {
+    hits.clear();
+    if (matches)
+        *matches = 0;
+    if (query.groups.isEmpty())
+        return {};
+    Compiled c = compile(query);
+    c.params << int(after.valid) << after.score << after.score << qint64(after.position)
+             << qMax(1, limit);
+    PostgresEngine::Result r;
+    EngineStatus st = m_engine.run(c.sql, c.params, r);
+    if (!st.ok())
+        return st;
+    qint64 parts = 0;
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        SearchHit hit;
+        const auto value = [&](int c) {
+            return QString::fromUtf8(PQgetvalue(r.get(), i, c), PQgetlength(r.get(), i, c));
+        };
+        const auto number = [&](int c) { return QByteArray(PQgetvalue(r.get(), i, c)).toLongLong(); };
+        hit.position = number(0);
+        hit.score = QByteArray(PQgetvalue(r.get(), i, 1)).toDouble();
+        hit.dateOfRecord = qint32(number(2));
+        hit.category = value(3);
+        hit.os = value(4);
+        hit.title = value(5);
+        hit.description = value(6);
+        hit.categoryNumber = qint32(number(7));
+        hit.osNumber = qint32(number(8));
+        hit.catName = value(9);
+        hit.osName = value(10);
+        if (matches)
+            *matches = number(11);
+        parts = number(12);
+        hits.append(hit);
+    }
+    // Every write adds a row of totals; a search that had many to add up
+    // gathers them for the next.
+    if (parts > kTotalParts && !m_engine.m_readOnly)
+        gatherTotals();
+    return {};
+}
+
+} // namespace notivar::store

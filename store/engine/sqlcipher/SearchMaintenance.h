@@ -1,0 +1,23 @@
+#pragma once
+
+#include "store/engine/sqlcipher/Administration.h"
+#include "store/core/SearchIndex.h"
+
+namespace notivar::store::admin {
+
+// The full-text index of Notivar.TPS in `dir`, for notivar-admin.
+
+struct SearchCheck {
+    bool present = false;  // the file and its entries are there to check
+    EngineStatus status;   // why it could not be checked
+    SearchIndexState state;
+    QStringList problems;  // empty when the index matches the entries
+};
+// Compares the index with the entries (the index's own check included,
+// which holds the write lock while it reads every entry).
+SearchCheck checkSearchIndex(const QString& dir);
+
+// Makes the index afresh and adds every entry in short batches.
+EngineStatus rebuildSearchIndex(const QString& dir, const Progress& progress);
+
+} // namespace notivar::store::admin

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "store/core/Engine.h"
+#include "store/engine/sqlcipher/StatementCache.h"
+#include "store/engine/sqlcipher/WriteQueue.h"
+
+#include <QHash>
+
+#include <atomic>
+#include <chrono>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace notivar::store {
+
+class SqlCipherSearch;
+
+// Resets a cached statement on every way out of a call.
+struct StatementUse {
+    sqlite3_stmt* st;
+    ~StatementUse();
+};
+
+// What a rebuild of a whole record file came to.
+struct RebuildReport {
+    qint64 rowsCopied = 0;
+    qint64 rowsLost = 0; // on pages too damaged to read
+    QString damagedCopy; // the damaged original, kept when rows were lost
+};
+
+// The Engine over SQLCipher (SQLite 3.15.2 inside, linked statically): one
+// connection to one record file. Rollback journal with synchronous=FULL,
+// the owner password given with sqlite3_key() as a key derived once per file
+// per process. Writers queue on the file's WriteQueue, and every wait for one
+// of SQLite's locks retries every millisecond or so: both within the
+// lock-recover time.
+class SqlCipherEngine : public Engine {
+public:
+    explicit SqlCipherEngine(FileId file);
+    ~SqlCipherEngine() override;
+
+    EngineStatus open(const QString& path, const OpenOptions& options) override;
+    void close() override;
+    bool isOpen() const override { return m_db != nullptr; }
+    bool isReadOnly() const override { return m_readOnly; }
+
+    EngineStatus prepareTable(TableId table, bool create) override;
+    EngineStatus rebuildKeys(TableId table) override;
+
+    EngineStatus begin(bool immediate) override;
+    // BEGIN EXCLUSIVE once this station's turn in the write queue has come:
+    // then no station reads or writes the file until the transaction ends.
+    EngineStatus beginExclusive();
+    EngineStatus commit() override;
+    EngineStatus rollback() override;
+    bool inTransaction() const override;
+
+    EngineStatus highestNumber(TableId table, qint64& number) override;
+    EngineStatus insertRecord(const RecordBuffer& record, qint64& version) override;
+    EngineStatus updateRecord(const RecordBuffer& record, Position position,
+                              const qint64* expectedVersion, qint64& version) override;
+    EngineStatus deleteRecord(TableId table, Position position,
+                              const qint64* expectedVersion = nullptr) override;
+
+    EngineStatus fetchPosition(Position position, RecordBuffer& out, qint64& version) override;
+    EngineStatus fetchKey(Key key, const RecordBuffer& values, RecordBuffer& out,
+                          Position& position, qint64& version) override;
+    EngineStatus readOrdered(Key key, Seek seek, const KeyTuple& from, int limit,
+                             RecordBuffer& scratch, const RecordVisitor& visit) override;
+    EngineStatus browse(Key order, Seek seek, const KeyTuple& from, int limit,
+                        QList<BrowseRow>& rows) override;
+    EngineStatus browseRow(Key order, Position position, BrowseRow& row) override;
+    EngineStatus numberRange(TableId table, qint64& lowest, qint64& highest) override;
+    EngineStatus attach(FileId other, const QString& path) override;
+    EngineStatus detach(FileId other) override;
+    const Collator& collator() const override { return m_collator; }
+    // True when the file's keys come from a later ICU than this station's:
+    // it reads them but writes none.
+    bool keysForeign() const { return m_keysForeign; }
+
+    // Builds a fresh copy of the whole file beside it (keys folded afresh,
+    // rows on damaged pages left out) and writes it into the open file with
+    // the online backup API, holding the write lock throughout, so other
+    // stations see the new content and the file is never removed or renamed.
+    // The original is copied aside only when some rows cannot be read, and
+    // kept as "<file>.damaged-<date>" when they could not be copied. A
+    // rebuild cut short leaves its fresh copy and that copy of the original
+    // under the names below, which the next rebuild removes.
+    EngineStatus rebuildFile(RebuildReport& report);
+    static QString rebuildCopyPath(const QString& path);    // "<file>.rebuild"
+    static QString originalCopyPath(const QString& path);   // "<file>.before-rebuild"
+    static QString damagedCopyPrefix(const QString& path);  // "<file>.damaged-"
+    // PRAGMA quick_check (or integrity_check): Corrupt with the first finding.
+    EngineStatus checkFile(bool full, QStringList* findings = nullptr);
+    // Reads every record of every table in slices of their own, so no read
+    // lock is held for long: Corrupt at the first page that cannot be read.
+    // Stops early, with no finding, once `stop` is set.
+    EngineStatus scanFile(const std::atomic<bool>& stop);
+    // Makes a statement under way on this connection give up (from any thread).
+    void interrupt();
+
+    // For tests: the plan SQLite chooses for a statement of this engine.
+    QStringList queryPlan(const QByteArray& sql);
+    sqlite3* handle() const { return m_db; }
+    SearchIndex* searchIndex() override;
+
+private:
+    friend class SqlCipherSearch;
+    EngineStatus openOnce(bool& freshSalt);
+    EngineStatus fail(int rc, std::optional<TableId> table = {});
+    EngineStatus exec(const char* sql);
+    sqlite3_stmt* statement(const QByteArray& sql, int& rc);
+    // The statements of every read and write, cached under a number so that
+    // their SQL text is built once per connection: building it costs about a
+    // sixth of a page read.
+    enum class Slot : quint32 {
+        Insert,
+        Update,
+        UpdateWatched,
+        Version,
+        Delete,
+        DeleteWatched,
+        ByPosition,
+        ByKey,
+        Ordered,
+        Browse,
+        BrowseByPosition,
+        Highest,
+        Lowest,
+    };
+    template <class Build>
+    sqlite3_stmt* statement(Slot slot, int a, int b, int& rc, Build&& build) {
+        const quint32 id = static_cast<quint32>(slot) << 16 | quint32(a) << 8 | quint32(b);
+        if (sqlite3_stmt* st = m_slots.value(id)) {
+            rc = 0;
+            return st;
+        }
+        sqlite3_stmt* st = statement(build(), rc);
+        if (st)
+            m_slots.insert(id, st);
+        return st;
+    }
+    void finalizeAll();
+    bool tableExists(TableId table, int& rc);
+    EngineStatus checkKeys(TableId table);
+    EngineStatus copyInto(RebuildReport& report, bool salvage);
+    int writeBack(sqlite3* source);
+    EngineStatus salvageTable(TableId table, RebuildReport& report);
+    EngineStatus lockTimedOut() const;
+    EngineStatus scanFailure(int rc);
+    // Waits in the write queue; on success the busy handler gets what is
+    // left of the lock-recover time.
+    EngineStatus queueForWrite(std::chrono::steady_clock::time_point started);
+    void writeDone(); // gives the queue back once no transaction is open
+    static int busyWait(void* self, int tries);
+    // A single write outside a transaction queues for its own length.
+    class AutocommitWrite;
+    // Creates the bookkeeping table if missing and records the folding.
+    EngineStatus recordFold(const char* schema, bool keepRecorded);
+    int recordedFold(QString& identity);
+    // Takes the collation the file records, or says the keys must be refolded.
+    EngineStatus adoptFold(const QString& recorded);
+    void bindFoldGuard(sqlite3_stmt* st);
+    EngineStatus unguardedWrite();
+    void bindRecord(sqlite3_stmt* st, const RecordBuffer& record);
+    void readRecord(sqlite3_stmt* st, RecordBuffer& out, qint64& version);
+
+    FileId m_file;
+    QString m_path;
+    OpenOptions m_options;
+    sqlite3* m_db = nullptr;
+    bool m_readOnly = false;
+    Collator m_collator; // nv_fold() holds its address
+    bool m_keysForeign = false;
+    StatementCache m_statements;
+    QHash<quint32, sqlite3_stmt*> m_slots; // the same statements, by Slot
+    std::unique_ptr<SqlCipherSearch> m_search;
+    EngineStatus m_openFailure; // why the last open failed after the file was opened
+    WriteQueue m_queue;
+    int m_busyBudgetMs = 10000;
+    std::chrono::steady_clock::time_point m_busyDeadline;
+};
+
+} // namespace notivar::store

@@ -1,0 +1,790 @@
+#include "SqlCipherSearch.h"
+
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
+#include "store/engine/sql/SqlSchema.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <queue>
+#include <vector>
+
+namespace notivar::store {
+
+namespace {
+
+using Plan = FtsPlan;
+using PlanAtom = FtsPlanAtom;
+
+constexpr char kSearchVersion[] = "1";
+constexpr qint64 kComplete = SearchIndexState::kComplete;
+// How far the build has come, read by every trigger; a missing row stops them.
+constexpr char kUpTo[] =
+    "(SELECT CAST(value AS INTEGER) FROM notivar_meta WHERE name = 'search_upto')";
+constexpr char kColumns[] = "title, description, category, os";
+
+const char* const kTriggers[] = {"tivet_search_ai",   "tivet_search_bu",   "tivet_search_au",
+                                 "tivet_search_bd",   "category_search_bu", "category_search_au",
+                                 "category_search_bd", "category_search_ad", "opsys_search_bu",
+                                 "opsys_search_au",   "opsys_search_bd",    "opsys_search_ad"};
+
+QByteArray insertFrom(const QByteArray& where) {
+    return QByteArray("INSERT INTO tivet_search (docid, ") + kColumns + ") SELECT rowid, " +
+           kColumns + " FROM tivet_search_source WHERE " + where + ';';
+}
+
+QByteArray deleteWhere(const QByteArray& where) {
+    return "DELETE FROM tivet_search WHERE " + where + ';';
+}
+
+// The entries that carry one category or operating system, through the key
+// on that number (the "<> 0" term is the one the partial key's condition
+// needs; numbers start at 1). The unary + keeps the build mark from being
+// taken for a range on the primary key.
+QByteArray entriesOf(const char* column, const QByteArray& value) {
+    return QByteArray("SELECT recordnumber FROM Tivet WHERE ") + column + " = " + value + " AND " +
+           column + " <> 0 AND +recordnumber <= " + kUpTo;
+}
+
+QList<QByteArray> parentTriggers(const char* table, const char* prefix, const char* number,
+                                 const char* name) {
+    const QByteArray renamed = QByteArray("old.") + name + " IS NOT new." + name + " AND old." +
+                               number + " = new." + number;
+    const QByteArray on = QByteArray(" ON ") + table;
+    const QByteArray base = QByteArray("CREATE TRIGGER ") + prefix;
+    return {
+        base + "_search_bu BEFORE UPDATE" + on + " WHEN " + renamed + " BEGIN " +
+            deleteWhere("docid IN (" + entriesOf(number, QByteArray("old.") + number) + ")") +
+            " END",
+        base + "_search_au AFTER UPDATE" + on + " WHEN " + renamed + " BEGIN " +
+            insertFrom("rowid IN (" + entriesOf(number, QByteArray("new.") + number) + ")") +
+            " END",
+        base + "_search_bd BEFORE DELETE" + on + " BEGIN " +
+            deleteWhere("docid IN (" + entriesOf(number, QByteArray("old.") + number) + ")") +
+            " END",
+        base + "_search_ad AFTER DELETE" + on + " BEGIN " +
+            insertFrom("rowid IN (" + entriesOf(number, QByteArray("old.") + number) + ")") +
+            " END",
+    };
+}
+
+// --- ranking ---------------------------------------------------------------
+
+constexpr double kK1 = 1.2;
+constexpr double kB = 0.75;
+
+// What one statement of a search keeps between rows: the plan, and the
+// scores of the best rows so far (the page's worth), to skip rows whose
+// best possible score cannot reach the page.
+struct RankRun {
+    Plan plan;
+    std::priority_queue<double, std::vector<double>, std::greater<double>> best;
+};
+
+void freeRun(void* p) {
+    delete static_cast<RankRun*>(p);
+}
+
+// matchinfo 'pcnax': phrases, columns, rows, average tokens per column, then
+// for each phrase and column: hits in this row, in all rows, rows with hits.
+struct MatchInfo {
+    const unsigned* mi = nullptr;
+    unsigned phrases = 0;
+    unsigned columns = 0;
+    double rows = 0;
+    const unsigned* average = nullptr;
+    const unsigned* hits = nullptr;
+    const unsigned* at(unsigned phrase, unsigned column) const {
+        return hits + 3 * (phrase * columns + column);
+    }
+    bool read(const void* blob, int bytes) {
+        mi = static_cast<const unsigned*>(blob);
+        if (!mi || bytes < 12)
+            return false;
+        phrases = mi[0];
+        columns = mi[1];
+        if (columns != 4 || phrases > 1024 ||
+            unsigned(bytes) != 4 * (3 + columns + 3 * phrases * columns))
+            return false;
+        rows = mi[2];
+        average = mi + 3;
+        hits = mi + 3 + columns;
+        return true;
+    }
+};
+
+bool hitsIn(const MatchInfo& m, const PlanAtom& a) {
+    if (unsigned(a.phrase) >= m.phrases)
+        return false;
+    for (unsigned c = 0; c < m.columns; ++c)
+        if ((a.columns & (1 << c)) && m.at(a.phrase, c)[0] > 0)
+            return true;
+    return false;
+}
+
+// BM25 over the columns; `lengths` null gives the bound for the shortest
+// possible row, which no real length can beat.
+double score(const MatchInfo& m, const Plan& plan, const unsigned* lengths) {
+    double total = 0;
+    for (const QList<PlanAtom>& group : plan.groups)
+        for (const PlanAtom& a : group) {
+            if (unsigned(a.phrase) >= m.phrases)
+                continue;
+            for (unsigned c = 0; c < m.columns; ++c) {
+                const unsigned* h = m.at(a.phrase, c);
+                if (!(a.columns & (1 << c)) || h[0] == 0)
+                    continue;
+                const double tf = h[0];
+                const double df = h[2];
+                const double idf = std::log(1.0 + (m.rows - df + 0.5) / (df + 0.5));
+                const double avg = m.average[c] ? double(m.average[c]) : 1.0;
+                const double norm = lengths ? 1 - kB + kB * lengths[c] / avg : 1 - kB;
+                total += SqlCipherSearch::kWeights[c] * idf * tf * (kK1 + 1) / (tf + kK1 * norm);
+            }
+        }
+    return total;
+}
+
+// nv_search_rank(docid, matchinfo(tivet_search, 'pcnax'), plan, page size,
+//                after score, after docid)
+// The row's score, or NULL when the row does not match the plan, comes
+// before the cursor, or cannot reach the best `page size` rows.
+void rankFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* self = static_cast<SqlCipherSearch*>(sqlite3_user_data(ctx));
+    if (argc != 6) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    auto* run = static_cast<RankRun*>(sqlite3_get_auxdata(ctx, 2));
+    if (!run) {
+        auto fresh = std::make_unique<RankRun>();
+        if (!readFtsPlan(static_cast<const char*>(sqlite3_value_blob(argv[2])),
+                              sqlite3_value_bytes(argv[2]), fresh->plan)) {
+            sqlite3_result_error(ctx, "nv_search_rank: not a search plan", -1);
+            return;
+        }
+        run = fresh.release();
+        sqlite3_set_auxdata(ctx, 2, run, freeRun);
+        run = static_cast<RankRun*>(sqlite3_get_auxdata(ctx, 2));
+        if (!run) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+    }
+    MatchInfo m;
+    if (!m.read(sqlite3_value_blob(argv[1]), sqlite3_value_bytes(argv[1]))) {
+        sqlite3_result_error(ctx, "nv_search_rank: not the matchinfo it needs", -1);
+        return;
+    }
+    for (const QList<PlanAtom>& group : run->plan.groups)
+        if (std::none_of(group.begin(), group.end(),
+                         [&](const PlanAtom& a) { return hitsIn(m, a); })) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    for (const PlanAtom& a : run->plan.excluded)
+        if (hitsIn(m, a)) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    self->counted();
+
+    const qint64 docid = sqlite3_value_int64(argv[0]);
+    const size_t page = size_t(std::max<sqlite3_int64>(1, sqlite3_value_int64(argv[3])));
+    if (run->best.size() >= page && score(m, run->plan, nullptr) < run->best.top()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    unsigned lengths[4];
+    const double exact =
+        score(m, run->plan, self->documentLengths(docid, lengths) ? lengths : nullptr);
+    if (sqlite3_value_type(argv[4]) != SQLITE_NULL) {
+        const double afterScore = sqlite3_value_double(argv[4]);
+        const qint64 afterDocid = sqlite3_value_int64(argv[5]);
+        if (exact > afterScore || (exact == afterScore && docid <= afterDocid)) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    }
+    run->best.push(exact);
+    if (run->best.size() > page)
+        run->best.pop();
+    sqlite3_result_double(ctx, exact);
+}
+
+unsigned readVarint(const unsigned char*& p, const unsigned char* end) {
+    quint64 v = 0;
+    int shift = 0;
+    while (p < end && shift < 64) {
+        const unsigned char b = *p++;
+        v |= quint64(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            break;
+        shift += 7;
+    }
+    return unsigned(std::min<quint64>(v, std::numeric_limits<unsigned>::max()));
+}
+
+// --- the query in FTS4's terms --------------------------------------------
+
+constexpr qint32 kPlanVersion = 1;
+
+const char* columnName(int column) {
+    switch (column) {
+    case search::TitleColumn:
+        return "title";
+    case search::DescriptionColumn:
+        return "description";
+    case search::CategoryColumn:
+        return "category";
+    default:
+        return "os";
+    }
+}
+
+bool singleColumn(int columns) {
+    return columns == search::TitleColumn || columns == search::CategoryColumn ||
+           columns == search::OsColumn || columns == search::DescriptionColumn;
+}
+
+// The tokenizer folds the words itself; lower case keeps keywords out.
+QByteArray ftsWord(const QString& typed) {
+    return typed.toLower().toUtf8();
+}
+
+// A quoted phrase of the term's words.
+QByteArray phraseText(const search::Term& t) {
+    QByteArray out = "\"";
+    for (qsizetype w = 0; w < t.typed.size(); ++w)
+        out += (w ? " " : "") + ftsWord(t.typed[w]);
+    if (t.prefix)
+        out += '*';
+    return out + '"';
+}
+
+void putInt(QByteArray& out, qint32 v) {
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+}
+
+} // namespace
+
+bool readFtsPlan(const char* data, int size, FtsPlan& plan) {
+    if (!data || size < 12 || size % 4 != 0)
+        return false;
+    const int count = size / 4;
+    int at = 0;
+    auto next = [&](qint32& v) {
+        if (at >= count)
+            return false;
+        v = qFromLittleEndian<qint32>(data + 4 * at++);
+        return true;
+    };
+    qint32 version, phrases, groups;
+    if (!next(version) || version != kPlanVersion || !next(phrases) || !next(groups) ||
+        phrases < 0 || phrases > 4 * search::kMaxWords || groups < 0 || groups > count)
+        return false;
+    plan = {};
+    plan.phrases = phrases;
+    auto atom = [&](FtsPlanAtom& a) {
+        qint32 p, c;
+        if (!next(p) || !next(c) || p < 0 || p >= phrases || c <= 0 || c > search::kAllColumns)
+            return false;
+        a = {p, c};
+        return true;
+    };
+    for (qint32 g = 0; g < groups; ++g) {
+        qint32 n;
+        if (!next(n) || n <= 0 || n > count)
+            return false;
+        QList<FtsPlanAtom> atoms;
+        for (qint32 i = 0; i < n; ++i) {
+            FtsPlanAtom a;
+            if (!atom(a))
+                return false;
+            atoms.append(a);
+        }
+        plan.groups.append(atoms);
+    }
+    qint32 n;
+    if (!next(n) || n < 0 || n > count)
+        return false;
+    for (qint32 i = 0; i < n; ++i) {
+        FtsPlanAtom a;
+        if (!atom(a))
+            return false;
+        plan.excluded.append(a);
+    }
+    return at == count;
+}
+
+FtsQuery SqlCipherSearch::compile(const search::SearchQuery& query) {
+    // Groups in order, each atom numbered as the index counts its phrases
+    // (left to right, leaving out those after a -). Excluded terms the
+    // syntax cannot exclude itself (phrases, fields) go in as alternatives
+    // of the first group, so the index reports them and the plan rejects
+    // the rows that hold them.
+    const auto bareWord = [](const search::Term& t) {
+        return t.typed.size() == 1 && t.columns == search::kAllColumns;
+    };
+    QByteArray match;
+    int phrase = 0;
+    QList<QList<PlanAtom>> planGroups;
+    QList<PlanAtom> planExcluded;
+    for (qsizetype g = 0; g < query.groups.size(); ++g) {
+        QList<PlanAtom> atoms;
+        QByteArray part;
+        for (const search::Term& t : query.groups[g]) {
+            if (!part.isEmpty())
+                part += " OR ";
+            if (t.typed.size() == 1 && singleColumn(t.columns))
+                part += QByteArray(columnName(t.columns)) + ':' + ftsWord(t.typed[0]) +
+                        (t.prefix ? "*" : "");
+            else
+                part += phraseText(t);
+            atoms.append({phrase++, t.columns});
+        }
+        if (g == 0)
+            for (const search::Term& t : query.excluded) {
+                if (bareWord(t))
+                    continue;
+                part += " OR " + phraseText(t);
+                planExcluded.append({phrase++, t.columns});
+            }
+        match += (match.isEmpty() ? "" : " ") + part;
+        planGroups.append(atoms);
+    }
+    for (const search::Term& t : query.excluded)
+        if (bareWord(t))
+            match += " -" + ftsWord(t.typed[0]) + (t.prefix ? "*" : "");
+    QByteArray plan;
+    putInt(plan, kPlanVersion);
+    putInt(plan, phrase);
+    putInt(plan, qint32(planGroups.size()));
+    for (const QList<PlanAtom>& atoms : planGroups) {
+        putInt(plan, qint32(atoms.size()));
+        for (const PlanAtom& a : atoms) {
+            putInt(plan, a.phrase);
+            putInt(plan, a.columns);
+        }
+    }
+    putInt(plan, qint32(planExcluded.size()));
+    for (const PlanAtom& a : planExcluded) {
+        putInt(plan, a.phrase);
+        putInt(plan, a.columns);
+    }
+    return {match, plan};
+}
+
+SqlCipherSearch::SqlCipherSearch(SqlCipherEngine& engine) : m_engine(engine) {}
+
+SqlCipherSearch::~SqlCipherSearch() {
+    finalizeAll();
+    if (m_registered && db())
+        sqlite3_create_function(db(), "nv_search_rank", 6, SQLITE_UTF8, nullptr, nullptr, nullptr,
+                                nullptr);
+}
+
+sqlite3* SqlCipherSearch::db() const {
+    return m_engine.handle();
+}
+
+sqlite3_stmt* SqlCipherSearch::statement(const QByteArray& sql, int& rc) {
+    return m_statements.get(db(), sql, rc);
+}
+
+void SqlCipherSearch::finalizeAll() {
+    m_statements.clear();
+}
+
+EngineStatus SqlCipherSearch::exec(const QByteArray& sql) {
+    if (!db())
+        return m_engine.fail(SQLITE_MISUSE);
+    const int rc = sqlite3_exec(db(), sql.constData(), nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? EngineStatus{} : m_engine.fail(rc);
+}
+
+QList<QByteArray> SqlCipherSearch::schema() {
+    QList<QByteArray> out;
+    out.append("CREATE VIEW tivet_search_source AS SELECT t.recordnumber AS rowid, t.title AS "
+               "title, t.description AS description, coalesce(c.description, '') AS category, "
+               "coalesce(o.name, '') AS os FROM Tivet AS t LEFT JOIN Category AS c ON c.category "
+               "= t.category LEFT JOIN OpSys AS o ON o.os = t.os");
+    out.append(QByteArray("CREATE VIRTUAL TABLE tivet_search USING fts4(content=\"tivet_search_"
+                          "source\", ") +
+               kColumns + ", tokenize=unicode61 \"remove_diacritics=1\")");
+    const QByteArray changed =
+        "(old.recordnumber IS NOT new.recordnumber OR old.title IS NOT new.title OR "
+        "old.description IS NOT new.description OR old.category IS NOT new.category OR "
+        "old.os IS NOT new.os)";
+    const QByteArray upTo(kUpTo);
+    out.append("CREATE TRIGGER tivet_search_ai AFTER INSERT ON Tivet WHEN new.recordnumber <= " +
+               upTo + " BEGIN " + insertFrom("rowid = new.recordnumber") + " END");
+    out.append("CREATE TRIGGER tivet_search_bu BEFORE UPDATE ON Tivet WHEN " + changed +
+               " AND old.recordnumber <= " + upTo + " BEGIN " +
+               deleteWhere("docid = old.recordnumber") + " END");
+    out.append("CREATE TRIGGER tivet_search_au AFTER UPDATE ON Tivet WHEN " + changed +
+               " AND new.recordnumber <= " + upTo + " BEGIN " +
+               insertFrom("rowid = new.recordnumber") + " END");
+    out.append("CREATE TRIGGER tivet_search_bd BEFORE DELETE ON Tivet WHEN old.recordnumber <= " +
+               upTo + " BEGIN " + deleteWhere("docid = old.recordnumber") + " END");
+    out += parentTriggers("Category", "category", "category", "description");
+    out += parentTriggers("OpSys", "opsys", "os", "name");
+    return out;
+}
+
+QByteArray SqlCipherSearch::entriesOfCategory() {
+    return entriesOf("category", "?");
+}
+
+QByteArray SqlCipherSearch::entriesOfOpSys() {
+    return entriesOf("os", "?");
+}
+
+EngineStatus SqlCipherSearch::schemaPresent(bool& present) {
+    present = false;
+    int rc;
+    sqlite3_stmt* st = statement(
+        "SELECT sql FROM sqlite_master WHERE name IN ('tivet_search_source', 'tivet_search') OR "
+        "(type = 'trigger' AND name LIKE '%\\_search\\_%' ESCAPE '\\')",
+        rc);
+    if (!st)
+        return m_engine.fail(rc);
+    StatementUse use{st};
+    QList<QByteArray> found;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        found.append(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    if (rc != SQLITE_DONE)
+        return m_engine.fail(rc);
+    const QList<QByteArray> wanted = schema();
+    present = found.size() == wanted.size() &&
+              std::all_of(wanted.begin(), wanted.end(),
+                          [&](const QByteArray& s) { return found.contains(s); });
+    return {};
+}
+
+EngineStatus SqlCipherSearch::readMark(qint64& mark, bool& present) {
+    mark = 0;
+    present = false;
+    int rc;
+    sqlite3_stmt* st = statement("SELECT name, value FROM notivar_meta WHERE name IN "
+                                 "('search', 'search_upto')",
+                                 rc);
+    if (!st) {
+        // A file without the bookkeeping table has no index either.
+        return rc == SQLITE_ERROR ? EngineStatus{} : m_engine.fail(rc);
+    }
+    StatementUse use{st};
+    bool version = false;
+    bool upTo = false;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const QByteArray name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (name == "search")
+            version = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                              kSearchVersion) == 0;
+        else {
+            upTo = true;
+            mark = sqlite3_column_int64(st, 1);
+        }
+    }
+    if (rc != SQLITE_DONE)
+        return m_engine.fail(rc);
+    present = version && upTo;
+    return {};
+}
+
+EngineStatus SqlCipherSearch::highestEntry(qint64& highest) {
+    int rc;
+    sqlite3_stmt* st = statement("SELECT max(recordnumber) FROM Tivet", rc);
+    if (!st)
+        return m_engine.fail(rc);
+    StatementUse use{st};
+    rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW)
+        return m_engine.fail(rc);
+    highest = sqlite3_column_int64(st, 0);
+    return {};
+}
+
+EngineStatus SqlCipherSearch::state(SearchIndexState& out) {
+    out = {};
+    bool marked = false;
+    EngineStatus st = readMark(out.indexedUpTo, marked);
+    if (!st.ok() || !marked)
+        return st;
+    bool present = false;
+    st = schemaPresent(present);
+    if (!st.ok() || !present) {
+        out.altered = st.ok();
+        return st;
+    }
+    out.present = true;
+    return highestEntry(out.highest);
+}
+
+// Index writes go through the engine, so they take their turn in the
+// stations' write queue like every other write.
+EngineStatus SqlCipherSearch::drop() {
+    finalizeAll();
+    EngineStatus st = m_engine.begin(true);
+    for (const char* trigger : kTriggers)
+        if (st.ok())
+            st = exec(QByteArray("DROP TRIGGER IF EXISTS ") + trigger);
+    if (st.ok())
+        st = exec("DROP TABLE IF EXISTS tivet_search");
+    if (st.ok())
+        st = exec("DROP VIEW IF EXISTS tivet_search_source");
+    if (st.ok())
+        st = exec(sql::createMeta());
+    if (st.ok())
+        st = exec("DELETE FROM notivar_meta WHERE name IN ('search', 'search_upto')");
+    if (st.ok())
+        st = m_engine.commit();
+    if (!st.ok())
+        m_engine.rollback();
+    return st;
+}
+
+EngineStatus SqlCipherSearch::create() {
+    EngineStatus st = drop();
+    if (!st.ok())
+        return st;
+    st = m_engine.begin(true);
+    for (const QByteArray& s : schema())
+        if (st.ok())
+            st = exec(s);
+    // Merge segments a little at every write rather than all at once now and then.
+    if (st.ok())
+        st = exec("INSERT INTO tivet_search (tivet_search) VALUES ('automerge=8')");
+    if (st.ok())
+        st = exec(QByteArray("INSERT OR REPLACE INTO notivar_meta VALUES ('search', '") +
+                  kSearchVersion + "'), ('search_upto', '0')");
+    if (st.ok())
+        st = m_engine.commit();
+    if (!st.ok())
+        m_engine.rollback();
+    return st;
+}
+
+EngineStatus SqlCipherSearch::buildStep(int rows, SearchIndexState& out) {
+    EngineStatus st = m_engine.begin(true);
+    if (!st.ok())
+        return st;
+    auto step = [&]() -> EngineStatus {
+        bool marked = false;
+        qint64 mark = 0;
+        EngineStatus s = readMark(mark, marked);
+        if (!s.ok())
+            return s;
+        if (!marked)
+            return {Fault::Missing, {QStringLiteral("The search index is not there"), 0}, {}};
+        if (mark == kComplete)
+            return {};
+        int rc;
+        sqlite3_stmt* hi =
+            statement("SELECT max(recordnumber) FROM (SELECT recordnumber FROM Tivet WHERE "
+                      "recordnumber > ?1 ORDER BY recordnumber LIMIT ?2)",
+                      rc);
+        if (!hi)
+            return m_engine.fail(rc);
+        qint64 upTo = kComplete;
+        {
+            StatementUse use{hi};
+            sqlite3_bind_int64(hi, 1, mark);
+            sqlite3_bind_int(hi, 2, std::max(1, rows));
+            rc = sqlite3_step(hi);
+            if (rc != SQLITE_ROW)
+                return m_engine.fail(rc);
+            if (sqlite3_column_type(hi, 0) != SQLITE_NULL)
+                upTo = sqlite3_column_int64(hi, 0);
+        }
+        if (upTo != kComplete) {
+            sqlite3_stmt* add = statement(insertFrom("rowid > ?1 AND rowid <= ?2").chopped(1), rc);
+            if (!add)
+                return m_engine.fail(rc);
+            StatementUse use{add};
+            sqlite3_bind_int64(add, 1, mark);
+            sqlite3_bind_int64(add, 2, upTo);
+            rc = sqlite3_step(add);
+            if (rc != SQLITE_DONE)
+                return m_engine.fail(rc);
+        }
+        sqlite3_stmt* set =
+            statement("UPDATE notivar_meta SET value = ? WHERE name = 'search_upto'", rc);
+        if (!set)
+            return m_engine.fail(rc);
+        StatementUse use{set};
+        sqlite3_bind_int64(set, 1, upTo);
+        rc = sqlite3_step(set);
+        return rc == SQLITE_DONE ? EngineStatus{} : m_engine.fail(rc);
+    };
+    st = step();
+    if (st.ok())
+        st = m_engine.commit();
+    if (!st.ok()) {
+        m_engine.rollback();
+        return st;
+    }
+    return state(out);
+}
+
+EngineStatus SqlCipherSearch::verify(QStringList& problems) {
+    // In one write transaction: the mark and the words are of one moment
+    // while other stations build on. Rolled back, since the check changes
+    // the schema for its own use.
+    EngineStatus st = m_engine.begin(true);
+    if (!st.ok())
+        return st;
+    st = verifyInTransaction(problems);
+    m_engine.rollback();
+    finalizeAll();
+    return st;
+}
+
+EngineStatus SqlCipherSearch::verifyInTransaction(QStringList& problems) {
+    SearchIndexState s;
+    EngineStatus st = state(s);
+    if (!st.ok())
+        return st;
+    if (!s.present)
+        return {}; // nothing to compare yet
+    // Every indexed entry once, and no row for an entry that is gone.
+    int rc;
+    sqlite3_stmt* q = statement(
+        "SELECT (SELECT count(*) FROM tivet_search_docsize AS d WHERE NOT EXISTS (SELECT 1 FROM "
+        "Tivet AS t WHERE t.recordnumber = d.docid)), (SELECT count(*) FROM Tivet AS t WHERE "
+        "+t.recordnumber <= ?1 AND NOT EXISTS (SELECT 1 FROM tivet_search_docsize AS d WHERE "
+        "d.docid = t.recordnumber))",
+        rc);
+    if (!q)
+        return m_engine.fail(rc);
+    {
+        StatementUse use{q};
+        sqlite3_bind_int64(q, 1, s.indexedUpTo);
+        rc = sqlite3_step(q);
+        if (rc != SQLITE_ROW)
+            return m_engine.fail(rc);
+        if (const qint64 n = sqlite3_column_int64(q, 0))
+            problems.append(
+                QStringLiteral("%1 entries in the search index are gone from the file").arg(n));
+        if (const qint64 n = sqlite3_column_int64(q, 1))
+            problems.append(QStringLiteral("%1 entries are missing from the search index").arg(n));
+    }
+    // The index's own check reads its content table whole: for an index not
+    // yet built to the end, that table is made to end at the mark.
+    if (!s.complete()) {
+        finalizeAll();
+        st = exec("DROP VIEW tivet_search_source");
+        if (st.ok())
+            st = exec(schema().first() + " WHERE t.recordnumber <= " +
+                      QByteArray::number(s.indexedUpTo));
+        if (!st.ok())
+            return st;
+    }
+    // The words themselves: the index's own check against the entries.
+    st = exec("INSERT INTO tivet_search (tivet_search) VALUES ('integrity-check')");
+    if (st.fault == Fault::Corrupt)
+        problems.append(QStringLiteral("the words in the search index do not match the entries"));
+    else if (!st.ok())
+        return st;
+    return {};
+}
+
+bool SqlCipherSearch::documentLengths(qint64 docid, unsigned lengths[4]) {
+    int rc;
+    sqlite3_stmt* st = statement("SELECT size FROM tivet_search_docsize WHERE docid = ?", rc);
+    if (!st)
+        return false;
+    StatementUse use{st};
+    sqlite3_bind_int64(st, 1, docid);
+    if (sqlite3_step(st) != SQLITE_ROW)
+        return false;
+    const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(st, 0));
+    const unsigned char* end = p + sqlite3_column_bytes(st, 0);
+    for (int c = 0; c < 4; ++c)
+        lengths[c] = readVarint(p, end);
+    return true;
+}
+
+EngineStatus SqlCipherSearch::search(const search::SearchQuery& query, const SearchCursor& after,
+                                     int limit, QList<SearchHit>& hits, qint64* matches) {
+    hits.clear();
+    if (!db())
+        return m_engine.fail(SQLITE_MISUSE);
+    if (!m_registered) {
+        const int rc = sqlite3_create_function(db(), "nv_search_rank", 6, SQLITE_UTF8, this,
+                                               rankFunction, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return m_engine.fail(rc);
+        m_registered = true;
+    }
+    int rc;
+    // The inner LIMIT -1 keeps the ranked rows a subquery of their own, so
+    // each row's score is computed once.
+    sqlite3_stmt* st = statement(
+        "SELECT r.docid, r.score, t.dateofrecord, coalesce(c.description, ''), "
+        "coalesce(o.name, ''), t.title, t.description, t.category, t.os, t.catname, t.osname "
+        "FROM (SELECT docid, score FROM (SELECT "
+        "docid, nv_search_rank(docid, matchinfo(tivet_search, 'pcnax'), ?2, ?3, ?4, ?5) AS "
+        "score FROM tivet_search WHERE tivet_search MATCH ?1 LIMIT -1) WHERE score IS NOT NULL "
+        "ORDER BY score DESC, docid LIMIT ?3) AS r JOIN Tivet AS t ON t.recordnumber = r.docid "
+        "LEFT JOIN Category AS c ON c.category = t.category LEFT JOIN OpSys AS o ON o.os = t.os "
+        "ORDER BY r.score DESC, r.docid",
+        rc);
+    if (!st)
+        return m_engine.fail(rc);
+    StatementUse use{st};
+    const FtsQuery fts = compile(query);
+    sqlite3_bind_text(st, 1, fts.match.constData(), int(fts.match.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, 2, fts.plan.constData(), int(fts.plan.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(st, 3, std::max(1, limit));
+    if (after.valid) {
+        sqlite3_bind_double(st, 4, after.score);
+        sqlite3_bind_int64(st, 5, after.position);
+    }
+    m_counted = 0;
+    // A newer query cancels this one between the engine's steps.
+    if (m_cancelled)
+        sqlite3_progress_handler(
+            db(), 2000,
+            [](void* self) { return static_cast<SqlCipherSearch*>(self)->m_cancelled() ? 1 : 0; },
+            this);
+    struct Off {
+        sqlite3* db;
+        ~Off() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+    } off{db()};
+    auto text = [&](int i) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                 sqlite3_column_bytes(st, i));
+    };
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        SearchHit h;
+        h.position = sqlite3_column_int64(st, 0);
+        h.score = sqlite3_column_double(st, 1);
+        h.dateOfRecord = sqlite3_column_int(st, 2);
+        h.category = text(3);
+        h.os = text(4);
+        h.title = text(5);
+        h.description = text(6);
+        h.categoryNumber = sqlite3_column_int(st, 7);
+        h.osNumber = sqlite3_column_int(st, 8);
+        h.catName = text(9);
+        h.osName = text(10);
+        hits.append(h);
+    }
+    if (rc != SQLITE_DONE) {
+        hits.clear();
+        return m_engine.fail(rc);
+    }
+    if (matches)
+        *matches = m_counted;
+    return {};
+}
+
+} // namespace notivar::store
