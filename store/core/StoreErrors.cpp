@@ -28,6 +28,8 @@ constexpr std::array<ErrorDef, static_cast<size_t>(StoreError::Count)> kErrors{{
     {StoreError::FoldedByOtherVersion, "Keys were folded by another version", 0},
     {StoreError::DamagedFile, "The file is damaged or cut short: %1", 11},
     {StoreError::RebuildNotWritten, "The rebuilt copy could not be written into the file", 0},
+    {StoreError::PasswordChanged,
+     "The owner password of the files has changed: the program must be restarted", 26},
 }};
 
 constexpr bool inOrder() {

@@ -23,6 +23,7 @@ enum class StoreError {
     FoldedByOtherVersion,
     DamagedFile, // %1: what was found
     RebuildNotWritten,
+    PasswordChanged, // the file was re-enciphered under another password while open
     Count
 };
 

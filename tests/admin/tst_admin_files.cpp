@@ -195,6 +195,7 @@ private slots:
     void rekeyRefusedPasswords_data();
     void rekeyRefusedPasswords();
     void rekeyLeavesNoOldKeyInProcess();
+    void rekeyWhileAStationHoldsANumber();
 };
 
 void TestAdminFiles::backupWhileStationInserts() {
@@ -549,6 +550,39 @@ void TestAdminFiles::rekeyLeavesNoOldKeyInProcess() {
     QCOMPARE(recordCount(f.path(QString()), TableId::Tivet, "old pw"), -1);
     QCOMPARE(KeyCache::instance().derivations(), after + 1);
     QVERIFY(after > before);
+}
+
+// A station adding an entry when the password changes: it is told why it
+// cannot go on, and the number it held is given back.
+void TestAdminFiles::rekeyWhileAStationHoldsANumber() {
+    const QByteArray password = "old pw";
+    AdminFixture f(password);
+    seedBothFiles(2);
+    const QString go = f.path("go");
+    const auto adding = station(f, password, {"prime", go});
+    QVERIFY(adding->waitForReadyRead(30000));
+    QCOMPARE(adding->readAll().trimmed(), QByteArray("held 3"));
+
+    const AdminRun run =
+        f.admin({"rekey", "--new-password-file", f.writePasswordFile("new", "new pw")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains("1 blank entry held by a station adding it was given back"),
+             qPrintable(run.out));
+    QFile(go).open(QIODevice::WriteOnly);
+    QVERIFY(adding->waitForFinished(30000));
+    QVERIFY(adding->exitCode() != 0);
+    const QString said = QString::fromUtf8(adding->readAllStandardError());
+    QVERIFY2(said.contains("The owner password of the files has changed: the program must be "
+                           "restarted"),
+             qPrintable(said));
+    QVERIFY(!said.contains("file is encrypted or is not a database"));
+
+    QCOMPARE(recordCount(f.path(QString()), TableId::Tivet, "new pw"), 2);
+    QProcessEnvironment env = f.environment();
+    env.insert("NOTIVAR_OWNER_PASSWORD_FILE", f.writePasswordFile("owner-new", "new pw"));
+    const AdminRun checked = f.admin({"check"}, {}, env);
+    QVERIFY2(checked.exitCode == 0 && !checked.out.contains("held numbers"),
+             qPrintable(checked.out + checked.err));
 }
 
 QTEST_GUILESS_MAIN(TestAdminFiles)

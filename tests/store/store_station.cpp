@@ -3,6 +3,10 @@
 //                                        adds entries, prints each number; stops
 //                                        early once <stop-file> exists
 //   store_station change <number> <title> changes an entry's title
+//   store_station updates <count>        adds entries to UpDate.TPS
+//   store_station prime <go-file>        holds a number as the entry form does
+//                                        (prints "held <n>"), then saves the
+//                                        entry once <go-file> exists
 //   store_station lock <ms>              holds Notivar.TPS locked, prints "locked"
 //   store_station hold <ms> <times>      takes its turn to write <times> times,
 //                                        each held <ms>, prints "holding" once
@@ -70,6 +74,28 @@ int main(int argc, char** argv) {
             std::printf("%u\n", ctx.tivet().recordNumber);
             std::fflush(stdout); // committed: a station killed next must not lose the line
         }
+    } else if (command == "updates") {
+        RelationManager& updates = ctx.relation(TableId::UpDate);
+        TableManager& u = ctx.table(TableId::UpDate);
+        updates.open();
+        for (int i = 0; i < args[2].toInt(); ++i) {
+            if (!u.primeRecord())
+                return 4;
+            setFieldText(ctx.upDate().title, QStringLiteral("update %1").arg(i));
+            if (!u.insert())
+                return 5;
+        }
+        updates.close();
+    } else if (command == "prime") {
+        if (!t.primeRecord())
+            return 4;
+        std::printf("held %u\n", ctx.tivet().recordNumber);
+        std::fflush(stdout);
+        while (!QFileInfo::exists(args[2]))
+            QThread::msleep(10);
+        setFieldText(ctx.tivet().title, QStringLiteral("held entry"));
+        if (!t.insert())
+            return 5;
     } else if (command == "change") {
         t.watch();
         if (!t.fetchByPosition(args[2].toLongLong()).ok())

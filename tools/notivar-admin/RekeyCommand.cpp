@@ -75,6 +75,14 @@ ExitCode runRekey(const Invocation& run) {
     if (r.status.ok()) {
         if (!r.rekeyed.isEmpty())
             run.report(QStringLiteral("%1: now under the new password").arg(names(r.rekeyed)));
+        if (r.numbersGivenBack > 0)
+            run.report((r.numbersGivenBack == 1
+                            ? QStringLiteral("1 blank entry held by a station adding it was given "
+                                             "back: that station cannot save it any more")
+                            : QStringLiteral("%1 blank entries held by stations adding them were "
+                                             "given back: those stations cannot save them any "
+                                             "more")
+                                  .arg(r.numbersGivenBack)));
         // This process goes on under the new password only.
         globals::setOwnerPassword(newPassword);
         wipe(newPassword);

@@ -592,6 +592,28 @@ EngineStatus execOn(sqlite3* db, const char* sqlText) {
     return failure(QString::fromUtf8(sqlite3_errmsg(db)), rc & 0xff, fault);
 }
 
+// Removes the blank rows held for entries being added, in the transaction
+// open on `db`: no station running now can save them once the password
+// changed. Their count goes to `givenBack`.
+EngineStatus giveBackHeldNumbers(sqlite3* db, FileId file, int& givenBack) {
+    for (TableId table : tablesOf(file)) {
+        if (!tableInfo(table).keys[0].autoNumber)
+            continue;
+        Statement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '" +
+                                 sql::rawTableName(table) + "'");
+        if (exists.step() != SQLITE_ROW)
+            continue;
+        const EngineStatus st =
+            execOn(db, ("DELETE FROM " + sql::tableName(table) + " WHERE " +
+                        sql::primaryColumn(table) + " IN (" + heldRowsQuery(table) + ")")
+                           .constData());
+        if (!st.ok())
+            return st;
+        givenBack += sqlite3_changes(db);
+    }
+    return {};
+}
+
 // Re-enciphers the file open on `engine` under `password`, then checks that
 // it opens under it afresh.
 EngineStatus rekeyOne(SqlCipherEngine& engine, FileId file, const QString& path,
@@ -715,8 +737,13 @@ RekeyResult rekeyFiles(const QString& dir, const QByteArray& oldPassword,
                          .arg(QString::fromLatin1(fileName(k.file))),
                      done, total);
         EngineStatus st = rekeyStep() ? rekeyStep()(done) : EngineStatus{};
+        int givenBack = 0;
+        if (st.ok())
+            st = giveBackHeldNumbers(k.engine->handle(), k.file, givenBack);
         if (st.ok())
             st = rekeyOne(*k.engine, k.file, k.path, newPassword);
+        if (st.ok())
+            result.numbersGivenBack += givenBack;
         k.engine.reset(); // any lock it still held goes with it
         if (!st.ok()) {
             result.status = st;

@@ -139,6 +139,9 @@ QList<Leftover> leftovers(const QString& dir);
 // other. When the second file refuses, the first goes back to the old
 // password. Every file is opened afresh under the new password before the
 // run counts as done, and the process's derived keys are wiped afterwards.
+// A station still running after the change can neither read nor save: the
+// numbers held for entries being added (blank rows) are given back in the
+// same transaction as the change.
 struct RekeyResult {
     EngineStatus status;
     QList<FileId> rekeyed;    // changed by this run
@@ -146,6 +149,7 @@ struct RekeyResult {
     bool rolledBack = false;  // a file this run changed went back to the old password
     bool pending = false;     // the record is left: the files are under different passwords
     FileId failedFile = FileId::Notivar;
+    int numbersGivenBack = 0; // blank entries held by stations, which cannot save them now
 };
 
 // The recovery record of an interrupted rekey in `dir`, and what it says

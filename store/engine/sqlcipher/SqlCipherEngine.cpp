@@ -94,6 +94,10 @@ EngineStatus SqlCipherEngine::fail(int rc, std::optional<TableId> table) {
         break;
     case SQLITE_NOTADB:
         st.fault = Fault::NotDatabase;
+        // Opened under its own salt and read, then unreadable: re-enciphered
+        // since (notivar-admin rekey), which no retry here can mend.
+        if (m_keyedFromFile)
+            st.error = storeError(StoreError::PasswordChanged);
         break;
     case SQLITE_CORRUPT:
         // Say what happened: a damaged or truncated file, not a lock.
@@ -234,6 +238,7 @@ EngineStatus SqlCipherEngine::openOnce(bool& freshSalt) {
         m_queue.open(m_path); // without it (no lock file possible) writers still wait fairly
     sqlite3_create_function(m_db, "nv_fold", 1, SQLITE_UTF8, &m_collator, foldFunction, nullptr,
                             nullptr);
+    m_keyedFromFile = !password.isEmpty() && !freshSalt;
     return {};
 }
 
@@ -254,6 +259,7 @@ void SqlCipherEngine::close() {
         m_db = nullptr;
     }
     m_readOnly = false;
+    m_keyedFromFile = false;
 }
 
 bool SqlCipherEngine::tableExists(TableId table, int& rc) {
@@ -277,9 +283,12 @@ EngineStatus SqlCipherEngine::prepareTable(TableId table, bool create) {
     auto reopenOnce = [this](EngineStatus& st, int attempt) {
         if (st.fault != Fault::NotDatabase || attempt > 0)
             return false;
+        const bool keyedFromFile = m_keyedFromFile;
         bool fresh = false;
         close();
         st = openOnce(fresh);
+        if (st.fault == Fault::NotDatabase && keyedFromFile)
+            st.error = storeError(StoreError::PasswordChanged);
         return st.ok();
     };
     for (int attempt = 0; attempt < 2; ++attempt) {

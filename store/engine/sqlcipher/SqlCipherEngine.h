@@ -171,6 +171,7 @@ private:
     OpenOptions m_options;
     sqlite3* m_db = nullptr;
     bool m_readOnly = false;
+    bool m_keyedFromFile = false; // opened under the salt the file holds, and read
     Collator m_collator; // nv_fold() holds its address
     bool m_keysForeign = false;
     StatementCache m_statements;
