@@ -83,9 +83,10 @@ bool FormBehaviour::prime() {
             m_state.response = RESP_CANCELLED;
             break;
         case REQ_DELETE:
-            if (ErrorManager::instance().show(Msg::ConfirmDelete) == Yes)
+            if (ErrorManager::instance().show(Msg::ConfirmDelete) == Yes) {
+                m_host.deleting();
                 m_state.response = deleteLoop() ? RESP_COMPLETED : RESP_CANCELLED;
-            else
+            } else
                 m_state.response = RESP_CANCELLED;
             open = false;
             break;

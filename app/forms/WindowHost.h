@@ -29,6 +29,8 @@ public:
         takeFields();
         return true;
     }
+    // A confirmed delete is about to run, on the record in the buffers.
+    virtual void deleting() {}
     virtual void setBusy(bool busy) { (void)busy; } // wait cursor during saves
     virtual void setUpWindow() {}                   // the window's own set-up (step 9)
     virtual void armAlertKeys() {}                  // recall key and the window's keys (step 10)

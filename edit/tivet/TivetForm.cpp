@@ -254,11 +254,16 @@ bool TivetForm::acceptFields() {
     takeFields();
     if (!dateIsValid(true))
         return false;
-    appendToJournal();
+    appendToJournal(behaviour().state().request == forms::REQ_INSERT ? store::JournalKind::Added
+                                                              : store::JournalKind::Changed);
     return true;
 }
 
-void TivetForm::appendToJournal() {
+void TivetForm::deleting() {
+    appendToJournal(store::JournalKind::Deleted);
+}
+
+void TivetForm::appendToJournal(store::JournalKind kind) {
     const store::TivetRecord& entry = context().tivet();
     store::UpDateRecord& copy = context().upDate();
     copy.category = entry.category;
@@ -268,6 +273,10 @@ void TivetForm::appendToJournal() {
     copy.dateOfRecord = entry.dateOfRecord;
     copyText(copy.title, entry.title);
     context().buffer(TableId::UpDate).setMemo(context().buffer(TableId::Tivet).memo());
+    store::JournalStamp& stamp = context().buffer(TableId::UpDate).stamp();
+    stamp = {};
+    stamp.entry = entry.recordNumber;
+    stamp.kind = kind;
     // Priming without clearing numbers the copy and stores it at once. If it
     // fails the manager has said so; the entry's own save goes on.
     context().table(TableId::UpDate).primeRecord(true);

@@ -2,6 +2,7 @@
 
 #include "app/forms/FormDispatch.h"
 #include "app/forms/FormWindow.h"
+#include "store/core/JournalStamp.h"
 
 #include <QPointer>
 
@@ -19,7 +20,8 @@ class TablePicker;
 // called it takes no input until it closes. Its category and
 // operating-system pickers add a name not on file through RunForm 1 and 2
 // (UpdateCategory and UpdateOpSys, looked up in Procedures when called).
-// Every OK first appends a copy of the entry to the UpDate journal.
+// Every OK first appends a copy of the entry to the UpDate journal, and so
+// does a delete, each copy saying which entry it is and why it was made.
 class TivetForm : public forms::FormWindow {
     Q_OBJECT
 
@@ -45,6 +47,8 @@ public:
     // the journal append, which comes before anything else of OK and
     // whatever the save then does.
     bool acceptFields() override;
+    // A delete leaves the entry as it was in the journal first.
+    void deleting() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,7 +57,7 @@ protected:
 
 private:
     store::Context& context() { return behaviour().context(); }
-    void appendToJournal();
+    void appendToJournal(store::JournalKind kind);
     // The date entry's text is a date (or blank); otherwise, with
     // `complain`, says so and puts the focus back in the entry.
     bool dateIsValid(bool complain);

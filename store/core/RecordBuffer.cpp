@@ -76,6 +76,7 @@ void RecordBuffer::clear() {
         if (f.type == FieldType::String)
             std::memset(m_image + f.offset, ' ', f.size);
     m_memo.clear();
+    m_stamp = {};
 }
 
 RecordSnapshot RecordBuffer::snapshot() const {

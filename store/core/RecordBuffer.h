@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/core/JournalStamp.h"
 #include "store/core/Records.h"
 #include "store/core/Tables.h"
 
@@ -43,8 +44,12 @@ public:
     QString memoText() const { return QString::fromUtf8(m_memo); }
     void setMemoText(const QString& text);
 
-    // Numbers 0, strings blank, memo empty.
+    // Numbers 0, strings blank, memo empty, stamp blank.
     void clear();
+
+    // The provenance of an UpDate record (JournalStamp.h); unused elsewhere.
+    JournalStamp& stamp() { return m_stamp; }
+    const JournalStamp& stamp() const { return m_stamp; }
 
     RecordSnapshot snapshot() const;
     bool differsFrom(const RecordSnapshot& snapshot) const;
@@ -61,6 +66,7 @@ private:
     TableId m_table;
     alignas(8) char m_image[kMaxImageSize];
     QByteArray m_memo;
+    JournalStamp m_stamp;
 };
 
 } // namespace notivar::store

@@ -324,6 +324,8 @@ Outcome Importer::store(Plan& plan, ImportSummary& summary, const Progress& prog
         j.dateOfRecord = t.dateOfRecord;
         std::memcpy(j.title, t.title, sizeof j.title);
         journal.setMemo(entry.description);
+        journal.stamp().entry = t.recordNumber;
+        journal.stamp().kind = JournalKind::Added;
         st = e.insertRecord(journal, version);
         if (!st.ok())
             return failed(st);

@@ -305,7 +305,8 @@ void TestIntegration::deleteConfirmed() {
         QVERIFY(on.entry(2));
     }
     QCOMPARE(on.count(TableId::Tivet, Key::TivetRecordNumber), answer == Yes ? 2 : 3);
-    QCOMPARE(on.journal().size(), 0); // a delete is not journalled
+    // A confirmed delete leaves the entry as it was in the journal.
+    QCOMPARE(on.journal().size(), answer == Yes ? 1 : 0);
     QVERIFY(FormWindow::runningForms().isEmpty());
 }
 

@@ -135,13 +135,16 @@ public:
     }
 
     // Journal records in number order.
-    QList<store::UpDateRecord> journal(QStringList* descriptions = nullptr) {
+    QList<store::UpDateRecord> journal(QStringList* descriptions = nullptr,
+                                       QList<store::JournalStamp>* stamps = nullptr) {
         QList<store::UpDateRecord> out;
         context.table(TableId::UpDate)
             .readAll(store::Key::UpDateRecordNumber, [&](const store::RecordBuffer& r) {
                 out << r.as<store::UpDateRecord>();
                 if (descriptions)
                     *descriptions << r.memoText();
+                if (stamps)
+                    *stamps << r.stamp();
                 return true;
             });
         return out;

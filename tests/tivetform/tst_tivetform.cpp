@@ -154,9 +154,13 @@ private slots:
         QCOMPARE(fx.context.buffer(TableId::Tivet).memoText(), QStringLiteral("Use lp.\nOr lpr."));
 
         QStringList memos;
-        const QList<store::UpDateRecord> journal = fx.journal(&memos);
+        QList<store::JournalStamp> stamps;
+        const QList<store::UpDateRecord> journal = fx.journal(&memos, &stamps);
         QCOMPARE(journal.size(), 1);
         QCOMPARE(journal[0].recordNumber, 1u); // its own numbering, not the entry's 3
+        QCOMPARE(stamps[0].entry, 3u);          // which the record says beside it
+        QCOMPARE(stamps[0].kind, store::JournalKind::Added);
+        QVERIFY(stamps[0].savedAtMs > 0);
         QCOMPARE(journal[0].addedToTivet, uint8_t(0));
         QCOMPARE(fixed(journal[0].title, 75), QStringLiteral("Printing from the shell"));
         QCOMPARE(int64_t(journal[0].dateOfRecord), day(2006, 1, 5));
@@ -609,8 +613,10 @@ private slots:
         });
         QCOMPARE(answer, RESP_COMPLETED);
         QCOMPARE(version(), before); // nothing written
-        const QList<store::UpDateRecord> journal = fx.journal();
+        QList<store::JournalStamp> stamps;
+        const QList<store::UpDateRecord> journal = fx.journal(nullptr, &stamps);
         QCOMPARE(journal.size(), 1);
+        QCOMPARE(stamps[0].kind, store::JournalKind::Changed);
         QCOMPARE(journal[0].category, second);
         QCOMPARE(fixed(journal[0].osName, 40), QStringLiteral("Linux"));
         other.relation(TableId::Tivet).close();
@@ -779,7 +785,7 @@ private slots:
         QCOMPARE(qint64(fx.context.tivet().dateOfRecord), stored);
     }
 
-    void deleteOpensNoWindowAndWritesNoJournal() {
+    void deleteOpensNoWindowAndJournalsTheEntry() {
         TivetFormFixture fx;
         const int n = fx.addEntry(QStringLiteral("Doomed"));
         fx.readForChange(n);
@@ -793,7 +799,14 @@ private slots:
 
         QCOMPARE(fx.context.passedResponse(), RESP_COMPLETED);
         QCOMPARE(fx.count(TableId::Tivet, Key::TivetRecordNumber), 0);
-        QCOMPARE(fx.journal().size(), 0);
+        // The entry as it was, for its history and to be brought back.
+        QStringList memos;
+        QList<store::JournalStamp> stamps;
+        const QList<store::UpDateRecord> journal = fx.journal(&memos, &stamps);
+        QCOMPARE(journal.size(), 1);
+        QCOMPARE(fixed(journal[0].title, 75), QStringLiteral("Doomed"));
+        QCOMPARE(stamps[0].entry, quint32(n));
+        QCOMPARE(stamps[0].kind, store::JournalKind::Deleted);
         QList<int> after;
         for (TableId t : {TableId::Tivet, TableId::UpDate, TableId::Category, TableId::OpSys})
             after << fx.context.table(t).useCount();

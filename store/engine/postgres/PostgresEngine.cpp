@@ -519,6 +519,11 @@ EngineStatus PostgresEngine::prepareTable(TableId table, bool create) {
         st = run("SELECT 1 FROM " + m_schema + "." + sql::tableName(table) + " LIMIT 0", {}, probe);
         if (!st.ok())
             return st;
+        if (table == TableId::UpDate) {
+            st = stampJournal();
+            if (!st.ok())
+                return st;
+        }
         return checkKeys(table);
     }
     if (!create)
@@ -566,6 +571,9 @@ EngineStatus PostgresEngine::createTable(TableId table) {
             if (f.type == FieldType::String)
                 cols.append(sql::foldColumn(f) + " TEXT COLLATE \"C\" NOT NULL DEFAULT ''");
         cols.append("rowversion BIGINT NOT NULL DEFAULT 1");
+        if (table == TableId::UpDate)
+            for (int i = 0; i < sql::kStampColumns; ++i)
+                cols.append(sql::stampColumnDef(i, "BIGINT"));
         if (st.ok())
             st = exec("CREATE TABLE " + sql::tableName(table) + " (" + cols.join(", ") + ')');
         for (const KeyDef& k : tableInfo(table).keys)
@@ -579,6 +587,51 @@ EngineStatus PostgresEngine::createTable(TableId table) {
     }
     if (st.ok())
         st = commit();
+    return st;
+}
+
+EngineStatus PostgresEngine::stampJournal() {
+    const auto missing = [this](int& count) {
+        Result r;
+        const EngineStatus st =
+            run("SELECT count(*) FROM pg_attribute AS a JOIN pg_class AS c ON c.oid = a.attrelid "
+                "JOIN pg_namespace AS n ON n.oid = c.relnamespace WHERE n.nspname = ? AND "
+                "c.relname = ? AND a.attname IN ('entry', 'kind', 'savedat', 'author') AND "
+                "NOT a.attisdropped",
+                {QString::fromUtf8(serverSchema()),
+                 QString::fromLatin1(sql::rawTableName(TableId::UpDate))},
+                r);
+        count = st.ok() ? sql::kStampColumns - int(integer(r.get(), 0, 0)) : 0;
+        return st;
+    };
+    int count = 0;
+    EngineStatus st = missing(count);
+    if (!st.ok() || count == 0)
+        return st;
+    if (m_readOnly) {
+        m_stampless = true;
+        return {};
+    }
+    // A constant default is kept in the catalogue: the table is not
+    // rewritten, and its rows read the default.
+    const bool own = !inTransaction();
+    if (own)
+        st = exec("BEGIN");
+    Result r;
+    if (st.ok())
+        st = run("SELECT pg_advisory_xact_lock(?::bigint)", {kCreateLock}, r);
+    for (int i = 0; st.ok() && i < sql::kStampColumns; ++i)
+        st = exec(sql::addStampColumn(i, "BIGINT")
+                      .replace("ADD COLUMN ", "ADD COLUMN IF NOT EXISTS ")
+                      .replace("ALTER TABLE ", "ALTER TABLE " + m_schema + "."));
+    if (st.ok() && own)
+        st = commit();
+    if (!st.ok() && own)
+        rollback();
+    if (st.fault == Fault::Denied || st.fault == Fault::ReadOnly) {
+        m_stampless = true; // a role that does not own the table reads it as it is
+        return {};
+    }
     return st;
 }
 
@@ -816,7 +869,21 @@ QVariantList PostgresEngine::recordParams(const RecordBuffer& record, qint64 num
     for (const FieldDescriptor& f : record.info().fields)
         if (f.type == FieldType::String)
             out.append(fold(record.fieldValue(f.number).toString()));
+    if (sql::stamped(record.table(), m_stampless)) {
+        out.append(qint64(record.stamp().entry));
+        out.append(qint64(record.stamp().kind));
+    }
     return out;
+}
+
+const sql::StampSql& PostgresEngine::stampSql() {
+    // When and who as the server knows them: its clock, the role and the
+    // application name the station connected with.
+    static const sql::StampSql stamp{
+        "(extract(epoch FROM clock_timestamp()) * 1000)::bigint",
+        "current_user || coalesce(' (' || nullif(current_setting('application_name'), '') || "
+        "')', '')"};
+    return stamp;
 }
 
 void PostgresEngine::readRecord(const PGresult* r, int row, RecordBuffer& out,
@@ -833,6 +900,13 @@ void PostgresEngine::readRecord(const PGresult* r, int row, RecordBuffer& out,
         ++i;
     }
     version = integer(r, row, i);
+    if (sql::stamped(out.table(), m_stampless)) {
+        JournalStamp& stamp = out.stamp();
+        stamp.entry = quint32(integer(r, row, i + 1));
+        stamp.kind = kindOf(integer(r, row, i + 2));
+        stamp.savedAtMs = integer(r, row, i + 3);
+        stamp.author = text(r, row, i + 4);
+    }
 }
 
 EngineStatus PostgresEngine::highestNumber(TableId table, qint64& number) {
@@ -857,7 +931,7 @@ EngineStatus PostgresEngine::insertRecord(const RecordBuffer& record, qint64& ve
     if (number != 0) {
         params = recordParams(record, number);
         params.append(start);
-        EngineStatus st = run(sql::insertRecord(table), params, r, table);
+        EngineStatus st = run(sql::insertRecord(table, false, m_stampless, stampSql()), params, r, table);
         if (st.ok())
             version = start;
         return st;
@@ -870,7 +944,7 @@ EngineStatus PostgresEngine::insertRecord(const RecordBuffer& record, qint64& ve
     if (st.ok()) {
         params = recordParams(record, number + 1);
         params.append(start);
-        st = run(sql::insertRecord(table), params, r, table);
+        st = run(sql::insertRecord(table, false, m_stampless, stampSql()), params, r, table);
     }
     if (st.ok() && own)
         st = commit();
@@ -893,7 +967,8 @@ EngineStatus PostgresEngine::updateRecord(const RecordBuffer& record, Position p
     params.append(m_collator.identity()); // written only under the recorded folding
     Result r;
     EngineStatus st =
-        run(sql::updateRecord(table, expectedVersion != nullptr, true) + " RETURNING rowversion",
+        run(sql::updateRecord(table, expectedVersion != nullptr, true, m_stampless, stampSql()) +
+                " RETURNING rowversion",
             params, r, table);
     if (!st.ok())
         return st;
@@ -928,7 +1003,7 @@ EngineStatus PostgresEngine::deleteRecord(TableId table, Position position,
 EngineStatus PostgresEngine::fetchPosition(Position position, RecordBuffer& out,
                                            qint64& version) {
     Result r;
-    EngineStatus st = run(sql::selectByPosition(out.table()), {qint64(position)}, r);
+    EngineStatus st = run(sql::selectByPosition(out.table(), m_stampless), {qint64(position)}, r);
     if (!st.ok())
         return st;
     if (PQntuples(r.get()) == 0)
@@ -949,7 +1024,7 @@ EngineStatus PostgresEngine::fetchKey(Key key, const RecordBuffer& values, Recor
     for (int i = 0; i < def.componentCount; ++i)
         params.append(t.parts[i]);
     Result r;
-    EngineStatus st = run(sql::selectByKey(key), params, r);
+    EngineStatus st = run(sql::selectByKey(key, m_stampless), params, r);
     if (!st.ok())
         return st;
     if (PQntuples(r.get()) == 0)
@@ -980,7 +1055,7 @@ EngineStatus PostgresEngine::readOrderedRows(const QByteArray& sqlText, Key key,
 EngineStatus PostgresEngine::readOrdered(Key key, Seek seek, const KeyTuple& from, int limit,
                                          RecordBuffer& scratch, const RecordVisitor& visit) {
     Result r;
-    EngineStatus st = readOrderedRows(sql::selectOrdered(key, seek), key, seek, from, limit, r);
+    EngineStatus st = readOrderedRows(sql::selectOrdered(key, seek, m_stampless), key, seek, from, limit, r);
     if (!st.ok())
         return st;
     for (int i = 0; i < PQntuples(r.get()); ++i) {

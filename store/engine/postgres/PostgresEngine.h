@@ -12,6 +12,10 @@ typedef struct pg_result PGresult;
 
 namespace notivar::store {
 
+namespace sql {
+struct StampSql;
+}
+
 class PostgresSearch;
 
 // The Engine over a PostgreSQL server (libpq): one connection per record
@@ -117,6 +121,9 @@ private:
     EngineStatus tableExists(TableId table, bool& exists);
     EngineStatus checkKeys(TableId table);
     EngineStatus createTable(TableId table);
+    // Gives an older journal its provenance columns in place; one this role
+    // may not alter (or a standby's) is read without them.
+    EngineStatus stampJournal();
     EngineStatus refold(TableId table);
     EngineStatus recordedFold(QString& identity);
     EngineStatus adoptFold(const QString& recorded);
@@ -126,12 +133,14 @@ private:
                                  int limit, Result& result);
     QVariantList recordParams(const RecordBuffer& record, qint64 number) const;
     void readRecord(const PGresult* r, int row, RecordBuffer& out, qint64& version) const;
+    static const sql::StampSql& stampSql();
 
     FileId m_file;
     OpenOptions m_options;
     PGconn* m_conn = nullptr;
     bool m_readOnly = false;
     Collator m_collator;
+    bool m_stampless = false; // an older UpDate table without provenance columns
     bool m_keysForeign = false; // the schema's keys come from a later ICU
     // The connection broke inside a transaction: everything fails until the
     // caller rolls back, so no half of the transaction runs on its own.

@@ -113,7 +113,31 @@ QByteArray createTable(TableId table) {
         if (f.type == FieldType::String)
             cols.append(foldColumn(f) + " TEXT NOT NULL DEFAULT ''"); // holds sort-key blobs
     cols.append("rowversion INTEGER NOT NULL DEFAULT 1");
+    if (table == TableId::UpDate)
+        for (int i = 0; i < kStampColumns; ++i)
+            cols.append(stampColumnDef(i, "INTEGER"));
     return "CREATE TABLE " + tableName(table) + " (" + join(cols) + ')';
+}
+
+// Defaults that say "not known": what older records read as.
+QByteArray stampColumnDef(int i, const char* integerType) {
+    const QByteArray name = stampColumns()[i];
+    if (name == "author")
+        return name + " TEXT NOT NULL DEFAULT ''";
+    return name + ' ' + integerType + " NOT NULL DEFAULT 0";
+}
+
+QList<QByteArray> stampColumns() {
+    return {"entry", "kind", "savedat", "author"};
+}
+
+QByteArray addStampColumn(int i, const char* integerType) {
+    return "ALTER TABLE " + tableName(TableId::UpDate) + " ADD COLUMN " +
+           stampColumnDef(i, integerType);
+}
+
+bool stamped(TableId table, bool stampless) {
+    return table == TableId::UpDate && !stampless;
 }
 
 QByteArray createIndex(Key key) {
@@ -155,15 +179,18 @@ QList<QByteArray> keyColumns(Key key, const char* alias) {
     return cols;
 }
 
-QByteArray recordColumns(TableId table, const char* alias) {
+QByteArray recordColumns(TableId table, const char* alias, bool stampless) {
     QList<QByteArray> cols;
     for (const FieldDescriptor& f : tableInfo(table).fields)
         cols.append(alias + column(f));
     cols.append(QByteArray(alias) + "rowversion");
+    if (stamped(table, stampless))
+        for (const QByteArray& c : stampColumns())
+            cols.append(alias + c);
     return join(cols);
 }
 
-QByteArray insertRecord(TableId table, bool guarded) {
+QByteArray insertRecord(TableId table, bool guarded, bool stampless, const StampSql& stamp) {
     QList<QByteArray> cols;
     QList<QByteArray> marks;
     for (const FieldDescriptor& f : tableInfo(table).fields) {
@@ -175,6 +202,10 @@ QByteArray insertRecord(TableId table, bool guarded) {
             cols.append(foldColumn(f));
             marks.append("?");
         }
+    if (stamped(table, stampless)) {
+        cols += stampColumns();
+        marks += {"?", "?", stamp.savedAt, stamp.author};
+    }
     cols.append("rowversion");
     marks.append("?");
     const QByteArray into = "INSERT INTO " + tableName(table) + " (" + join(cols) + ") ";
@@ -183,7 +214,8 @@ QByteArray insertRecord(TableId table, bool guarded) {
     return into + "VALUES (" + join(marks) + ')';
 }
 
-QByteArray updateRecord(TableId table, bool watched, bool guarded) {
+QByteArray updateRecord(TableId table, bool watched, bool guarded, bool stampless,
+                        const StampSql& stamp) {
     // Parameters in the order of insertRecord, then the position (and the
     // watched version).
     QList<QByteArray> sets;
@@ -192,6 +224,11 @@ QByteArray updateRecord(TableId table, bool watched, bool guarded) {
     for (const FieldDescriptor& f : tableInfo(table).fields)
         if (f.type == FieldType::String)
             sets.append(foldColumn(f) + " = ?");
+    if (stamped(table, stampless)) {
+        const QList<QByteArray> values{"?", "?", stamp.savedAt, stamp.author};
+        for (int i = 0; i < kStampColumns; ++i)
+            sets.append(stampColumns()[i] + " = " + values[i]);
+    }
     sets.append("rowversion = rowversion + 1");
     QByteArray out = "UPDATE " + tableName(table) + " SET " + join(sets) + " WHERE " +
                      primaryColumn(table) + " = ?";
@@ -202,28 +239,28 @@ QByteArray updateRecord(TableId table, bool watched, bool guarded) {
     return out;
 }
 
-QByteArray selectByPosition(TableId table) {
-    return "SELECT " + recordColumns(table) + " FROM " + tableName(table) + " WHERE " +
-           primaryColumn(table) + " = ?";
+QByteArray selectByPosition(TableId table, bool stampless) {
+    return "SELECT " + recordColumns(table, "", stampless) + " FROM " + tableName(table) +
+           " WHERE " + primaryColumn(table) + " = ?";
 }
 
-QByteArray selectByKey(Key key) {
+QByteArray selectByKey(Key key, bool stampless) {
     const KeyDef& def = keyDef(key);
     if (def.primary)
-        return selectByPosition(def.table);
+        return selectByPosition(def.table, stampless);
     QList<QByteArray> terms;
     const QByteArray cond = optionalCondition(key);
     if (!cond.isEmpty())
         terms.append(cond);
     for (int i = 0; i < def.componentCount; ++i)
         terms.append(componentColumn(def, i, "") + " = ?");
-    return "SELECT " + recordColumns(def.table) + " FROM " + tableName(def.table) + " WHERE " +
-           join(terms, " AND ") + " ORDER BY " + join(keyColumns(key)) + " LIMIT 1";
+    return "SELECT " + recordColumns(def.table, "", stampless) + " FROM " +
+           tableName(def.table) + " WHERE " + join(terms, " AND ") + " ORDER BY " + join(keyColumns(key)) + " LIMIT 1";
 }
 
-QByteArray selectOrdered(Key key, Seek seek) {
+QByteArray selectOrdered(Key key, Seek seek, bool stampless) {
     const TableId table = keyDef(key).table;
-    return "SELECT " + recordColumns(table) + " FROM " + tableName(table) +
+    return "SELECT " + recordColumns(table, "", stampless) + " FROM " + tableName(table) +
            orderedWhere(key, seek, "");
 }
 

@@ -27,16 +27,41 @@ QByteArray optionalCondition(Key key, const char* alias = "");
 // Key columns in key order with the position last.
 QList<QByteArray> keyColumns(Key key, const char* alias = "");
 
-// SELECT list reading a whole record: fields, then the row version.
-QByteArray recordColumns(TableId table, const char* alias = "");
-// Parameters: the fields, the folded columns, then the starting row version.
+// The journal's provenance columns (entry, kind, savedat, author) follow the
+// row version in UpDate: they were added to existing tables in place, so they
+// come last in every table, old or new. A stampless table (an older one that
+// could not be given them) is read and written without them.
+inline constexpr int kStampColumns = 4;
+QList<QByteArray> stampColumns();
+// Stamp column `i` (0..3) as CREATE TABLE and ADD COLUMN give it.
+QByteArray stampColumnDef(int i, const char* integerType = "INTEGER");
+// One ALTER TABLE adding stamp column `i` (0..3); `integerType` is the
+// engine's integer column type.
+QByteArray addStampColumn(int i, const char* integerType = "INTEGER");
+// How the engine stamps a journal write: SQL for the save time (UTC
+// milliseconds) and the author, "?" where it binds them itself.
+struct StampSql {
+    QByteArray savedAt = "?";
+    QByteArray author = "?";
+};
+bool stamped(TableId table, bool stampless);
+
+// SELECT list reading a whole record: fields, the row version, then (for a
+// stamped UpDate) entry, kind, savedat and author.
+QByteArray recordColumns(TableId table, const char* alias = "", bool stampless = false);
+// Parameters: the fields, the folded columns, for a stamped UpDate the entry,
+// the kind and those of StampSql that are "?", then the starting row version.
 // A guarded write has one more parameter, last: the folding identity it made
 // its folded values with; it writes nothing unless the file records that one.
-QByteArray insertRecord(TableId table, bool guarded = false);
-QByteArray updateRecord(TableId table, bool watched, bool guarded = false);
-QByteArray selectByPosition(TableId table);
-QByteArray selectByKey(Key key);
-QByteArray selectOrdered(Key key, Seek seek);
+QByteArray insertRecord(TableId table, bool guarded = false, bool stampless = false,
+                        const StampSql& stamp = {});
+// Parameters as insertRecord's without the version, then the position (and
+// the watched version, and the guard).
+QByteArray updateRecord(TableId table, bool watched, bool guarded = false, bool stampless = false,
+                        const StampSql& stamp = {});
+QByteArray selectByPosition(TableId table, bool stampless = false);
+QByteArray selectByKey(Key key, bool stampless = false);
+QByteArray selectOrdered(Key key, Seek seek, bool stampless = false);
 QByteArray browse(Key order, Seek seek);
 QByteArray browseByPosition(Key order);
 

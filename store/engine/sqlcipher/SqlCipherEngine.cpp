@@ -16,7 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QRandomGenerator>
+#include <QSysInfo>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -53,6 +58,16 @@ void bindValue(sqlite3_stmt* st, int i, const QVariant& v) {
     } else {
         sqlite3_bind_int64(st, i, v.toLongLong());
     }
+}
+
+// Who writes a journal record on files: the login and the machine.
+QString stationAuthor() {
+    QString user;
+    if (const passwd* pw = getpwuid(getuid()))
+        user = QString::fromLocal8Bit(pw->pw_name);
+    if (user.isEmpty())
+        user = QString::number(getuid());
+    return user + QLatin1Char('@') + QSysInfo::machineHostName();
 }
 
 } // namespace
@@ -300,8 +315,14 @@ EngineStatus SqlCipherEngine::prepareTable(TableId table, bool create) {
                 return st;
             continue;
         }
-        if (exists)
+        if (exists) {
+            if (table == TableId::UpDate) {
+                EngineStatus st = stampJournal();
+                if (!st.ok())
+                    return st;
+            }
             return checkKeys(table);
+        }
         if (!create)
             return {Fault::Missing, storeError(StoreError::FileNotFound), {}};
         if (m_readOnly)
@@ -328,6 +349,53 @@ EngineStatus SqlCipherEngine::prepareTable(TableId table, bool create) {
             return st;
     }
     return checkKeys(table);
+}
+
+int SqlCipherEngine::missingStampColumns(int& rc) {
+    SqlStatement info(m_db, ("PRAGMA table_info(" + sql::tableName(TableId::UpDate) + ')').constData());
+    rc = info.prepareResult();
+    if (!info)
+        return 0;
+    QList<QByteArray> missing = sql::stampColumns();
+    while ((rc = sqlite3_step(info.get())) == SQLITE_ROW)
+        missing.removeAll(
+            QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1))));
+    if (rc == SQLITE_DONE)
+        rc = SQLITE_OK;
+    return int(missing.size());
+}
+
+EngineStatus SqlCipherEngine::stampJournal() {
+    int rc;
+    if (missingStampColumns(rc) == 0 || rc != SQLITE_OK)
+        return rc == SQLITE_OK ? EngineStatus{} : fail(rc, TableId::UpDate);
+    if (m_readOnly) {
+        m_stampless = true;
+        return {};
+    }
+    // ADD COLUMN with a constant default changes only the table's
+    // definition: the rows stay as written and read the default.
+    Transaction transaction(*this);
+    EngineStatus st = transaction.begin();
+    if (st.ok()) {
+        const QList<QByteArray> columns = sql::stampColumns();
+        QList<QByteArray> present;
+        SqlStatement info(m_db,
+                          ("PRAGMA table_info(" + sql::tableName(TableId::UpDate) + ')').constData());
+        while (info && sqlite3_step(info.get()) == SQLITE_ROW)
+            present.append(
+                QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1))));
+        for (int i = 0; st.ok() && i < sql::kStampColumns; ++i)
+            if (!present.contains(columns[i]))
+                st = exec(sql::addStampColumn(i).constData());
+    }
+    if (st.ok())
+        st = transaction.commit();
+    if (st.fault == Fault::ReadOnly) {
+        m_stampless = true; // a read-only folder shows only at the first write
+        return {};
+    }
+    return st;
 }
 
 EngineStatus SqlCipherEngine::checkKeys(TableId table) {
@@ -589,6 +657,14 @@ void SqlCipherEngine::bindRecord(sqlite3_stmt* st, const RecordBuffer& record) {
     for (const FieldDescriptor& f : record.info().fields)
         if (f.type == FieldType::String)
             bindValue(st, i++, foldKey(m_collator, record.fieldValue(f.number).toString()));
+    if (sql::stamped(record.table(), m_stampless)) {
+        // Entry and kind from the caller; when and who from this station.
+        static const QByteArray author = stationAuthor().toUtf8();
+        sqlite3_bind_int64(st, i++, record.stamp().entry);
+        sqlite3_bind_int64(st, i++, int(record.stamp().kind));
+        sqlite3_bind_int64(st, i++, QDateTime::currentMSecsSinceEpoch());
+        sqlite3_bind_text(st, i++, author.constData(), int(author.size()), SQLITE_STATIC);
+    }
 }
 
 void SqlCipherEngine::bindFoldGuard(sqlite3_stmt* st) {
@@ -626,6 +702,14 @@ void SqlCipherEngine::readRecord(sqlite3_stmt* st, RecordBuffer& out, qint64& ve
         ++i;
     }
     version = sqlite3_column_int64(st, i);
+    if (sql::stamped(out.table(), m_stampless)) {
+        JournalStamp& stamp = out.stamp();
+        stamp.entry = quint32(sqlite3_column_int64(st, i + 1));
+        stamp.kind = kindOf(sqlite3_column_int64(st, i + 2));
+        stamp.savedAtMs = sqlite3_column_int64(st, i + 3);
+        stamp.author = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i + 4)),
+                                         sqlite3_column_bytes(st, i + 4));
+    }
 }
 
 EngineStatus SqlCipherEngine::highestNumber(TableId table, qint64& number) {
@@ -648,7 +732,7 @@ EngineStatus SqlCipherEngine::insertRecord(const RecordBuffer& record, qint64& v
     if (m_keysForeign)
         return keysOfLaterCollation();
     sqlite3_stmt* st = statement(Slot::Insert, int(record.table()), 0, rc,
-                                 [&] { return sql::insertRecord(record.table(), true); });
+                                 [&] { return sql::insertRecord(record.table(), true, m_stampless); });
     if (!st)
         return fail(rc, record.table());
     StatementUse use{st};
@@ -680,7 +764,7 @@ EngineStatus SqlCipherEngine::updateRecord(const RecordBuffer& record, Position 
     if (m_keysForeign)
         return keysOfLaterCollation();
     sqlite3_stmt* st = statement(watched ? Slot::UpdateWatched : Slot::Update, int(table), 0, rc,
-                                 [&] { return sql::updateRecord(table, watched, true); });
+                                 [&] { return sql::updateRecord(table, watched, true, m_stampless); });
     if (!st)
         return fail(rc, table);
     AutocommitWrite write(*this);
@@ -755,7 +839,7 @@ EngineStatus SqlCipherEngine::deleteRecord(TableId table, Position position,
 EngineStatus SqlCipherEngine::fetchPosition(Position position, RecordBuffer& out, qint64& version) {
     int rc;
     sqlite3_stmt* st = statement(Slot::ByPosition, int(out.table()), 0, rc,
-                                 [&] { return sql::selectByPosition(out.table()); });
+                                 [&] { return sql::selectByPosition(out.table(), m_stampless); });
     if (!st)
         return fail(rc);
     StatementUse use{st};
@@ -779,7 +863,7 @@ EngineStatus SqlCipherEngine::fetchKey(Key key, const RecordBuffer& values, Reco
     }
     int rc;
     sqlite3_stmt* st =
-        statement(Slot::ByKey, int(key), 0, rc, [&] { return sql::selectByKey(key); });
+        statement(Slot::ByKey, int(key), 0, rc, [&] { return sql::selectByKey(key, m_stampless); });
     if (!st)
         return fail(rc);
     StatementUse use{st};

@@ -165,6 +165,10 @@ private:
     EngineStatus unguardedWrite();
     void bindRecord(sqlite3_stmt* st, const RecordBuffer& record);
     void readRecord(sqlite3_stmt* st, RecordBuffer& out, qint64& version);
+    // Gives an older journal its provenance columns in place; a read-only
+    // one is read without them.
+    EngineStatus stampJournal();
+    int missingStampColumns(int& rc);
 
     FileId m_file;
     QString m_path;
@@ -174,6 +178,7 @@ private:
     bool m_keyedFromFile = false; // opened under the salt the file holds, and read
     Collator m_collator; // nv_fold() holds its address
     bool m_keysForeign = false;
+    bool m_stampless = false; // an older UpDate table this station cannot add columns to
     StatementCache m_statements;
     QHash<quint32, sqlite3_stmt*> m_slots; // the same statements, by Slot
     std::unique_ptr<SqlCipherSearch> m_search;

@@ -77,7 +77,7 @@ EngineStatus SqlCipherEngine::readOrdered(Key key, Seek seek, const KeyTuple& fr
                                           RecordBuffer& scratch, const RecordVisitor& visit) {
     int rc;
     sqlite3_stmt* st = statement(Slot::Ordered, int(key), int(seek), rc,
-                                 [&] { return sql::selectOrdered(key, seek); });
+                                 [&] { return sql::selectOrdered(key, seek, m_stampless); });
     if (!st)
         return fail(rc);
     StatementUse use{st};

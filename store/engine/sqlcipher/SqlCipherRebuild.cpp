@@ -366,6 +366,24 @@ int SqlCipherEngine::writeBack(sqlite3* source) {
     }
 }
 
+namespace {
+
+// The columns a table of the file being copied has, by name: a journal from
+// before the provenance columns lacks them, and the fresh table's rows then
+// read their defaults, as the old rows did.
+QByteArray sourceColumns(sqlite3* db, TableId table) {
+    SqlStatement info(db, ("PRAGMA main.table_info(" + sql::tableName(table) + ')').constData());
+    QByteArray out;
+    while (info && sqlite3_step(info.get()) == SQLITE_ROW) {
+        if (!out.isEmpty())
+            out += ", ";
+        out += reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1));
+    }
+    return out;
+}
+
+} // namespace
+
 EngineStatus SqlCipherEngine::copyInto(RebuildReport& report, bool salvage) {
     EngineStatus st;
     int rc;
@@ -384,8 +402,9 @@ EngineStatus SqlCipherEngine::copyInto(RebuildReport& report, bool salvage) {
         if (salvage) {
             st = salvageTable(t, report);
         } else {
-            st = exec(("INSERT INTO fresh." + sql::tableName(t) + " SELECT * FROM main." +
-                       sql::tableName(t) + " NOT INDEXED")
+            const QByteArray cols = sourceColumns(m_db, t);
+            st = exec(("INSERT INTO fresh." + sql::tableName(t) + " (" + cols + ") SELECT " +
+                       cols + " FROM main." + sql::tableName(t) + " NOT INDEXED")
                           .constData());
             if (st.ok())
                 report.rowsCopied += sqlite3_changes(m_db);
@@ -427,8 +446,10 @@ EngineStatus SqlCipherEngine::salvageTable(TableId table, RebuildReport& report)
         collect("SELECT " + pk + " FROM " + name + " INDEXED BY " + sql::indexName(k.key) +
                 (cond.isEmpty() ? QByteArray() : " WHERE " + cond));
     }
-    SqlStatement copy(m_db, ("INSERT INTO fresh." + sql::tableName(table) + " SELECT * FROM " +
-                             name + " NOT INDEXED WHERE " + pk + " = ?")
+    const QByteArray cols = sourceColumns(m_db, table);
+    SqlStatement copy(m_db, ("INSERT INTO fresh." + sql::tableName(table) + " (" + cols +
+                             ") SELECT " + cols + " FROM " + name + " NOT INDEXED WHERE " + pk +
+                             " = ?")
                                 .constData());
     if (!copy)
         return fail(copy.prepareResult());
