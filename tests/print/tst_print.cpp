@@ -222,7 +222,9 @@ void TestPrint::outlineKeepsTheCatalogue() {
             "/OutputIntents",
             QPDFObjectHandle::newArray({pdf.makeIndirectObject(QPDFObjectHandle::parse(
                 "<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (sRGB) >>"))}));
-        QPDFWriter writer(pdf, QFile::encodeName(fixture).constData());
+        // The writer keeps the name's pointer until write().
+        const QByteArray fixtureName = QFile::encodeName(fixture);
+        QPDFWriter writer(pdf, fixtureName.constData());
         writer.write();
     }
     const QString path = fx.path("out.pdf");
