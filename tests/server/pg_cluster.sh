@@ -2,7 +2,11 @@
 # A throwaway PostgreSQL primary with a streaming hot standby for the tests,
 # listening only on Unix sockets in DIR/sock. Run as an unprivileged user:
 # under root (as CI runs) the servers run as "nobody".
-#   pg_cluster.sh start DIR | stop DIR | restart DIR
+#   pg_cluster.sh start DIR | stop DIR | restart DIR | synced DIR | cut DIR
+# The suite's primary runs with fsync off; "synced" restarts it with fsync
+# and synchronous_commit on, "cut" stops it at once (pg_ctl stop -m
+# immediate, as a power cut leaves it) and starts it again synced, and
+# "restart" brings it back to the suite's setting.
 set -euo pipefail
 action=$1
 dir=$2
@@ -17,9 +21,11 @@ as_owner() {
   fi
 }
 
-ctl() { # ctl DATA PORT ACTION
-  as_owner "$bin/pg_ctl" -D "$1" -w -t 60 -l "$1.log" \
-    -o "-p $2 -k $dir/sock -c listen_addresses= -c fsync=off -c max_connections=200" "$3"
+ctl() { # ctl DATA PORT ACTION [pg_ctl options]; FSYNC=on syncs
+  local data=$1 port=$2
+  shift 2
+  as_owner "$bin/pg_ctl" -D "$data" -w -t 60 -l "$data.log" \
+    -o "-p $port -k $dir/sock -c listen_addresses= -c fsync=${FSYNC:-off} -c synchronous_commit=on -c max_connections=200" "$@"
 }
 
 case $action in
@@ -50,7 +56,14 @@ stop)
 restart)
   ctl "$dir/primary" 5432 restart -m fast >/dev/null
   ;;
+synced)
+  FSYNC=on ctl "$dir/primary" 5432 restart -m fast >/dev/null
+  ;;
+cut)
+  ctl "$dir/primary" 5432 stop -m immediate >/dev/null
+  FSYNC=on ctl "$dir/primary" 5432 start >/dev/null
+  ;;
 *)
-  echo "usage: $0 start|stop|restart DIR" >&2; exit 2
+  echo "usage: $0 start|stop|restart|synced|cut DIR" >&2; exit 2
   ;;
 esac

@@ -15,6 +15,8 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -45,11 +47,16 @@ bool admin(const QByteArray& sqlText, QByteArray* firstValue = nullptr,
     return ok;
 }
 
-bool restartServer() {
+// pg_cluster.sh's actions on the primary: restart, synced, cut.
+bool cluster(const char* action) {
     QProcess p;
-    p.start("bash", {qEnvironmentVariable("NOTIVAR_TEST_PG_CLUSTER"), "restart",
+    p.start("bash", {qEnvironmentVariable("NOTIVAR_TEST_PG_CLUSTER"), QString::fromLatin1(action),
                      qEnvironmentVariable("NOTIVAR_TEST_PG_DIR")});
-    return p.waitForFinished(60000) && p.exitCode() == 0;
+    return p.waitForFinished(120000) && p.exitCode() == 0;
+}
+
+bool restartServer() {
+    return cluster("restart");
 }
 
 // Uses another connection setting for one test.
@@ -69,6 +76,7 @@ private slots:
     void standbyAndReadOnlyRoleFallBack();
     void restartMidSessionLosesNothingCommitted();
     void stationsRideOutARestart();
+    void immediateStopLosesNothingReported();
     void lostCommitIsLookedUpThenRunAgain();
     void unreachableServerIsSaidInItsWordsAndTriedAgain();
     void refusalsAreSaidAsWhatTheyAre();
@@ -265,6 +273,94 @@ void TestStoreServer::stationsRideOutARestart() {
     QCOMPARE(value.toInt(), kStations * kEntries);
     QVERIFY(admin("SELECT count(*) FROM " + tivet + " WHERE title = ''", &value));
     QCOMPARE(value.toInt(), 0);
+}
+
+// The server stopped at once, as a power cut leaves it, while a station
+// numbers and stores entries: with syncing on, every entry the station
+// reported as stored is there when the server is back, once and whole, and
+// the station goes on storing.
+void TestStoreServer::immediateStopLosesNothingReported() {
+    StoreFixture f;
+    // The suite's cluster does not sync; this test's does, and gives it back.
+    struct Synced {
+        Synced() : ok(cluster("synced")) {}
+        ~Synced() { cluster("restart"); }
+        bool ok;
+    } synced;
+    QVERIFY(synced.ok);
+    QByteArray fsync, commit;
+    QVERIFY(admin("SHOW fsync", &fsync));
+    QVERIFY(admin("SHOW synchronous_commit", &commit));
+    QCOMPARE(fsync, QByteArray("on"));
+    QCOMPARE(commit, QByteArray("on"));
+    {
+        Context ctx;
+        ctx.relation(TableId::Tivet).open();
+        QVERIFY(ctx.table(TableId::Tivet).ensureOpen());
+        ctx.relation(TableId::Tivet).close();
+    }
+
+    QTemporaryDir dir;
+    const QString stop = dir.filePath(QStringLiteral("stop"));
+    QProcess station;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("NOTIVAR_LOCK_RECOVER_MS", "30000"); // the server's recovery, on a busy box
+    station.setProcessEnvironment(env);
+    station.start(QStringLiteral(STORE_STATION), {"insert", "1000000", "cut", stop});
+    QVERIFY(station.waitForStarted());
+    QByteArray out;
+    const auto readUntil = [&](qsizetype lines) {
+        QElapsedTimer clock;
+        clock.start();
+        while (out.count('\n') < lines && clock.elapsed() < 120000 &&
+               station.state() == QProcess::Running) {
+            station.waitForReadyRead(1000);
+            out += station.readAllStandardOutput();
+        }
+        return out.count('\n') >= lines;
+    };
+    QVERIFY2(readUntil(100), "the station stored too little before the cut");
+    QVERIFY(cluster("cut"));
+    // What the station stored before the server went is in the pipe by now.
+    station.waitForReadyRead(200);
+    out += station.readAllStandardOutput();
+    const qsizetype beforeCut = out.count('\n');
+    QVERIFY2(readUntil(beforeCut + 50), station.readAllStandardError().constData());
+    QFile(stop).open(QIODevice::WriteOnly);
+    QVERIFY(station.waitForFinished(120000));
+    out += station.readAllStandardOutput();
+    QVERIFY2(station.exitStatus() == QProcess::NormalExit && station.exitCode() == 0,
+             station.readAllStandardError().constData());
+
+    QSet<quint32> reported;
+    for (const QByteArray& line : out.split('\n'))
+        if (!line.isEmpty())
+            reported.insert(line.toUInt());
+    QCOMPARE(reported.size(), out.count('\n')); // no number reported twice
+    QSet<quint32> stored;
+    Context ctx;
+    ctx.relation(TableId::Tivet).open();
+    QVERIFY(ctx.table(TableId::Tivet)
+                .readAll(Key::TivetRecordNumber,
+                         [&](const RecordBuffer& b) {
+                             if (fieldText(b.as<TivetRecord>().title).startsWith("cut "))
+                                 stored.insert(b.as<TivetRecord>().recordNumber);
+                             return true;
+                         })
+                .ok());
+    ctx.relation(TableId::Tivet).close();
+    const QSet<quint32> lost = reported - stored;
+    qInfo("cut after %lld entries; %lld reported, %lld stored", qint64(beforeCut),
+          qint64(reported.size()), qint64(stored.size()));
+    QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("%1 of %2 reported entries lost")
+                                            .arg(lost.size())
+                                            .arg(reported.size())));
+    const QByteArray tivet = '"' + serverSchema() + "\".\"Tivet\"";
+    QByteArray value;
+    QVERIFY(admin("SELECT count(*) - count(DISTINCT title) FROM " + tivet, &value));
+    QCOMPARE(value, QByteArray("0")); // nothing stored twice
+    QVERIFY(admin("SELECT count(*) FROM " + tivet + " WHERE title = ''", &value));
+    QCOMPARE(value, QByteArray("0")); // nor a number held blank
 }
 
 // The server ends the connection while it commits the rewrite of a held
