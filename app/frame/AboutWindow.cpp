@@ -5,7 +5,7 @@
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
-#include "store/engine/postgres/ServerSetting.h"
+#include "store/core/Backend.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,7 +27,7 @@ AboutWindow::AboutWindow(const QString& helpFile, QWidget* parent) : QDialog(par
             entry->setCursorPosition(0);
         }
     };
-    show("?DATAFOLDER", store::usesServer() ? store::serverDescription() : QDir::currentPath());
+    show("?DATAFOLDER", store::backend().location());
     show("?SETTINGS", QFileInfo(IniFile::defaultPath()).absolutePath());
     show("?HELPFILE", QFileInfo(helpFile).absoluteFilePath());
     if (auto* ok = m_controls->get<QPushButton>(QStringLiteral("?OK")))

@@ -8,7 +8,7 @@
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
-#include "store/engine/postgres/ServerSetting.h"
+#include "store/core/Backend.h"
 
 #include <QDir>
 #include <QLabel>
@@ -140,7 +140,7 @@ void FirstStartWindow::reject() {
 
 void askOnFirstStart() {
     const QString folder = QDir::currentPath();
-    if (store::usesServer() || !ownerPasswordQuestionDue(folder))
+    if (!store::backend().ownerPasswordApplies() || !ownerPasswordQuestionDue(folder))
         return;
     FirstStartWindow window(folder);
     centreOnScreen(&window);

@@ -17,12 +17,13 @@
 #include "platform/core/OwnerPasswordSetting.h"
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
-#include "store/engine/sqlcipher/KeyCache.h"
 #include "store/core/RelationManager.h"
 #include "store/core/SearchSession.h"
-#include "store/engine/postgres/ServerSetting.h"
-#include "store/engine/sqlcipher/SqlCipherEngine.h"
 #include "store/core/TableManager.h"
+#include "store/engine/postgres/ServerSetting.h"
+#include "store/engine/sqlcipher/KeyCache.h"
+#include "store/engine/sqlcipher/SqlCipherConnection.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -381,7 +382,7 @@ void BM_Write(benchmark::State& state, const char* size) {
     std::vector<double> pagesWith, pagesWithout;
     auto pagesWritten = [](Context& ctx) {
         int now = 0, high = 0;
-        sqlite3_db_status(static_cast<SqlCipherEngine&>(ctx.engine(FileId::Notivar)).handle(),
+        sqlite3_db_status(rawConnection(static_cast<SqlCipherEngine&>(ctx.engine(FileId::Notivar))),
                           SQLITE_DBSTATUS_CACHE_WRITE, &now, &high, 0);
         return now;
     };

@@ -9,12 +9,13 @@
 #include "platform/core/OwnerPasswordSetting.h"
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
-#include "store/engine/sqlcipher/KeyCache.h"
 #include "store/core/RelationManager.h"
-#include "store/engine/sqlcipher/SqlCipherEngine.h"
-#include "store/engine/sql/SqlSchema.h"
 #include "store/core/TableManager.h"
 #include "store/core/TivetBrowseView.h"
+#include "store/engine/sql/SqlSchema.h"
+#include "store/engine/sqlcipher/KeyCache.h"
+#include "store/engine/sqlcipher/SqlCipherConnection.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -288,7 +289,7 @@ void BM_PrimeInsert(benchmark::State& state, const char* size) {
 void BM_CommitDurability(benchmark::State& state, const char* size) {
     Store& s = store(size);
     TableManager& t = s.ctx->table(TableId::Tivet);
-    sqlite3* ours = static_cast<SqlCipherEngine&>(s.ctx->engine(FileId::Notivar)).handle();
+    sqlite3* ours = rawConnection(static_cast<SqlCipherEngine&>(s.ctx->engine(FileId::Notivar)));
     Raw& r = s.raw;
     sqlite3_stmt* mx = r.st("SELECT max(recordnumber) FROM Tivet");
     sqlite3_stmt* ins = r.st(sql::insertRecord(TableId::Tivet));

@@ -9,10 +9,9 @@
 #include "platform/widgets/Resizer.h"
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
+#include "store/core/Backend.h"
 #include "store/core/Context.h"
-#include "store/engine/sqlcipher/DamageWatch.h"
 #include "store/core/FieldText.h"
-#include "store/engine/postgres/ServerSetting.h"
 #include "store/core/TableManager.h"
 #include "store/inout/OrderedEntries.h"
 #include "store/inout/SingleEntry.h"
@@ -130,9 +129,11 @@ bool BrowseTivetWindow::start() {
     // Damage in the entries' file is looked for once they show, in the
     // background, so the browse opens as fast at any size; what is found
     // is repaired as damaged keys are, and the list read again.
-    if (!store::usesServer()) {
-        m_damageWatch = new store::DamageWatch(store::FileId::Notivar, this);
-        connect(m_damageWatch, &store::DamageWatch::damaged, this, [this](const ErrorInfo& e) {
+    // A store that keeps its own data whole has no watch.
+    store::Maintenance* maintenance = store::backend().maintenance();
+    m_damageWatch = maintenance ? maintenance->watchDamage(store::FileId::Notivar, this) : nullptr;
+    if (m_damageWatch) {
+        connect(m_damageWatch, &store::DamageWatcher::damaged, this, [this](const ErrorInfo& e) {
             if (m_context->table(store::TableId::Tivet).repairFile(e)) {
                 m_list->fillFirst();
                 refresh();

@@ -20,7 +20,7 @@ class QPushButton;
 class QTabWidget;
 
 namespace notivar::store {
-class DamageWatch;
+class DamageWatcher;
 }
 
 namespace notivar {
@@ -117,7 +117,7 @@ private:
     Resizer* m_resizer = nullptr;
     std::unique_ptr<FormInputGuard> m_guard;
     QPointer<QMdiArea> m_area;
-    store::DamageWatch* m_damageWatch = nullptr;
+    store::DamageWatcher* m_damageWatch = nullptr;
     bool m_closeAfterForm = false;
     bool m_inRefresh = false;
 };

@@ -1,9 +1,7 @@
 #include "store/core/Engine.h"
 
+#include "store/core/Backend.h"
 #include "store/core/FieldText.h"
-#include "store/engine/postgres/PostgresEngine.h"
-#include "store/engine/postgres/ServerSetting.h"
-#include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 namespace notivar::store {
 
@@ -31,9 +29,7 @@ void setEngineFactory(EngineFactory factory) {
 std::unique_ptr<Engine> createEngine(FileId file) {
     if (g_factory)
         return g_factory(file);
-    if (usesServer())
-        return std::make_unique<PostgresEngine>(file);
-    return std::make_unique<SqlCipherEngine>(file);
+    return backend().createEngine(file);
 }
 
 } // namespace notivar::store

@@ -1,9 +1,9 @@
 #include "TableManager.h"
 
 #include "platform/core/ErrorManager.h"
+#include "store/core/Backend.h"
 #include "store/core/Context.h"
 #include "store/core/Engine.h"
-#include "store/engine/sqlcipher/FileMaintenance.h"
 #include "store/core/StoreErrors.h"
 #include "store/core/Transaction.h"
 
@@ -207,7 +207,10 @@ bool TableManager::repairKeys(const ErrorInfo&) {
 bool TableManager::repairFile(const ErrorInfo&) {
     ErrorManager& errors = ErrorManager::instance();
     errors.show(Msg::InvalidKey, name());
-    const EngineStatus st = rebuildFile(info().file);
+    Maintenance* maintenance = backend().maintenance();
+    const EngineStatus st =
+        maintenance ? maintenance->rebuildFile(info().file, nullptr, {})
+                    : EngineStatus{Fault::Other, {QStringLiteral("File Rebuild Not Available"), 0}};
     if (!st.ok()) {
         errors.show(Msg::KeyNotBuilt, name(), st.error);
         return false;

@@ -8,7 +8,7 @@
 #include "store/inout/JsonReader.h"
 #include "store/inout/NameTable.h"
 
-#include "store/engine/postgres/ServerSetting.h"
+#include "store/core/Backend.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,8 +202,8 @@ Outcome Importer::scan(ImportSummary& summary, const ImportOptions& options,
     summary = {};
     Uses uses(m_context, false);
     Plan plan;
-    // A dry run makes no record files; a server's tables are there to read.
-    const bool exists = usesServer() || QFileInfo::exists(storePath(FileId::Notivar));
+    // A dry run makes no store.
+    const bool exists = backend().storeExists();
     Outcome out = loadStore(plan, exists);
     if (!out.ok())
         return out;

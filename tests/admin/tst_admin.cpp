@@ -3,6 +3,7 @@
 #include "platform/core/Collator.h"
 
 #include "store/core/RelationManager.h"
+#include "store/engine/sqlcipher/SqlCipherConnection.h"
 #include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -43,7 +44,8 @@ void exec(const QByteArray& sql) {
     ctx.relation(TableId::Tivet).open();
     QVERIFY(ctx.table(TableId::Tivet).ensureOpen());
     auto& engine = static_cast<SqlCipherEngine&>(ctx.engine(FileId::Notivar));
-    QCOMPARE(sqlite3_exec(engine.handle(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(rawConnection(engine), sql.constData(), nullptr, nullptr, nullptr),
+             SQLITE_OK);
     ctx.relation(TableId::Tivet).close();
 }
 

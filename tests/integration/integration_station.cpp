@@ -10,8 +10,9 @@
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
 #include "store/core/RelationManager.h"
-#include "store/engine/sqlcipher/SqlCipherEngine.h"
 #include "store/core/TableManager.h"
+#include "store/engine/sqlcipher/SqlCipherConnection.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     } else if (args[1] == QLatin1String("lock")) {
         if (!tivet.ensureOpen())
             return 6;
-        sqlite3* db = static_cast<SqlCipherEngine&>(ctx.engine(FileId::Notivar)).handle();
+        sqlite3* db = rawConnection(static_cast<SqlCipherEngine&>(ctx.engine(FileId::Notivar)));
         if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
             return 7;
         std::printf("locked\n");

@@ -2,6 +2,7 @@
 
 #include "store/core/RelationManager.h"
 #include "store/core/SearchSession.h"
+#include "store/engine/sqlcipher/SqlCipherConnection.h"
 #include "store/engine/sqlcipher/SqlCipherEngine.h"
 #include "store/engine/sqlcipher/SqlCipherSearch.h"
 
@@ -139,7 +140,7 @@ void TestSearchAdmin::checkFindsAStaleIndexAndRebuildMendsIt() {
         Context ctx;
         ctx.relation(TableId::Tivet).open();
         QVERIFY(ctx.table(TableId::Tivet).ensureOpen());
-        sqlite3* db = static_cast<SqlCipherEngine&>(ctx.engine(FileId::Notivar)).handle();
+        sqlite3* db = rawConnection(static_cast<SqlCipherEngine&>(ctx.engine(FileId::Notivar)));
         QCOMPARE(sqlite3_exec(db,
                               "DROP TRIGGER tivet_search_bu; DROP TRIGGER tivet_search_au; "
                               "UPDATE Tivet SET description = 'tape' WHERE recordnumber = 4; "

@@ -4,6 +4,7 @@
 #include "store/core/SearchQuery.h"
 #include "store/core/SearchSession.h"
 #include "store/core/SearchText.h"
+#include "store/engine/sqlcipher/SqlCipherConnection.h"
 #include "store/engine/sqlcipher/SqlCipherEngine.h"
 #include "store/engine/sqlcipher/SqlCipherSearch.h"
 
@@ -97,7 +98,7 @@ void startStation(QProcess& station, const QStringList& args) {
 }
 
 sqlite3* handle(Context& ctx) {
-    return static_cast<SqlCipherEngine&>(ctx.engine(FileId::Notivar)).handle();
+    return rawConnection(static_cast<SqlCipherEngine&>(ctx.engine(FileId::Notivar)));
 }
 
 } // namespace

@@ -6,8 +6,9 @@
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
 #include "store/core/RelationManager.h"
-#include "store/engine/sqlcipher/SqlCipherEngine.h"
 #include "store/core/TableManager.h"
+#include "store/engine/sqlcipher/SqlCipherConnection.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -61,7 +62,7 @@ QStringList titlesByTitle(Context& ctx) {
 
 QString recordedFold(Context& ctx) {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(sqlEngine(ctx).handle(),
+    sqlite3_prepare_v2(rawConnection(sqlEngine(ctx)),
                        "SELECT value FROM notivar_meta WHERE name = 'fold'", -1, &st, nullptr);
     QString value;
     if (sqlite3_step(st) == SQLITE_ROW)
@@ -145,7 +146,7 @@ void TestStoreCollation::keysOfAnEarlierIcuAreRefolded() {
             setFieldText(ctx.category().description, QString::fromLatin1(name));
             QVERIFY(ctx.table(TableId::Category).insert());
         }
-        QCOMPARE(sqlite3_exec(sqlEngine(ctx).handle(),
+        QCOMPARE(sqlite3_exec(rawConnection(sqlEngine(ctx)),
                               "UPDATE Tivet SET title_f = x'ff' WHERE title = 'a'; "
                               "UPDATE Category SET description_f = x'ff' WHERE description = 'x'",
                               nullptr, nullptr, nullptr),

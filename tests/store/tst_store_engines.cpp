@@ -3,8 +3,9 @@
 #include "StoreFixture.h"
 
 #include "store/core/Context.h"
-#include "store/engine/sqlcipher/SqlCipherEngine.h"
 #include "store/core/TableManager.h"
+#include "store/engine/sqlcipher/SqlCipherConnection.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -55,7 +56,7 @@ void TestStoreEngines::twoEnginesCoexist() {
         QVERIFY(!q.next());
         QVERIFY(q.exec("CREATE TABLE t(a)") && q.exec("INSERT INTO t VALUES (1)"));
         // Run the store again while Qt's connection is open.
-        sqlite3* db = static_cast<SqlCipherEngine&>(ctx.engine(FileId::Notivar)).handle();
+        sqlite3* db = rawConnection(static_cast<SqlCipherEngine&>(ctx.engine(FileId::Notivar)));
         QCOMPARE(rows(db, "SELECT sqlite_version()"), QStringList{"3.15.2"});
         QCOMPARE(rows(db, "PRAGMA cipher_version").size(), 1);
         QVERIFY(ctx.table(TableId::OpSys).primeRecord());

@@ -6,10 +6,11 @@
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
 #include "store/core/RelationManager.h"
-#include "store/engine/sqlcipher/SqlCipherEngine.h"
-#include "store/engine/sql/SqlSchema.h"
 #include "store/core/TableManager.h"
 #include "store/core/TivetBrowseView.h"
+#include "store/engine/sql/SqlSchema.h"
+#include "store/engine/sqlcipher/SqlCipherConnection.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -75,7 +76,7 @@ void TestStoreFiles::filesCreatedAtFirstRealUse() {
     QVERIFY(!QFile::exists("UpDate.TPS"));
     // Only the Tivet table is made so far; the others at their own first use.
     int rc = 0;
-    sqlite3* db = sqlEngine(ctx).handle();
+    sqlite3* db = rawConnection(sqlEngine(ctx));
     auto count = [&](const char* name) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?",
@@ -207,8 +208,8 @@ void TestStoreFiles::missingKeyRebuilt() {
         ctx.relation(TableId::Tivet).open();
         for (const char* t : {"b", "c", "a"})
             addEntry(ctx, t);
-        QCOMPARE(sqlite3_exec(sqlEngine(ctx).handle(), "DROP INDEX tivt_keyTitle", nullptr, nullptr,
-                              nullptr),
+        QCOMPARE(sqlite3_exec(rawConnection(sqlEngine(ctx)), "DROP INDEX tivt_keyTitle", nullptr,
+                              nullptr, nullptr),
                  SQLITE_OK);
         ctx.relation(TableId::Tivet).close();
     }
@@ -270,7 +271,7 @@ void TestStoreFiles::copyRefoldsKeysOfAnotherVersion() {
         ctx.relation(TableId::Tivet).open();
         for (const char* t : {"b", "c", "a"})
             addEntry(ctx, t);
-        sqlite3* db = sqlEngine(ctx).handle();
+        sqlite3* db = rawConnection(sqlEngine(ctx));
         QCOMPARE(sqlite3_exec(db,
                               "UPDATE Tivet SET title_f = 'zzz' WHERE title = 'a'; "
                               "UPDATE notivar_meta SET value = 'older' WHERE name = 'fold'",

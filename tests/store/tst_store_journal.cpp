@@ -7,6 +7,7 @@
 #include "store/core/TableManager.h"
 #include "store/engine/postgres/PostgresEngine.h"
 #include "store/engine/sql/SqlSchema.h"
+#include "store/engine/sqlcipher/SqlCipherConnection.h"
 #include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include <libpq-fe.h>
@@ -52,7 +53,7 @@ QList<Read> journal(Context& ctx) {
 // schema would have been made.
 bool raw(Engine& e, const QByteArray& sqlText) {
     if (auto* files = dynamic_cast<SqlCipherEngine*>(&e))
-        return sqlite3_exec(files->handle(), sqlText.constData(), nullptr, nullptr, nullptr) ==
+        return sqlite3_exec(rawConnection(*files), sqlText.constData(), nullptr, nullptr, nullptr) ==
                SQLITE_OK;
     auto* server = dynamic_cast<PostgresEngine*>(&e);
     PGresult* r = PQexec(server->handle(), sqlText.constData());

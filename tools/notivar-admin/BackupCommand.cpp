@@ -10,7 +10,8 @@ ExitCode runBackup(const Invocation& run) {
     using namespace store;
     using namespace store::admin;
     const QString dest = run.path(run.arguments.first());
-    const BackupSetResult set = backupFiles(run.dataDir, dest, run.reporter());
+    const BackupSetResult set =
+        backend().maintenance()->backupFiles(run.dataDir, dest, run.reporter());
     if (set.startedOver)
         run.report(QStringLiteral("%1 held an unfinished backup: it was started over")
                        .arg(QDir(dest).absolutePath()));

@@ -3,8 +3,6 @@
 // left beside them.
 #include "Command.h"
 
-#include "store/engine/sqlcipher/SearchMaintenance.h"
-
 #include <QFileInfo>
 
 namespace notivar::admin {
@@ -110,8 +108,8 @@ void reportFile(const Invocation& run, const FileCheck& check) {
 }
 
 // The search index against the entries; true when it is damaged.
-bool reportSearchIndex(const Invocation& run) {
-    const SearchCheck check = checkSearchIndex(run.dataDir);
+bool reportSearchIndex(const Invocation& run, Maintenance& maintenance) {
+    const SearchCheck check = maintenance.checkSearchIndex(run.dataDir);
     if (!check.present)
         return false;
     if (!check.status.ok()) {
@@ -142,24 +140,25 @@ bool reportSearchIndex(const Invocation& run) {
 } // namespace
 
 ExitCode runCheck(const Invocation& run) {
+    Maintenance& maintenance = *backend().maintenance();
     bool failed = false;
     bool any = false;
-    const QString rekey = pendingRekey(run.dataDir);
+    const QString rekey = maintenance.pendingRekey(run.dataDir);
     if (!rekey.isEmpty()) {
         for (const QString& line : rekey.split('\n'))
             run.report(line);
         failed = true;
     }
     for (FileId file : {FileId::Notivar, FileId::UpDate}) {
-        const FileCheck check = checkFile(run.dataDir, file, run.reporter());
+        const FileCheck check = maintenance.checkFile(run.dataDir, file, run.reporter());
         reportFile(run, check);
         any = any || check.present;
         failed = failed || check.damaged();
         if (file == FileId::Notivar && check.readable() && check.problems.isEmpty())
-            failed = reportSearchIndex(run) || failed;
+            failed = reportSearchIndex(run, maintenance) || failed;
     }
     // What commands cut short left beside the files.
-    for (const Leftover& l : leftovers(run.dataDir)) {
+    for (const Leftover& l : maintenance.leftovers(run.dataDir)) {
         if (l.unfinishedSet) {
             for (const QString& line : l.what.split('\n'))
                 run.report(line);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/engine/sqlcipher/Administration.h"
+#include "store/core/Backend.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -51,8 +51,9 @@ struct Command {
     int maxArguments;
     QList<QCommandLineOption> (*options)(); // may be null
     ExitCode (*run)(const Invocation&);
-    // Works on the record files themselves, so not on a server's store.
-    bool recordFilesOnly = false;
+    // The store's maintenance (check, rebuild, backup, rekey), which a store
+    // whose own tools do that job does not offer.
+    bool maintenance = false;
 };
 
 // Every command, in the order the usage lists them.

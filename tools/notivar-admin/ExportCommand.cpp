@@ -4,8 +4,8 @@
 #include "Command.h"
 #include "ProgressLine.h"
 
+#include "store/core/Backend.h"
 #include "store/core/Context.h"
-#include "store/engine/postgres/ServerSetting.h"
 #include "store/inout/ExportFile.h"
 #include "store/inout/Exporter.h"
 #include "store/inout/OrderedEntries.h"
@@ -64,7 +64,7 @@ ExitCode runExport(const Invocation& run) {
         return UsageError;
     }
     // An export never makes the files it reads.
-    if (!usesServer() && !QFile::exists(QString::fromLatin1(fileName(FileId::Notivar)))) {
+    if (!backend().storeExists()) {
         run.say(QStringLiteral("no record files in %1").arg(run.dataDir));
         return Failure;
     }

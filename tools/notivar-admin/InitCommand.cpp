@@ -9,7 +9,7 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/core/OwnerPasswordChoice.h"
 #include "platform/core/OwnerPasswordSetting.h"
-#include "store/engine/postgres/ServerSetting.h"
+#include "store/core/Backend.h"
 
 #include <QDir>
 
@@ -83,9 +83,9 @@ QList<QCommandLineOption> initOptions() {
 }
 
 ExitCode runInit(const Invocation& run) {
-    if (store::usesServer()) {
-        run.say(QStringLiteral("the store is on a server, where the owner password enciphers "
-                               "nothing; init is for record files"));
+    if (!store::backend().ownerPasswordApplies()) {
+        run.say(QStringLiteral("%1; init is for record files")
+                    .arg(store::backend().ownerPasswordNote()));
         return Failure;
     }
     const QString setting = ownerPasswordFilePath();

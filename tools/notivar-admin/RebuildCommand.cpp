@@ -3,9 +3,6 @@
 #include "Command.h"
 #include "ProgressLine.h"
 
-#include "store/engine/sqlcipher/FileMaintenance.h"
-#include "store/engine/sqlcipher/SearchMaintenance.h"
-
 #include <QFileInfo>
 
 namespace notivar::admin {
@@ -35,22 +32,23 @@ ExitCode runRebuild(const Invocation& run) {
             return UsageError;
         }
     }
+    Maintenance& maintenance = *backend().maintenance();
     bool failed = false;
     bool any = false;
     for (FileId file : files) {
         const QString name = QString::fromLatin1(fileName(file));
         MaintenanceOptions options;
         options.directory = run.dataDir;
-        if (!QFileInfo::exists(recordFilePath(file, run.dataDir))) {
+        if (!maintenance.filePresent(file, run.dataDir)) {
             run.report(QStringLiteral("%1: not present, nothing to rebuild").arg(name));
             continue;
         }
         any = true;
         run.progress.show(QStringLiteral("Rebuilding %1").arg(name), 0, 0);
         RebuildReport report;
-        const EngineStatus st = store::rebuildFile(file, &report, options);
+        const EngineStatus st = maintenance.rebuildFile(file, &report, options);
         if (st.ok() && file == FileId::Notivar) {
-            const EngineStatus ix = store::admin::rebuildSearchIndex(run.dataDir, run.reporter());
+            const EngineStatus ix = maintenance.rebuildSearchIndex(run.dataDir, run.reporter());
             if (ix.ok())
                 run.report(QStringLiteral("%1: search index rebuilt").arg(name));
             else

@@ -66,7 +66,8 @@ ExitCode runRekey(const Invocation& run) {
         QStringLiteral("notivar-admin --data-dir %1 rekey --new-password-file %2")
             .arg(shellWord(run.dataDir), shellWord(passwordFile));
     QByteArray oldPassword(globals::ownerPassword().constData(), globals::ownerPassword().size());
-    const RekeyResult r = rekeyFiles(run.dataDir, oldPassword, newPassword, finish, run.reporter());
+    const RekeyResult r = backend().maintenance()->rekeyFiles(run.dataDir, oldPassword, newPassword,
+                                                              finish, run.reporter());
     wipe(oldPassword);
 
     if (!r.alreadyNew.isEmpty())

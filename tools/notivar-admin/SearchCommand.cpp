@@ -3,10 +3,10 @@
 #include "Command.h"
 #include "ProgressLine.h"
 
+#include "store/core/Backend.h"
 #include "store/core/Context.h"
 #include "store/core/SearchQuery.h"
 #include "store/core/SearchSession.h"
-#include "store/engine/postgres/ServerSetting.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -47,7 +47,7 @@ ExitCode runSearch(const Invocation& run) {
     if (query.note != search::QueryNote::None)
         run.say(search::noteText(query.note));
     // A search never makes the files it reads.
-    if (!usesServer() && !QFile::exists(QString::fromLatin1(fileName(FileId::Notivar)))) {
+    if (!backend().storeExists()) {
         run.say(QStringLiteral("no record files in %1").arg(run.dataDir));
         return Failure;
     }

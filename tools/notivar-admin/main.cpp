@@ -210,11 +210,10 @@ ExitCode run(const QStringList& args) {
                      QFileInfo::exists(dir) ? "is not a folder" : "does not exist");
         return Failure;
     }
-    if (command->recordFilesOnly && store::usesServer()) {
-        std::fprintf(stderr,
-                     "%s: %s works on record files, and NOTIVAR_SERVER puts the store on a "
-                     "server; use the server's own tools there\n",
-                     kTool, command->name);
+    if (command->maintenance && !store::backend().maintenance()) {
+        std::fprintf(
+            stderr, "%s: %s\n", kTool,
+            store::backend().noMaintenance(QLatin1String(command->name)).toUtf8().constData());
         return Failure;
     }
     // The store's managers work on the files of the working directory.

@@ -2,11 +2,12 @@
 
 #include "platform/core/Collator.h"
 #include "store/core/FieldText.h"
+#include "store/core/TableManager.h"
+#include "store/engine/sql/SqlSchema.h"
 #include "store/engine/sqlcipher/FolderSync.h"
 #include "store/engine/sqlcipher/KeyCache.h"
+#include "store/engine/sqlcipher/SqlCipherConnection.h"
 #include "store/engine/sqlcipher/SqlCipherEngine.h"
-#include "store/engine/sql/SqlSchema.h"
-#include "store/core/TableManager.h"
 #include "store/engine/sqlcipher/WriteQueue.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -213,7 +214,7 @@ FileCheck checkFile(const QString& dir, FileId file, const Progress& progress) {
     if (!check.open.ok())
         return check;
 
-    sqlite3* db = engine.handle();
+    sqlite3* db = rawConnection(engine);
     integrityCheck(db, QStringLiteral("Checking %1").arg(QString::fromLatin1(fileName(file))),
                    progress, check);
     readVersions(db, check);
@@ -369,14 +370,14 @@ BackupResult copyToPart(const QString& dir, FileId file, const QString& destDir,
         result.status = dest.open(part, create);
         if (result.status.ok())
             result.status =
-                copyPages(src.handle(), dest.handle(),
+                copyPages(rawConnection(src), rawConnection(dest),
                           QStringLiteral("Copying %1").arg(QString::fromLatin1(fileName(file))),
                           progress, result);
         src.close();
         if (result.status.ok()) {
             FileCheck check;
             integrityCheck(
-                dest.handle(),
+                rawConnection(dest),
                 QStringLiteral("Checking the copy of %1").arg(QString::fromLatin1(fileName(file))),
                 progress, check, true);
             if (!check.problems.isEmpty())
@@ -620,9 +621,9 @@ EngineStatus rekeyOne(SqlCipherEngine& engine, FileId file, const QString& path,
                       const QByteArray& password) {
     // sqlite3_rekey answers SQLITE_OK even when its transaction failed: the
     // fresh open below is what says whether the file changed.
-    sqlite3_rekey(engine.handle(), password.constData(), int(password.size()));
+    sqlite3_rekey(rawConnection(engine), password.constData(), int(password.size()));
     if (engine.inTransaction())
-        execOn(engine.handle(), "COMMIT");
+        execOn(rawConnection(engine), "COMMIT");
     engine.close();
     SqlCipherEngine check(file);
     return check.open(path, passwordOptions(password));
@@ -739,7 +740,7 @@ RekeyResult rekeyFiles(const QString& dir, const QByteArray& oldPassword,
         EngineStatus st = rekeyStep() ? rekeyStep()(done) : EngineStatus{};
         int givenBack = 0;
         if (st.ok())
-            st = giveBackHeldNumbers(k.engine->handle(), k.file, givenBack);
+            st = giveBackHeldNumbers(rawConnection(*k.engine), k.file, givenBack);
         if (st.ok())
             st = rekeyOne(*k.engine, k.file, k.path, newPassword);
         if (st.ok())

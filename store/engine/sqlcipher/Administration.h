@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/core/Engine.h"
+#include "store/core/Maintenance.h"
 #include "store/core/Tables.h"
 
 #include <QList>
@@ -16,83 +17,13 @@ namespace notivar::store::admin {
 // notivar-admin tool: each function opens connections of its own under the
 // owner password (globals::ownerPassword) and never creates a missing file.
 
-// Reports how far a long step has come: `done` of `total` units (0 total
-// when the total is not known, e.g. seconds spent in an integrity check).
-using Progress = std::function<void(const QString& step, qint64 done, qint64 total)>;
-
 // The path of `file` in `dir`.
 QString filePath(const QString& dir, FileId file);
-
-// One value the program records in a file (the notivar_meta table), as
-// found and as this version writes it.
-struct RecordedVersion {
-    QString name;     // "fold"
-    QString value;    // as found
-    QString expected; // what this version writes; blank when it writes no such entry
-    bool current() const { return !expected.isEmpty() && value == expected; }
-};
-
-// A table whose keys do not match this version's definitions (missing,
-// changed, or folded by another version): the program rebuilds them when it
-// opens the table.
-struct StaleKeys {
-    TableId table;
-    QString reason;
-};
-
-// Numbers held by a prime whose entry was never saved: rows whose every
-// field but the number is blank or zero. A station adding an entry holds
-// one for as long as its form is open; one that ended without saving leaves
-// it behind.
-struct Reservation {
-    TableId table;
-    qint64 number;
-};
-
-struct FileCheck {
-    FileId file = FileId::Notivar;
-    QString path;
-    bool present = false;
-    bool readOnly = false;         // opened read-only (the file or folder refuses writing)
-    EngineStatus open;             // why the file could not be read, if it could not
-    QStringList problems;          // integrity_check's findings; empty when sound
-    bool integrityLimited = false; // more problems than were listed
-    QList<TableId> tables;         // tables present in the file
-    QList<RecordedVersion> versions;
-    QList<StaleKeys> staleKeys;
-    QList<Reservation> reservations;
-
-    bool readable() const { return present && open.ok(); }
-    // Damage, or a file that cannot be read under the owner password.
-    bool damaged() const { return present && (!open.ok() || !problems.isEmpty()); }
-};
 
 // integrity_check of the file, its recorded versions and keys, and the
 // numbers held and never saved. Reads only; a hot journal left by a station
 // that crashed is rolled back first, as any station would.
 FileCheck checkFile(const QString& dir, FileId file, const Progress& progress = {});
-
-// How a backup of one file went.
-struct BackupResult {
-    FileId file = FileId::Notivar;
-    EngineStatus status;
-    QString copy;        // the copy's path
-    qint64 pages = 0;    // pages copied
-    int restarts = 0;    // times another station's write started the copy over
-    qint64 heldMs = 0;   // longest time writers of the file were kept waiting
-    bool absent = false; // there was no such file to copy
-};
-
-// How a backup of both files went.
-struct BackupSetResult {
-    EngineStatus status;
-    QList<BackupResult> files; // one per file, in the order they were copied
-    FileId failedFile = FileId::Notivar;
-    bool startedOver = false;  // a set an earlier run left unfinished was removed first
-    bool anyFile() const {
-        return std::any_of(files.begin(), files.end(), [](const BackupResult& r) { return !r.absent; });
-    }
-};
 
 // An enciphered copy of both files into `destDir` (each under the owner
 // password and a salt of its own) with SQLite's online backup API, while
@@ -119,13 +50,6 @@ BackupSetResult backupFiles(const QString& dir, const QString& destDir,
 QString backupRecordPath(const QString& destDir);
 QString pendingBackup(const QString& destDir);
 
-// A file that a command cut short, or a rebuild that lost records, left
-// beside the record files in `dir`, and what it is.
-struct Leftover {
-    QString path;
-    QString what;
-    bool unfinishedSet = false; // the folder's files are not a whole backup
-};
 QList<Leftover> leftovers(const QString& dir);
 
 // Changing the owner password of both files, so that both change or
@@ -142,15 +66,6 @@ QList<Leftover> leftovers(const QString& dir);
 // A station still running after the change can neither read nor save: the
 // numbers held for entries being added (blank rows) are given back in the
 // same transaction as the change.
-struct RekeyResult {
-    EngineStatus status;
-    QList<FileId> rekeyed;    // changed by this run
-    QList<FileId> alreadyNew; // found under the new password, from a run that stopped
-    bool rolledBack = false;  // a file this run changed went back to the old password
-    bool pending = false;     // the record is left: the files are under different passwords
-    FileId failedFile = FileId::Notivar;
-    int numbersGivenBack = 0; // blank entries held by stations, which cannot save them now
-};
 
 // The recovery record of an interrupted rekey in `dir`, and what it says
 // (empty when there is none).

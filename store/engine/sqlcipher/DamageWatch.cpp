@@ -18,7 +18,7 @@ struct DamageWatch::Shared {
     SqlCipherEngine* engine = nullptr; // while the check runs, for interrupting it
 };
 
-DamageWatch::DamageWatch(FileId file, QObject* parent) : QObject(parent), m_file(file) {}
+DamageWatch::DamageWatch(FileId file, QObject* parent) : DamageWatcher(parent), m_file(file) {}
 
 DamageWatch::~DamageWatch() {
     stop();

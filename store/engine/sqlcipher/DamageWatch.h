@@ -1,9 +1,8 @@
 #pragma once
 
 #include "platform/core/ErrorManager.h"
+#include "store/core/Maintenance.h"
 #include "store/core/Tables.h"
-
-#include <QObject>
 
 #include <atomic>
 #include <memory>
@@ -12,14 +11,11 @@ class QThread;
 
 namespace notivar::store {
 
-// Looks for damage in one record file in the background, on a connection
-// of its own, so that a user learns of it soon after opening without the
-// open getting slower with the file's size. A small file gets SQLite's
-// quick_check; a large one has every record read in short slices instead,
+// The record files' damage watch, on a connection of its own. A small
+// file gets SQLite's quick_check; a large one has every record read in short slices instead,
 // since one long read would hold off every station's writes for its whole
-// length. `damaged` arrives on the thread that made the watch. Stopping
-// (or destroying the watch) interrupts the check.
-class DamageWatch : public QObject {
+// length.
+class DamageWatch : public DamageWatcher {
     Q_OBJECT
 public:
     explicit DamageWatch(FileId file, QObject* parent = nullptr);
@@ -29,13 +25,9 @@ public:
     // of milliseconds); tests lower it to walk the sliced reading.
     void setQuickCheckBytes(qint64 bytes) { m_quickCheckBytes = bytes; }
 
-    void start(); // in the working directory
-    void stop();
-    bool isRunning() const;
-
-signals:
-    void damaged(const notivar::ErrorInfo& error);
-    void finished(bool damaged);
+    void start() override; // in the working directory
+    void stop() override;
+    bool isRunning() const override;
 
 private:
     struct Shared;

@@ -8,14 +8,6 @@
 
 namespace notivar::store {
 
-// Work on a whole record file, each call on a connection of its own, under
-// the owner password now set: for the administrator's tool and for the
-// program's background check.
-struct MaintenanceOptions {
-    QString directory;      // the data files' folder; the working directory when empty
-    int lockRecoverMs = -1; // the lock-recover time; the program's setting when negative
-};
-
 // The path of a record file in `directory` (the working directory when empty).
 QString recordFilePath(FileId file, const QString& directory = {});
 

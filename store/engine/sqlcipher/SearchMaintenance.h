@@ -7,12 +7,6 @@ namespace notivar::store::admin {
 
 // The full-text index of Notivar.TPS in `dir`, for notivar-admin.
 
-struct SearchCheck {
-    bool present = false;  // the file and its entries are there to check
-    EngineStatus status;   // why it could not be checked
-    SearchIndexState state;
-    QStringList problems;  // empty when the index matches the entries
-};
 // Compares the index with the entries (the index's own check included,
 // which holds the write lock while it reads every entry).
 SearchCheck checkSearchIndex(const QString& dir);

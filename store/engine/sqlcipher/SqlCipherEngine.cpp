@@ -1,4 +1,5 @@
 #include "SqlCipherEngine.h"
+#include "SqlCipherConnection.h"
 
 #include "platform/core/Globals.h"
 #include "store/core/FieldText.h"
@@ -877,6 +878,10 @@ EngineStatus SqlCipherEngine::fetchKey(Key key, const RecordBuffer& values, Reco
     readRecord(st, out, version);
     position = out.fieldValue(1).toLongLong();
     return {};
+}
+
+sqlite3* rawConnection(const SqlCipherEngine& engine) {
+    return engine.handle();
 }
 
 } // namespace notivar::store

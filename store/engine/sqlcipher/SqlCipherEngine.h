@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/core/Engine.h"
+#include "store/core/Maintenance.h"
 #include "store/engine/sqlcipher/StatementCache.h"
 #include "store/engine/sqlcipher/WriteQueue.h"
 
@@ -20,13 +21,6 @@ class SqlCipherSearch;
 struct StatementUse {
     sqlite3_stmt* st;
     ~StatementUse();
-};
-
-// What a rebuild of a whole record file came to.
-struct RebuildReport {
-    qint64 rowsCopied = 0;
-    qint64 rowsLost = 0; // on pages too damaged to read
-    QString damagedCopy; // the damaged original, kept when rows were lost
 };
 
 // The Engine over SQLCipher (SQLite 3.15.2 inside, linked statically): one
@@ -102,11 +96,12 @@ public:
 
     // For tests: the plan SQLite chooses for a statement of this engine.
     QStringList queryPlan(const QByteArray& sql);
-    sqlite3* handle() const { return m_db; }
     SearchIndex* searchIndex() override;
 
 private:
     friend class SqlCipherSearch;
+    friend sqlite3* rawConnection(const SqlCipherEngine& engine);
+    sqlite3* handle() const { return m_db; }
     EngineStatus openOnce(bool& freshSalt);
     EngineStatus fail(int rc, std::optional<TableId> table = {});
     EngineStatus exec(const char* sql);

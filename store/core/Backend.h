@@ -1,0 +1,44 @@
+#pragma once
+
+#include "store/core/Engine.h"
+#include "store/core/Maintenance.h"
+#include "store/core/Tables.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace notivar::store {
+
+// Where the store lives (record files in a folder, or a server), chosen
+// from the settings: what every caller outside the store asks instead of
+// which engine is in use.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual std::unique_ptr<Engine> createEngine(FileId file) = 0;
+    // Whether the store holds its tables yet: a command that only reads
+    // never makes them.
+    virtual bool storeExists() const = 0;
+    // Where the store is, for people to read (About, the tools): the data
+    // folder, or the server and schema without the password.
+    virtual QString location() const = 0;
+    // Whether the owner password enciphers this store; when it does not,
+    // ownerPasswordNote says why, as the tools tell it.
+    virtual bool ownerPasswordApplies() const = 0;
+    virtual QString ownerPasswordNote() const { return {}; }
+    // The administrator's work on the store; null where the store's own
+    // tools do it, and noMaintenance(command) then says so.
+    virtual Maintenance* maintenance() = 0;
+    virtual QString noMaintenance(const QString& command) const {
+        Q_UNUSED(command);
+        return {};
+    }
+};
+
+// The backend the settings choose: record files, or the server that
+// --server or NOTIVAR_SERVER names.
+Backend& backend();
+
+} // namespace notivar::store

@@ -1,0 +1,26 @@
+#include "PostgresBackend.h"
+
+#include "store/engine/postgres/PostgresEngine.h"
+#include "store/engine/postgres/ServerSetting.h"
+
+namespace notivar::store {
+
+std::unique_ptr<Engine> PostgresBackend::createEngine(FileId file) {
+    return std::make_unique<PostgresEngine>(file);
+}
+
+QString PostgresBackend::location() const {
+    return serverDescription();
+}
+
+QString PostgresBackend::ownerPasswordNote() const {
+    return QStringLiteral("the store is on a server, where the owner password enciphers nothing");
+}
+
+QString PostgresBackend::noMaintenance(const QString& command) const {
+    return QStringLiteral("%1 works on record files, and NOTIVAR_SERVER puts the store on a "
+                          "server; use the server's own tools there")
+        .arg(command);
+}
+
+} // namespace notivar::store
