@@ -14,6 +14,7 @@
 #include "platform/core/Globals.h"
 #include "platform/core/ProcessHardening.h"
 #include "platform/core/Procedures.h"
+#include "platform/core/Translations.h"
 #include "platform/spell/WordApplication.h"
 #include "store/core/Context.h"
 #include "store/engine/sqlcipher/KeyCache.h"
@@ -59,6 +60,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(NOTIVAR_VERSION));
     // The menu entry's name, so the desktop ties the window to its icon and entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("notivar"));
+    // Texts in the user's language, where a translation exists.
+    notivar::installTranslations();
 
     // The window procedures, by the names the windows call each other with.
     notivar::browse::registerBrowseTivet();

@@ -27,9 +27,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${NOTIVAR_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
-# The program runs without them: no dictionary hides Check Spelling, and
-# fontconfig finds another font for the layouts.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hunspell-en-us | hunspell-dictionary, fonts-liberation2")
+# The program runs without them: no dictionary hides Check Spelling,
+# fontconfig finds another font for the layouts, and without Qt's own
+# translations its standard dialogs speak English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hunspell-en-us | hunspell-dictionary, fonts-liberation2, qt6-translations-l10n")
 # The shell that opens the record files, and the client for a team's server.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "sqlcipher, postgresql-client")
 # SQLCipher is linked in statically, so the package names the source it was

@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(
   cmake g++ make pkg-config binutils e2fsprogs
-  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libqt6sql6-sqlite libgl-dev libfontconfig-dev
+  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libqt6sql6-sqlite libgl-dev libfontconfig-dev
   libsqlcipher-dev libssl-dev
   libpq-dev postgresql-15
   libhunspell-dev hunspell-en-us

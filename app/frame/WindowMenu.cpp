@@ -3,6 +3,7 @@
 #include "FrameCommands.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -19,7 +20,7 @@ QString titleOf(const QMdiSubWindow* child, int number) {
     if (title.isEmpty() && child->widget())
         title = child->widget()->objectName();
     if (title.isEmpty())
-        title = QStringLiteral("Window %1").arg(number);
+        title = QCoreApplication::translate("WindowMenu", "Window %1").arg(number);
     title.replace(QLatin1Char('&'), QLatin1String("&&"));
     return number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title)
                        : QStringLiteral("%1 %2").arg(number).arg(title);

@@ -12,6 +12,7 @@
 #include "store/inout/Importer.h"
 #include "store/inout/SingleEntry.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -37,7 +38,8 @@ constexpr FormatFilter kFilters[] = {
 };
 
 QString plural(qint64 n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    return QStringLiteral("%1 %2").arg(n).arg(
+        QCoreApplication::translate("EntryCommands", n == 1 ? one : many));
 }
 
 QString withSuffix(const QString& path, const char* suffix) {
@@ -97,7 +99,7 @@ void EntryCommands::print() {
     bool printed;
     ErrorInfo fileError;
     {
-        ProgressWindow progress(m_frame, QStringLiteral("Printing…"));
+        ProgressWindow progress(m_frame, QCoreApplication::translate("EntryCommands", "Printing…"));
         printed = toFile.isEmpty()
                       ? job.print(m_printer, progress.progress())
                       : print::exportPdf(job, m_printer, toFile, progress.progress(), &fileError);
@@ -114,11 +116,12 @@ void EntryCommands::printPreview() {
     print::EntryPrintJob job(*source, heading(*source));
     QPrintPreviewDialog preview(&m_printer, m_frame);
     preview.setObjectName(QStringLiteral("PrintPreview"));
-    preview.setWindowTitle(QStringLiteral("Print Preview"));
+    preview.setWindowTitle(QCoreApplication::translate("EntryCommands", "Print Preview"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* printer) {
         bool painted;
         {
-            ProgressWindow progress(&preview, QStringLiteral("Laying out the pages…"));
+            ProgressWindow progress(
+                &preview, QCoreApplication::translate("EntryCommands", "Laying out the pages…"));
             painted = job.print(*printer, progress.progress());
         }
         if (!painted && !job.cancelled())
@@ -134,8 +137,9 @@ void EntryCommands::exportPdf() {
     std::unique_ptr<EntrySource> source = chooseEntries();
     if (!source)
         return;
-    QString path = FileChooser::saveFile(m_frame, QStringLiteral("Export as PDF"),
-                                         QStringLiteral("PDF (*.pdf)"));
+    QString path = FileChooser::saveFile(
+        m_frame, QCoreApplication::translate("EntryCommands", "Export as PDF"),
+        QCoreApplication::translate("EntryCommands", "PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     path = withSuffix(path, "pdf");
@@ -143,8 +147,8 @@ void EntryCommands::exportPdf() {
     bool written;
     ErrorInfo fileError;
     {
-        ProgressWindow progress(m_frame,
-                                QStringLiteral("Writing %1…").arg(QFileInfo(path).fileName()));
+        ProgressWindow progress(m_frame, QCoreApplication::translate("EntryCommands", "Writing %1…")
+                                             .arg(QFileInfo(path).fileName()));
         written = print::exportPdf(job, m_printer.pageLayout(), path, progress.progress(),
                                    &fileError);
     }
@@ -163,8 +167,9 @@ void EntryCommands::exportEntries() {
     for (const FormatFilter& f : kFilters)
         filters << QLatin1String(f.filter);
     QString chosen;
-    QString path = FileChooser::saveFile(m_frame, QStringLiteral("Export"),
-                                         filters.join(QStringLiteral(";;")), &chosen);
+    QString path =
+        FileChooser::saveFile(m_frame, QCoreApplication::translate("EntryCommands", "Export"),
+                              filters.join(QStringLiteral(";;")), &chosen);
     if (path.isEmpty())
         return;
     // The file's suffix decides, else the filter chosen.
@@ -189,8 +194,8 @@ void EntryCommands::exportEntries() {
     ExportReport report;
     store::Outcome out;
     {
-        ProgressWindow progress(m_frame,
-                                QStringLiteral("Writing %1…").arg(QFileInfo(path).fileName()));
+        ProgressWindow progress(m_frame, QCoreApplication::translate("EntryCommands", "Writing %1…")
+                                             .arg(QFileInfo(path).fileName()));
         out = store::inout::exportEntries(*source, *format, file, report, progress.progress());
     }
     if (!out.ok() || report.cancelled) {
@@ -205,13 +210,15 @@ void EntryCommands::exportEntries() {
 
 void EntryCommands::importEntries() {
     const QString path = FileChooser::openFile(
-        m_frame, QStringLiteral("Import"), QStringLiteral("Entries (*.csv *.json);;All files (*)"));
+        m_frame, QCoreApplication::translate("EntryCommands", "Import"),
+        QCoreApplication::translate("EntryCommands", "Entries (*.csv *.json);;All files (*)"));
     if (path.isEmpty())
         return;
     const std::optional<ImportFormat> format = importFormatOf(path);
     if (!format) {
-        ErrorManager::instance().show(Msg::ImportError, path,
-                                      {QStringLiteral("The file cannot be read"), 0});
+        ErrorManager::instance().show(
+            Msg::ImportError, path,
+            {QCoreApplication::translate("EntryCommands", "The file cannot be read"), 0});
         return;
     }
     // A context of its own: the import meets the windows' contexts in the
@@ -223,8 +230,8 @@ void EntryCommands::importEntries() {
     options.previewRows = 50;
     store::Outcome scanned;
     {
-        ProgressWindow progress(m_frame,
-                                QStringLiteral("Reading %1…").arg(QFileInfo(path).fileName()));
+        ProgressWindow progress(m_frame, QCoreApplication::translate("EntryCommands", "Reading %1…")
+                                             .arg(QFileInfo(path).fileName()));
         scanned = importer.scan(summary, options, progress.progress());
     }
     if (summary.cancelled)
@@ -242,7 +249,8 @@ void EntryCommands::importEntries() {
     store::Outcome out;
     {
         ProgressWindow progress(m_frame,
-                                QStringLiteral("Importing %1…").arg(QFileInfo(path).fileName()));
+                                QCoreApplication::translate("EntryCommands", "Importing %1…")
+                                    .arg(QFileInfo(path).fileName()));
         out = importer.run(done, options, progress.progress());
     }
     if (done.cancelled)
@@ -254,7 +262,9 @@ void EntryCommands::importEntries() {
                 ? ErrorInfo{done.fileProblem->where + QStringLiteral(": ") +
                                 done.fileProblem->reason,
                             0}
-                : ErrorInfo{QStringLiteral("%1 rows were refused").arg(done.refused), 0};
+                : ErrorInfo{QCoreApplication::translate("EntryCommands", "%1 rows were refused")
+                                .arg(done.refused),
+                            0};
         ErrorManager::instance().show(Msg::ImportError, path, why);
         return;
     }
@@ -262,10 +272,13 @@ void EntryCommands::importEntries() {
         provider->entriesAdded();
     ErrorManager::instance().show(
         Msg::ImportComplete, path, {},
-        QStringLiteral("%1, %2 and %3 were added")
-            .arg(plural(done.newEntries, "entry", "entries"),
-                 plural(done.newCategories, "new category", "new categories"),
-                 plural(done.newSystems, "new operating system", "new operating systems")));
+        QCoreApplication::translate("EntryCommands", "%1, %2 and %3 were added")
+            .arg(plural(done.newEntries, QT_TRANSLATE_NOOP("EntryCommands", "entry"),
+                        QT_TRANSLATE_NOOP("EntryCommands", "entries")),
+                 plural(done.newCategories, QT_TRANSLATE_NOOP("EntryCommands", "new category"),
+                        QT_TRANSLATE_NOOP("EntryCommands", "new categories")),
+                 plural(done.newSystems, QT_TRANSLATE_NOOP("EntryCommands", "new operating system"),
+                        QT_TRANSLATE_NOOP("EntryCommands", "new operating systems"))));
 }
 
 } // namespace notivar::inoutwindows

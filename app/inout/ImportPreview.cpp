@@ -7,6 +7,7 @@
 #include "platform/widgets/WindowLayout.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,7 +21,8 @@ namespace notivar::inoutwindows {
 namespace {
 
 QString plural(qint64 n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    return QStringLiteral("%1 %2").arg(n).arg(
+        QCoreApplication::translate("ImportPreview", n == 1 ? one : many));
 }
 
 QString nameAndNumber(const QByteArray& name, qint32 number) {
@@ -43,19 +45,28 @@ ImportPreview::ImportPreview(const QString& fileName, const store::inout::Import
 
     QString counts;
     if (summary.fileProblem) {
-        counts = QStringLiteral("This file cannot be imported: %1: %2")
-                     .arg(summary.fileProblem->where, summary.fileProblem->reason);
-    } else {
         counts =
-            QStringLiteral("%1 to add (%2), %3, %4; %5 of %6 refused.")
-                .arg(plural(summary.newEntries, "entry", "entries"),
-                     summary.numbersKept
-                         ? QStringLiteral("numbers kept from the file")
-                         : QStringLiteral("numbered from %1").arg(summary.firstNumber),
-                     plural(summary.newCategories, "new category", "new categories"),
-                     plural(summary.newSystems, "new operating system", "new operating systems"),
-                     plural(summary.refused, "row", "rows"))
-                .arg(summary.rows);
+            QCoreApplication::translate("ImportPreview", "This file cannot be imported: %1: %2")
+                .arg(summary.fileProblem->where, summary.fileProblem->reason);
+    } else {
+        counts = QCoreApplication::translate("ImportPreview",
+                                             "%1 to add (%2), %3, %4; %5 of %6 refused.")
+                     .arg(plural(summary.newEntries, QT_TRANSLATE_NOOP("ImportPreview", "entry"),
+                                 QT_TRANSLATE_NOOP("ImportPreview", "entries")),
+                          summary.numbersKept
+                              ? QCoreApplication::translate("ImportPreview",
+                                                            "numbers kept from the file")
+                              : QCoreApplication::translate("ImportPreview", "numbered from %1")
+                                    .arg(summary.firstNumber),
+                          plural(summary.newCategories,
+                                 QT_TRANSLATE_NOOP("ImportPreview", "new category"),
+                                 QT_TRANSLATE_NOOP("ImportPreview", "new categories")),
+                          plural(summary.newSystems,
+                                 QT_TRANSLATE_NOOP("ImportPreview", "new operating system"),
+                                 QT_TRANSLATE_NOOP("ImportPreview", "new operating systems")),
+                          plural(summary.refused, QT_TRANSLATE_NOOP("ImportPreview", "row"),
+                                 QT_TRANSLATE_NOOP("ImportPreview", "rows")))
+                     .arg(summary.rows);
     }
     if (auto* label = m_controls->get<QLabel>(QStringLiteral("?COUNTS")))
         label->setText(counts);
@@ -66,9 +77,11 @@ ImportPreview::ImportPreview(const QString& fileName, const store::inout::Import
         const QStringList matched = store::inout::matchedNameTexts(summary);
         QString text;
         if (!matched.isEmpty()) {
-            text = QStringLiteral("Names matched: ") + matched.mid(0, kShown).join("; ");
+            text = QCoreApplication::translate("ImportPreview", "Names matched: ") +
+                   matched.mid(0, kShown).join("; ");
             if (matched.size() > kShown)
-                text += QStringLiteral("; and %1 more").arg(matched.size() - kShown);
+                text += QCoreApplication::translate("ImportPreview", "; and %1 more")
+                            .arg(matched.size() - kShown);
             text += '.';
         }
         label->setWordWrap(true);
@@ -79,8 +92,11 @@ ImportPreview::ImportPreview(const QString& fileName, const store::inout::Import
 
     m_rows = new QStandardItemModel(0, 5, this);
     m_rows->setHorizontalHeaderLabels(
-        {QStringLiteral("Number"), QStringLiteral("Date"), QStringLiteral("Category"),
-         QStringLiteral("Operating System"), QStringLiteral("Title")});
+        {QCoreApplication::translate("ImportPreview", "Number"),
+         QCoreApplication::translate("ImportPreview", "Date"),
+         QCoreApplication::translate("ImportPreview", "Category"),
+         QCoreApplication::translate("ImportPreview", "Operating System"),
+         QCoreApplication::translate("ImportPreview", "Title")});
     for (const store::inout::ImportEntry& e : summary.preview) {
         QList<QStandardItem*> row{
             new QStandardItem(e.number ? QString::number(e.number) : QString()),
@@ -102,7 +118,9 @@ ImportPreview::ImportPreview(const QString& fileName, const store::inout::Import
     for (const store::inout::ImportProblem& p : summary.problems)
         problems << p.where + QStringLiteral(": ") + p.reason;
     if (auto* text = m_controls->get<QPlainTextEdit>(QStringLiteral("?PROBLEMS")))
-        text->setPlainText(problems.isEmpty() ? QStringLiteral("None.") : problems.join('\n'));
+        text->setPlainText(problems.isEmpty()
+                               ? QCoreApplication::translate("ImportPreview", "None.")
+                               : problems.join('\n'));
     if (auto* skip = m_controls->get<QCheckBox>(QStringLiteral("?SKIPREFUSED"))) {
         skip->setEnabled(summary.refused > 0 && !summary.fileProblem);
         connect(skip, &QCheckBox::toggled, this, &ImportPreview::updateButton);

@@ -5,7 +5,8 @@
 namespace notivar::inoutwindows {
 
 ProgressWindow::ProgressWindow(QWidget* parent, const QString& label)
-    : m_dialog(new QProgressDialog(label, QStringLiteral("Cancel"), 0, 0, parent)) {
+    : m_dialog(new QProgressDialog(label, QCoreApplication::translate("ProgressWindow", "Cancel"),
+                                   0, 0, parent)) {
     m_dialog->setObjectName(QStringLiteral("Progress"));
     m_dialog->setWindowTitle(QStringLiteral("Notivar"));
     m_dialog->setWindowModality(Qt::ApplicationModal);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Pictures.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextLayout>
@@ -82,7 +83,9 @@ void EntryPrintJob::endPage(Pass& pass) {
     const QRectF band(pass.sheet.left(), pass.sheet.bottom() - fm.height(), pass.sheet.width(),
                       fm.height());
     p.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter,
-               QStringLiteral("Page %1 of %2").arg(pass.page).arg(pass.totalPages));
+               QCoreApplication::translate("EntryPrintJob", "Page %1 of %2")
+                   .arg(pass.page)
+                   .arg(pass.totalPages));
 }
 
 void EntryPrintJob::lineBreak(Pass& pass, qreal height) {
@@ -129,7 +132,8 @@ void EntryPrintJob::placeEntry(Pass& pass, const store::BrowseRow& row) {
                         &pass.printer);
     placeLayout(pass, heading, info.height());
     const QString date = pictures::formatDate(row.dateOfRecord).trimmed();
-    QTextLayout details(QStringLiteral("Date: %1      Category: %2      Operating system: %3")
+    QTextLayout details(QCoreApplication::translate(
+                            "EntryPrintJob", "Date: %1      Category: %2      Operating system: %3")
                             .arg(orNone(date), categoryOf(row), systemOf(row)),
                         m_infoFont, &pass.printer);
     placeLayout(pass, details, body.height());
@@ -207,8 +211,8 @@ bool EntryPrintJob::print(QPrinter& printer, const store::inout::Progress& progr
         return false;
     QPainter painter;
     if (!painter.begin(&printer)) {
-        m_outcome =
-            store::Outcome::failure({QStringLiteral("The printer could not be started"), 0});
+        m_outcome = store::Outcome::failure(
+            {QCoreApplication::translate("EntryPrintJob", "The printer could not be started"), 0});
         return false;
     }
     const bool ok = runPass(printer, &painter, progress, m_entries, 2 * m_entries);

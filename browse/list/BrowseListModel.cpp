@@ -1,5 +1,6 @@
 #include "BrowseListModel.h"
 
+#include "platform/core/LayoutText.h"
 #include "platform/widgets/ListColumns.h"
 
 namespace notivar::browse {
@@ -75,7 +76,7 @@ QVariant BrowseListModel::headerData(int section, Qt::Orientation orientation, i
         return QAbstractTableModel::headerData(section, orientation, role);
     const ListColumn& c = m_format.column(section);
     if (role == Qt::DisplayRole)
-        return c.header;
+        return layoutText(c.header);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(alignmentOf(c.headerAlign) | Qt::AlignVCenter);
     return {};

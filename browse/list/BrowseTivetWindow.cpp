@@ -307,8 +307,7 @@ bool BrowseTivetWindow::updateStep(bool watch) {
     const store::Outcome out = tivet.fetchByPosition(row->position);
     if (!out.ok()) {
         // Gone since the page was read (another station deleted it).
-        const ErrorInfo error =
-            out.failed() ? out.error : ErrorInfo{QStringLiteral("Record Not Found"), 35};
+        const ErrorInfo error = out.failed() ? out.error : ErrorInfo{tr("Record Not Found"), 35};
         ErrorManager::instance().show(Msg::RecordRetrievalError, tivet.name(), error);
         return false;
     }

@@ -99,17 +99,17 @@ QVariant SearchResultsModel::headerData(int section, Qt::Orientation orientation
         return {};
     switch (section) {
     case Number:
-        return QStringLiteral("Number");
+        return tr("Number");
     case Date:
-        return QStringLiteral("Date");
+        return tr("Date");
     case Category:
-        return QStringLiteral("Category");
+        return tr("Category");
     case Os:
-        return QStringLiteral("OS");
+        return tr("OS");
     case Title:
-        return QStringLiteral("Title");
+        return tr("Title");
     case Found:
-        return QStringLiteral("Found in the description");
+        return tr("Found in the description");
     }
     return {};
 }

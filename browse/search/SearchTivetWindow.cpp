@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -50,8 +51,10 @@ forms::WindowSettings searchSettings() {
 QString duration(qint64 ms) {
     const qint64 s = (ms + 999) / 1000;
     if (s < 60)
-        return QStringLiteral("%1 s").arg(s);
-    return QStringLiteral("%1 min %2 s").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+        return QCoreApplication::translate("SearchTivetWindow", "%1 s").arg(s);
+    return QCoreApplication::translate("SearchTivetWindow", "%1 min %2 s")
+        .arg(s / 60)
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
 BrowseTivetWindow* browseIn(QMdiArea* area, QMdiSubWindow** sub) {
@@ -143,7 +146,7 @@ void SearchTivetWindow::openWindow() {
     if (QMdiArea* area = Procedures::documentArea()) {
         m_subWindow = addBorderlessMdiChild(area, this);
         m_subWindow->setObjectName(QStringLiteral("SearchTivet:window"));
-        m_subWindow->setWindowTitle(QStringLiteral("Search"));
+        m_subWindow->setWindowTitle(tr("Search"));
         m_subWindow->setMinimumSize(m_subWindow->size());
         m_subWindow->show();
     } else {
@@ -159,10 +162,9 @@ void SearchTivetWindow::buildIndex() {
         return;
     // A batch at a time, each a short write transaction: other stations go
     // on working, and any of them may build on where this one stops.
-    QProgressDialog progress(QStringLiteral("Building the search index…"), QStringLiteral("Later"),
-                             0, 1000, this);
+    QProgressDialog progress(tr("Building the search index…"), tr("Later"), 0, 1000, this);
     progress.setObjectName(QStringLiteral("SearchIndexProgress"));
-    progress.setWindowTitle(QStringLiteral("Search"));
+    progress.setWindowTitle(tr("Search"));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(700);
     QElapsedTimer clock;
@@ -171,12 +173,12 @@ void SearchTivetWindow::buildIndex() {
         progress.setValue(total > 0 ? int(1000 * done / total) : 0);
         const qint64 left = done > 0 ? clock.elapsed() * (total - done) / done : 0;
         progress.setLabelText(
-            QStringLiteral("Building the search index of this file, once: %L1 of %L2 entries.\n"
-                           "About %3 left. Other stations can go on working meanwhile;\n"
-                           "with Later, the search finds only the entries indexed so far.")
+            tr("Building the search index of this file, once: %L1 of %L2 entries.\n"
+               "About %3 left. Other stations can go on working meanwhile;\n"
+               "with Later, the search finds only the entries indexed so far.")
                 .arg(done)
                 .arg(total)
-                .arg(done > 0 ? duration(left) : QStringLiteral("a moment")));
+                .arg(done > 0 ? duration(left) : tr("a moment")));
         QApplication::processEvents();
         return !progress.wasCanceled();
     });
@@ -185,13 +187,13 @@ void SearchTivetWindow::buildIndex() {
 
 QString SearchTivetWindow::indexNote() const {
     if (!m_session || !m_session->index())
-        return QStringLiteral("This store cannot be searched.");
+        return tr("This store cannot be searched.");
     if (!m_index.present)
-        return QStringLiteral("The search index could not be built (the file is read-only or "
-                              "busy): nothing can be found yet.");
+        return tr("The search index could not be built (the file is read-only or "
+                  "busy): nothing can be found yet.");
     if (!m_index.complete())
-        return QStringLiteral("The search index holds about %L1 of %L2 entries so far: what is "
-                              "not yet indexed is not found.")
+        return tr("The search index holds about %L1 of %L2 entries so far: what is "
+                  "not yet indexed is not found.")
             .arg(std::max<qint64>(0, m_index.highest - m_index.remaining()))
             .arg(m_index.highest);
     return {};
@@ -223,7 +225,7 @@ void SearchTivetWindow::searchNow() {
     }
     m_model->reset(q);
     m_queryNote = q.note == QueryNote::UnclosedQuote ? noteText(q.note) : QString();
-    setNote(QStringLiteral("Searching…"));
+    setNote(tr("Searching…"));
     m_worker->request(m_generation, q, {}, kPage);
 }
 
@@ -235,14 +237,12 @@ void SearchTivetWindow::pageReady(const SearchPage& page) {
         if (store::SearchIndex* index = m_session ? m_session->index() : nullptr)
             index->state(m_index);
         if (m_session && m_session->index() && !m_index.present)
-            setNote(indexNote() +
-                        QStringLiteral(" Ask someone who may write to the files to open the "
-                                       "program once, or to run notivar-admin rebuild; then "
-                                       "search again."),
+            setNote(indexNote() + tr(" Ask someone who may write to the files to open the "
+                                     "program once, or to run notivar-admin rebuild; then "
+                                     "search again."),
                     true);
         else
-            setNote(QStringLiteral("The search failed: %1").arg(page.status.error.errorText()),
-                    true);
+            setNote(tr("The search failed: %1").arg(page.status.error.errorText()), true);
         m_model->append({}, false);
         return;
     }
@@ -252,9 +252,9 @@ void SearchTivetWindow::pageReady(const SearchPage& page) {
         return;
     m_matches = page.matches;
     QStringList parts;
-    parts << (m_matches == 0   ? QStringLiteral("No entry found.")
-              : m_matches == 1 ? QStringLiteral("1 entry found.")
-                               : QStringLiteral("%L1 entries found.").arg(m_matches));
+    parts << (m_matches == 0   ? tr("No entry found.")
+              : m_matches == 1 ? tr("1 entry found.")
+                               : tr("%L1 entries found.").arg(m_matches));
     if (!m_queryNote.isEmpty())
         parts << m_queryNote;
     if (!indexNote().isEmpty())
@@ -335,7 +335,7 @@ void SearchTivetWindow::showInBrowse() {
         return;
     bool gone = false;
     if (!browse->list()->fillAround(position, &gone) && gone) {
-        setNote(QStringLiteral("Entry %1 is no longer on file.").arg(position), true);
+        setNote(tr("Entry %1 is no longer on file.").arg(position), true);
         return;
     }
     browse->refresh();

@@ -86,8 +86,7 @@ void ViewTivetWindow::openWindow() {
         // Its name in the frame's Window menu; its controls do not move, so
         // tiling leaves it its full size.
         const uint32_t number = m_context->tivet().recordNumber;
-        m_subWindow->setWindowTitle(number ? QStringLiteral("Entry %1").arg(number)
-                                           : QStringLiteral("Entry"));
+        m_subWindow->setWindowTitle(number ? tr("Entry %1").arg(number) : tr("Entry"));
         m_subWindow->setMinimumSize(m_subWindow->size());
         m_subWindow->show();
     } else {

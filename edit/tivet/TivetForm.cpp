@@ -331,8 +331,7 @@ void TivetForm::spellCheck() {
     entry.setMemoText(text);
     redisplay(kDescription);
     // Said after every run, whether the check took place or not.
-    ErrorManager::instance().notify(QStringLiteral("MS Word Spell Check"),
-                                    QStringLiteral("Spell Check Complete"),
+    ErrorManager::instance().notify(tr("MS Word Spell Check"), tr("Spell Check Complete"),
                                     MessageIcon::Information);
 }
 

@@ -43,10 +43,10 @@ MessageButton ErrorManager::show(Msg id, const QString& file, const ErrorInfo& e
 {
     const MessageDef& def = messageDef(id);
     MessageRequest request;
-    request.title = QString::fromUtf8(def.title);
-    request.text = expandMessage(def.text, file, error.errorText(), message);
+    request.title = messageTitle(def);
+    request.text = expandMessage(messageText(def), file, error.errorText(), message);
     if (def.fatal)
-        request.text += QString::fromUtf8(kFatalSuffix);
+        request.text += fatalSuffix();
     request.icon = def.icon;
     request.buttons = def.buttons;
     request.defaultButton = def.defaultButton;

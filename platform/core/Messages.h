@@ -2,6 +2,7 @@
 
 #include "MessagePresenter.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace notivar {
@@ -71,10 +72,16 @@ struct MessageDef {
 const MessageDef& messageDef(Msg id);
 
 // The line appended to the text of every fatal message.
-inline constexpr const char* kFatalSuffix = "  Press OK to end this application";
+inline constexpr const char* kFatalSuffix =
+    QT_TRANSLATE_NOOP("Messages", "  Press OK to end this application");
+
+// The table's texts in the user's language (context "Messages").
+QString messageTitle(const MessageDef& def);
+QString messageText(const MessageDef& def);
+QString fatalSuffix();
 
 // Fills in the placeholders and turns "|" into line breaks.
-QString expandMessage(const char* text, const QString& file, const QString& errorText,
+QString expandMessage(const QString& text, const QString& file, const QString& errorText,
                       const QString& message);
 
 } // namespace notivar

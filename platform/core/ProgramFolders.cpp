@@ -1,4 +1,5 @@
 #include "ProgramFolders.h"
+#include "Translations.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,6 +47,21 @@ QString helpCollectionFor(const QString& programDir) {
         return installed;
     const QString built = buildTreeCollection(programDir);
     return built.isEmpty() ? installed : built;
+}
+
+QString translationsFolderFor(const QString& programDir) {
+    const QString installed = QDir::cleanPath(
+        QDir(programDir).filePath(QStringLiteral(NOTIVAR_BIN_TO_DATA "/notivar/translations")));
+    if (QFileInfo(installed).isDir())
+        return installed;
+    QDir dir(programDir);
+    for (int level = 0; level <= kBuildDepth; ++level) {
+        if (dir.exists(QStringLiteral("CMakeCache.txt")))
+            return dir.filePath(QStringLiteral("translations"));
+        if (!dir.cdUp())
+            break;
+    }
+    return installed;
 }
 
 QString helpCollectionPath() {

@@ -39,7 +39,7 @@ MessageButton StderrPresenter::ask(const MessageRequest& request) {
     if (m_before)
         m_before();
     QString text = request.text;
-    const QString fatal = QString::fromUtf8(kFatalSuffix);
+    const QString fatal = fatalSuffix();
     if (text.endsWith(fatal))
         text.chop(fatal.size());
     // A line that ends a sentence runs on with a blank, any other with "; ".

@@ -5,6 +5,7 @@
 #include "platform/help/HelpNotes.h"
 #include "platform/help/HelpWindow.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHelpEngine>
 #include <QHelpLink>
@@ -64,7 +65,9 @@ bool HelpEngine::open() {
     for (const QString& ns : engine->registeredDocumentations()) {
         const QString topics = engine->documentationFileName(ns);
         if (!QFileInfo(topics).isFile()) {
-            m_openError = QStringLiteral("Its topics file %1 is missing.").arg(topics);
+            m_openError =
+                QCoreApplication::translate("HelpEngine", "Its topics file %1 is missing.")
+                    .arg(topics);
             return false;
         }
     }

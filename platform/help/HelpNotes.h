@@ -13,6 +13,8 @@ QString fileNotOpenedText(const QString& helpFile, const QString& detail);
 QString noTopicText(const QString& keyword);
 
 // An HTML page holding a note (plain text, one paragraph per line).
+// The help window's caption, also the title of its note pages.
+QString helpWindowTitle();
 QString notePage(const QString& text);
 QString topicsFoundPage(const QString& keyword, const QList<QHelpLink>& topics);
 

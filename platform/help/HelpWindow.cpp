@@ -15,18 +15,32 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace notivar::help {
 
 namespace {
-const QString kWindowTitle = QStringLiteral("Notivar Help");
-}
+
+// The contents' titles come from the compiled topics, in English; they are
+// shown in the user's language.
+class TranslatedTitles : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = QCoreApplication::translate("Help", option->text.toUtf8().constData());
+    }
+};
+
+} // namespace
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(kWindowTitle);
+    setWindowTitle(helpWindowTitle());
     setWindowModality(Qt::NonModal);
 
     m_back = new QPushButton(tr("&Back"), this);
@@ -110,6 +124,7 @@ void HelpWindow::attachEngine(QHelpEngine* engine) {
     m_browser->setHelpEngine(engine);
 
     QHelpContentWidget* contents = engine->contentWidget();
+    contents->setItemDelegate(new TranslatedTitles(contents));
     contents->setObjectName(QStringLiteral("?CONTENTSTREE"));
     contents->setHeaderHidden(true);
     m_contentsPage->layout()->addWidget(contents);
@@ -211,10 +226,12 @@ void HelpWindow::syncContents(const QUrl& url) {
 }
 
 void HelpWindow::updateTitle() {
-    const QString topic = m_browser->documentTitle();
-    setWindowTitle(topic.isEmpty() || topic == kWindowTitle
-                       ? kWindowTitle
-                       : kWindowTitle + QStringLiteral(" - ") + topic);
+    // Topic titles are the contents' titles (context "Help").
+    const QString topic =
+        QCoreApplication::translate("Help", m_browser->documentTitle().toUtf8().constData());
+    setWindowTitle(topic.isEmpty() || topic == helpWindowTitle()
+                       ? helpWindowTitle()
+                       : helpWindowTitle() + QStringLiteral(" - ") + topic);
 }
 
 } // namespace notivar::help

@@ -4,6 +4,7 @@
 #include "platform/spell/HunspellChecker.h"
 #include "platform/spell/SpellCheckSession.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,17 +22,17 @@ namespace {
 QString issueTitle(Flag flag) {
     switch (flag) {
     case Flag::Spelling:
-        return QStringLiteral("Not in Dictionary:");
+        return QCoreApplication::translate("SpellCheckDialog", "Not in Dictionary:");
     case Flag::RepeatedWord:
-        return QStringLiteral("Repeated Word:");
+        return QCoreApplication::translate("SpellCheckDialog", "Repeated Word:");
     case Flag::LowerCaseStart:
-        return QStringLiteral("Capitalization:");
+        return QCoreApplication::translate("SpellCheckDialog", "Capitalization:");
     case Flag::Article:
-        return QStringLiteral("Use of \"a\" or \"an\":");
+        return QCoreApplication::translate("SpellCheckDialog", "Use of \"a\" or \"an\":");
     case Flag::DoubledSpace:
-        return QStringLiteral("Spacing:");
+        return QCoreApplication::translate("SpellCheckDialog", "Spacing:");
     case Flag::Agreement:
-        return QStringLiteral("Subject-Verb Agreement:");
+        return QCoreApplication::translate("SpellCheckDialog", "Subject-Verb Agreement:");
     }
     return {};
 }
@@ -41,16 +42,21 @@ QString explanation(const FlaggedPassage& p) {
     case Flag::Spelling:
         return {};
     case Flag::RepeatedWord:
-        return QStringLiteral("The word \"%1\" is written twice.").arg(p.suggestion);
+        return QCoreApplication::translate("SpellCheckDialog", "The word \"%1\" is written twice.")
+            .arg(p.suggestion);
     case Flag::LowerCaseStart:
-        return QStringLiteral("A sentence begins with a capital letter.");
+        return QCoreApplication::translate("SpellCheckDialog",
+                                           "A sentence begins with a capital letter.");
     case Flag::Article:
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "SpellCheckDialog",
             "Use \"an\" before a vowel sound and \"a\" before a consonant sound.");
     case Flag::DoubledSpace:
-        return QStringLiteral("There are two blanks between these words.");
+        return QCoreApplication::translate("SpellCheckDialog",
+                                           "There are two blanks between these words.");
     case Flag::Agreement:
-        return QStringLiteral("The verb does not agree with its subject: \"%1\".")
+        return QCoreApplication::translate("SpellCheckDialog",
+                                           "The verb does not agree with its subject: \"%1\".")
             .arg(p.suggestion);
     }
     return {};
@@ -76,7 +82,7 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 SpellCheckDialog::SpellCheckDialog(SpellCheckSession& session, const QString& language,
                                    QWidget* parent)
     : QDialog(parent), m_session(session) {
-    setWindowTitle(QStringLiteral("Spelling and Grammar: %1").arg(languageName(language)));
+    setWindowTitle(tr("Spelling and Grammar: %1").arg(languageName(language)));
     setObjectName(QStringLiteral("SpellCheckDialog"));
 
     m_issue = new QLabel(this);
@@ -97,27 +103,27 @@ SpellCheckDialog::SpellCheckDialog(SpellCheckSession& session, const QString& la
     m_explanation->setFixedHeight(m_explanation->fontMetrics().lineSpacing() * 2 + 4);
     m_explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto* suggestionsLabel = new QLabel(QStringLiteral("Suggestio&ns:"), this);
+    auto* suggestionsLabel = new QLabel(tr("Suggestio&ns:"), this);
     m_suggestions = new QListWidget(this);
     m_suggestions->setObjectName(QStringLiteral("?SUGGESTIONS"));
     m_suggestions->setFixedHeight(m_suggestions->fontMetrics().lineSpacing() * 6 + 8);
     suggestionsLabel->setBuddy(m_suggestions);
-    auto* changeToLabel = new QLabel(QStringLiteral("Change &to:"), this);
+    auto* changeToLabel = new QLabel(tr("Change &to:"), this);
     m_changeTo = new QLineEdit(this);
     m_changeTo->setObjectName(QStringLiteral("?CHANGETO"));
     changeToLabel->setBuddy(m_changeTo);
 
-    m_ignoreOnce = button(QStringLiteral("&Ignore Once"), "?IGNOREONCE", this);
-    m_ignoreAll = button(QStringLiteral("I&gnore All"), "?IGNOREALL", this);
-    m_add = button(QStringLiteral("&Add to Dictionary"), "?ADDTODICTIONARY", this);
-    m_change = button(QStringLiteral("&Change"), "?CHANGE", this);
-    m_changeAll = button(QStringLiteral("Change A&ll"), "?CHANGEALL", this);
-    m_cancel = button(QStringLiteral("Cancel"), "?CANCEL", this);
+    m_ignoreOnce = button(tr("&Ignore Once"), "?IGNOREONCE", this);
+    m_ignoreAll = button(tr("I&gnore All"), "?IGNOREALL", this);
+    m_add = button(tr("&Add to Dictionary"), "?ADDTODICTIONARY", this);
+    m_change = button(tr("&Change"), "?CHANGE", this);
+    m_changeAll = button(tr("Change A&ll"), "?CHANGEALL", this);
+    m_cancel = button(tr("Cancel"), "?CANCEL", this);
     m_change->setDefault(true);
     // "Ignore All" reads "Ignore Rule" for grammar: wide enough for both.
-    m_ignoreAll->setText(QStringLiteral("Ignore &Rule"));
+    m_ignoreAll->setText(tr("Ignore &Rule"));
     const int ignoreWidth = m_ignoreAll->sizeHint().width();
-    m_ignoreAll->setText(QStringLiteral("I&gnore All"));
+    m_ignoreAll->setText(tr("I&gnore All"));
     m_ignoreAll->setMinimumWidth(qMax(ignoreWidth, m_ignoreAll->sizeHint().width()));
 
     // Left: the passage and the replacements; right: the answers, each group
@@ -198,15 +204,14 @@ void SpellCheckDialog::showCurrent() {
     m_suggestions->clear();
     const QStringList suggestions = m_session.suggestions();
     if (suggestions.isEmpty()) {
-        auto* none = new QListWidgetItem(QStringLiteral("(no suggestions)"), m_suggestions);
+        auto* none = new QListWidgetItem(tr("(no suggestions)"), m_suggestions);
         none->setFlags(Qt::NoItemFlags);
         m_changeTo->setText(p.text);
     } else {
         m_suggestions->addItems(suggestions);
         m_suggestions->setCurrentRow(0);
     }
-    m_ignoreAll->setText(p.isGrammar() ? QStringLiteral("Ignore &Rule")
-                                       : QStringLiteral("I&gnore All"));
+    m_ignoreAll->setText(p.isGrammar() ? tr("Ignore &Rule") : tr("I&gnore All"));
     m_add->setEnabled(!p.isGrammar());
     m_changeAll->setEnabled(!p.isGrammar() && !m_changeTo->text().isEmpty());
     m_change->setFocus();
@@ -237,8 +242,7 @@ void SpellCheckDialog::addWord() {
     const QString word = m_session.current().text;
     if (!m_session.addToDictionary())
         ErrorManager::instance().notify(
-            windowTitle(),
-            QStringLiteral("\"%1\" could not be added to the personal word list.").arg(word),
+            windowTitle(), tr("\"%1\" could not be added to the personal word list.").arg(word),
             MessageIcon::Exclamation);
     afterAnswer();
 }

@@ -3,6 +3,7 @@
 #include "platform/widgets/WindowBehaviour.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextCursor>
@@ -38,7 +39,9 @@ Utf8TextLimit::Utf8TextLimit(QPlainTextEdit* edit, int limit)
 void Utf8TextLimit::tellRefused(int limit) {
     QApplication::beep();
     if (StatusSink* sink = WindowBehaviour::defaultStatusSink())
-        sink->showStatus(QStringLiteral("The description holds at most %1 bytes").arg(limit));
+        sink->showStatus(
+            QCoreApplication::translate("Utf8TextLimit", "The description holds at most %1 bytes")
+                .arg(limit));
 }
 
 void Utf8TextLimit::contentsChanged(int position, int, int added) {

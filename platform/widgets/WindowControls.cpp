@@ -1,5 +1,6 @@
 #include "WindowControls.h"
 
+#include "platform/core/LayoutText.h"
 #include "platform/core/ListFormat.h"
 #include "platform/core/Pictures.h"
 #include "platform/widgets/Colours.h"
@@ -68,16 +69,16 @@ void addMenuItems(QWidget* menu, const QList<MenuItemDef>& items, QList<QAction*
         }
         QAction* action = nullptr;
         if (!item.items.isEmpty()) {
-            QMenu* sub = new QMenu(item.text, menu);
+            QMenu* sub = new QMenu(layoutText(item.text), menu);
             sub->setObjectName(item.label);
-            sub->setStatusTip(item.message);
+            sub->setStatusTip(layoutText(item.message));
             action = sub->menuAction();
             addMenuItems(sub, item.items, out);
         } else {
-            action = new QAction(item.text, menu);
+            action = new QAction(layoutText(item.text), menu);
         }
         action->setObjectName(item.label);
-        action->setStatusTip(item.message);
+        action->setStatusTip(layoutText(item.message));
         action->setProperty(controlprop::Help, item.help);
         menu->addAction(action);
         out->append(action);
@@ -103,7 +104,7 @@ WindowControls* WindowControls::build(const WindowLayout& layout, QWidget* windo
     self->m_units = DialogUnits(window->font());
     window->resize(self->m_units.toPixels(QSize(layout.width, layout.height)));
     if (!layout.title.isEmpty())
-        window->setWindowTitle(layout.title);
+        window->setWindowTitle(layoutText(layout.title));
     if (layout.background.isValid())
         setBackground(window, layout.background);
     window->setProperty(controlprop::Help, layout.help);
@@ -174,7 +175,7 @@ QWidget* WindowControls::create(const ControlDef& def) {
     QWidget* w = nullptr;
     switch (def.kind) {
     case ControlKind::Prompt: {
-        auto* label = new QLabel(def.text, holder);
+        auto* label = new QLabel(layoutText(def.text), holder);
         label->setAlignment(horizontal(def.align, Qt::AlignLeft) | Qt::AlignVCenter);
         w = label;
         break;
@@ -213,7 +214,7 @@ QWidget* WindowControls::create(const ControlDef& def) {
         break;
     }
     case ControlKind::Button: {
-        auto* button = new QPushButton(def.text, holder);
+        auto* button = new QPushButton(layoutText(def.text), holder);
         if (!def.icon.isEmpty())
             button->setIcon(iconFor(def.icon));
         // Enter presses the focused button, as on the platform's dialogs.
@@ -256,7 +257,7 @@ QWidget* WindowControls::create(const ControlDef& def) {
         const QColor colour = def.background.isValid() ? def.background : sheetDef->background;
         if (colour.isValid())
             setBackground(page, colour);
-        sheet->addTab(page, def.text);
+        sheet->addTab(page, layoutText(def.text));
         if (def.bold) {
             QFont f = sheet->tabBar()->font();
             f.setBold(true);
@@ -280,17 +281,17 @@ QWidget* WindowControls::create(const ControlDef& def) {
         break;
     }
     case ControlKind::Check:
-        w = new QCheckBox(def.text, holder);
+        w = new QCheckBox(layoutText(def.text), holder);
         break;
     case ControlKind::Group:
-        w = new QGroupBox(def.text, holder);
+        w = new QGroupBox(layoutText(def.text), holder);
         break;
     }
 
     w->setObjectName(def.label);
     w->setProperty(controlprop::Number, def.number);
     w->setProperty(controlprop::Kind, controlKindName(def.kind));
-    w->setProperty(controlprop::Message, def.message);
+    w->setProperty(controlprop::Message, layoutText(def.message));
     w->setProperty(controlprop::Help, def.help);
     w->setProperty(controlprop::Picture, def.picture);
     if (def.font || def.bold) {
@@ -304,9 +305,9 @@ QWidget* WindowControls::create(const ControlDef& def) {
         if (def.kind == ControlKind::Tab) {
             auto* sheet = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget());
             if (sheet)
-                sheet->setTabToolTip(sheet->indexOf(w), def.tip);
+                sheet->setTabToolTip(sheet->indexOf(w), layoutText(def.tip));
         } else {
-            w->setToolTip(def.tip);
+            w->setToolTip(layoutText(def.tip));
         }
     }
     if (def.kind == ControlKind::Sheet) {
