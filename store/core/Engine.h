@@ -132,6 +132,12 @@ public:
     virtual EngineStatus readOrdered(Key key, Seek seek, const KeyTuple& from, int limit,
                                      RecordBuffer& scratch, const RecordVisitor& visit) = 0;
 
+    // The journal records of one entry (entry 0: of every entry) of one kind
+    // (Unknown: of any kind), oldest first. This one reads the whole journal;
+    // the engines read an index of it.
+    virtual EngineStatus readJournal(quint32 entry, JournalKind kind, RecordBuffer& scratch,
+                                     const RecordVisitor& visit);
+
     virtual EngineStatus browse(Key order, Seek seek, const KeyTuple& from, int limit,
                                 QList<BrowseRow>& rows) = 0;
     virtual EngineStatus browseRow(Key order, Position position, BrowseRow& row) = 0;

@@ -72,6 +72,10 @@ ExitCode runSearch(const Invocation& run);
 QList<QCommandLineOption> exportOptions();
 ExitCode runImport(const Invocation& run);
 QList<QCommandLineOption> importOptions();
+QList<QCommandLineOption> historyOptions();
+ExitCode runHistory(const Invocation& run);
+QList<QCommandLineOption> pruneOptions();
+ExitCode runPrune(const Invocation& run);
 QList<QCommandLineOption> initOptions();
 ExitCode runInit(const Invocation& run);
 

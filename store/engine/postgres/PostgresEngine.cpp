@@ -579,6 +579,8 @@ EngineStatus PostgresEngine::createTable(TableId table) {
         for (const KeyDef& k : tableInfo(table).keys)
             if (st.ok() && !k.primary)
                 st = exec(serverIndex(k.key));
+        if (st.ok() && table == TableId::UpDate)
+            st = exec(sql::createJournalIndex());
         if (st.ok())
             st = exec(sql::createMeta());
         if (st.ok())
@@ -591,25 +593,33 @@ EngineStatus PostgresEngine::createTable(TableId table) {
 }
 
 EngineStatus PostgresEngine::stampJournal() {
-    const auto missing = [this](int& count) {
+    // How many of the stamp columns and the entry index are missing.
+    const auto missing = [this](int& count, bool& columnsThere) {
         Result r;
-        const EngineStatus st =
-            run("SELECT count(*) FROM pg_attribute AS a JOIN pg_class AS c ON c.oid = a.attrelid "
-                "JOIN pg_namespace AS n ON n.oid = c.relnamespace WHERE n.nspname = ? AND "
-                "c.relname = ? AND a.attname IN ('entry', 'kind', 'savedat', 'author') AND "
-                "NOT a.attisdropped",
-                {QString::fromUtf8(serverSchema()),
-                 QString::fromLatin1(sql::rawTableName(TableId::UpDate))},
-                r);
-        count = st.ok() ? sql::kStampColumns - int(integer(r.get(), 0, 0)) : 0;
+        const EngineStatus st = run(
+            "SELECT (SELECT count(*) FROM pg_attribute AS a JOIN pg_class AS c ON c.oid = "
+            "a.attrelid JOIN pg_namespace AS n ON n.oid = c.relnamespace WHERE n.nspname = ? AND "
+            "c.relname = ? AND a.attname IN ('entry', 'kind', 'savedat', 'author') AND NOT "
+            "a.attisdropped), (SELECT count(*) FROM pg_indexes WHERE schemaname = ? AND "
+            "indexname = ?)",
+            {QString::fromUtf8(serverSchema()),
+             QString::fromLatin1(sql::rawTableName(TableId::UpDate)),
+             QString::fromUtf8(serverSchema()), QString::fromLatin1(sql::journalIndexName())},
+            r);
+        if (!st.ok())
+            return st;
+        const int columns = int(integer(r.get(), 0, 0));
+        columnsThere = columns == sql::kStampColumns;
+        count = sql::kStampColumns - columns + 1 - int(integer(r.get(), 0, 1));
         return st;
     };
     int count = 0;
-    EngineStatus st = missing(count);
+    bool columnsThere = false;
+    EngineStatus st = missing(count, columnsThere);
     if (!st.ok() || count == 0)
         return st;
     if (m_readOnly) {
-        m_stampless = true;
+        m_stampless = !columnsThere;
         return {};
     }
     // A constant default is kept in the catalogue: the table is not
@@ -624,15 +634,43 @@ EngineStatus PostgresEngine::stampJournal() {
         st = exec(sql::addStampColumn(i, "BIGINT")
                       .replace("ADD COLUMN ", "ADD COLUMN IF NOT EXISTS ")
                       .replace("ALTER TABLE ", "ALTER TABLE " + m_schema + "."));
+    if (st.ok())
+        st = exec(sql::createJournalIndex()
+                      .replace("INDEX ", "INDEX IF NOT EXISTS ")
+                      .replace(" ON ", " ON " + m_schema + "."));
     if (st.ok() && own)
         st = commit();
     if (!st.ok() && own)
         rollback();
     if (st.fault == Fault::Denied || st.fault == Fault::ReadOnly) {
-        m_stampless = true; // a role that does not own the table reads it as it is
+        // A role that does not own the table reads it as it is.
+        m_stampless = !columnsThere;
         return {};
     }
     return st;
+}
+
+EngineStatus PostgresEngine::readJournal(quint32 entry, JournalKind kind, RecordBuffer& scratch,
+                                         const RecordVisitor& visit) {
+    if (m_stampless)
+        return Engine::readJournal(entry, kind, scratch, visit);
+    QVariantList params;
+    if (entry != 0)
+        params.append(qint64(entry));
+    if (kind != JournalKind::Unknown)
+        params.append(qint64(kind));
+    Result r;
+    const EngineStatus st =
+        run(sql::selectJournal(entry != 0, kind != JournalKind::Unknown), params, r);
+    if (!st.ok())
+        return st;
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        qint64 version = 0;
+        readRecord(r.get(), i, scratch, version);
+        if (!visit(scratch, scratch.fieldValue(1).toLongLong(), version))
+            break;
+    }
+    return {};
 }
 
 QByteArray PostgresEngine::serverIndex(Key key) {

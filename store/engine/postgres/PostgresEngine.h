@@ -54,6 +54,8 @@ public:
     EngineStatus fetchPosition(Position position, RecordBuffer& out, qint64& version) override;
     EngineStatus fetchKey(Key key, const RecordBuffer& values, RecordBuffer& out,
                           Position& position, qint64& version) override;
+    EngineStatus readJournal(quint32 entry, JournalKind kind, RecordBuffer& scratch,
+                             const RecordVisitor& visit) override;
     EngineStatus readOrdered(Key key, Seek seek, const KeyTuple& from, int limit,
                              RecordBuffer& scratch, const RecordVisitor& visit) override;
     EngineStatus browse(Key order, Seek seek, const KeyTuple& from, int limit,

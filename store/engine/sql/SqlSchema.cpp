@@ -140,6 +140,28 @@ bool stamped(TableId table, bool stampless) {
     return table == TableId::UpDate && !stampless;
 }
 
+QByteArray journalIndexName() {
+    return "updt_entry";
+}
+
+QByteArray createJournalIndex() {
+    return "CREATE INDEX " + journalIndexName() + " ON " + tableName(TableId::UpDate) +
+           " (entry, recordnumber)";
+}
+
+QByteArray selectJournal(bool byEntry, bool byKind) {
+    QList<QByteArray> terms;
+    if (byEntry)
+        terms.append("entry = ?");
+    if (byKind)
+        terms.append("kind = ?");
+    QByteArray out = "SELECT " + recordColumns(TableId::UpDate) + " FROM " +
+                     tableName(TableId::UpDate);
+    if (!terms.isEmpty())
+        out += " WHERE " + join(terms, " AND ");
+    return out + " ORDER BY " + (byEntry ? "entry, recordnumber" : "recordnumber");
+}
+
 QByteArray createIndex(Key key) {
     const KeyDef& def = keyDef(key);
     if (def.primary)

@@ -45,6 +45,12 @@ struct StampSql {
     QByteArray author = "?";
 };
 bool stamped(TableId table, bool stampless);
+// The index that finds an entry's journal records, and its name.
+QByteArray journalIndexName();
+QByteArray createJournalIndex();
+// The records of the journal, oldest first, of one entry (a parameter) and/or
+// of one kind (a parameter, after the entry's).
+QByteArray selectJournal(bool byEntry, bool byKind);
 
 // SELECT list reading a whole record: fields, the row version, then (for a
 // stamped UpDate) entry, kind, savedat and author.

@@ -336,6 +336,8 @@ EngineStatus SqlCipherEngine::prepareTable(TableId table, bool create) {
             for (const KeyDef& k : tableInfo(table).keys)
                 if (st.ok() && !k.primary)
                     st = exec(sql::createIndex(k.key).constData());
+            if (st.ok() && table == TableId::UpDate)
+                st = exec(sql::createJournalIndex().constData());
             if (st.ok())
                 st = recordFold("", true);
         } else if (st.ok() && rc != SQLITE_OK) {
@@ -352,26 +354,51 @@ EngineStatus SqlCipherEngine::prepareTable(TableId table, bool create) {
     return checkKeys(table);
 }
 
-int SqlCipherEngine::missingStampColumns(int& rc) {
-    SqlStatement info(m_db, ("PRAGMA table_info(" + sql::tableName(TableId::UpDate) + ')').constData());
-    rc = info.prepareResult();
-    if (!info)
-        return 0;
-    QList<QByteArray> missing = sql::stampColumns();
-    while ((rc = sqlite3_step(info.get())) == SQLITE_ROW)
-        missing.removeAll(
-            QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1))));
-    if (rc == SQLITE_DONE)
+QList<QByteArray> SqlCipherEngine::journalShape(int& rc) {
+    // The columns the journal has, and its entry index if it has one.
+    QList<QByteArray> present;
+    {
+        SqlStatement info(
+            m_db, ("PRAGMA table_info(" + sql::tableName(TableId::UpDate) + ')').constData());
+        rc = info.prepareResult();
+        if (!info)
+            return present;
+        while ((rc = sqlite3_step(info.get())) == SQLITE_ROW)
+            present.append(
+                QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1))));
+        if (rc != SQLITE_DONE)
+            return present;
+    }
+    SqlStatement index(m_db, "SELECT name FROM sqlite_master WHERE type = 'index' AND name = ?");
+    rc = index.prepareResult();
+    if (!index)
+        return present;
+    const QByteArray name = sql::journalIndexName();
+    sqlite3_bind_text(index.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    rc = sqlite3_step(index.get());
+    if (rc == SQLITE_ROW)
+        present.append(name);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
         rc = SQLITE_OK;
-    return int(missing.size());
+    return present;
 }
 
 EngineStatus SqlCipherEngine::stampJournal() {
     int rc;
-    if (missingStampColumns(rc) == 0 || rc != SQLITE_OK)
-        return rc == SQLITE_OK ? EngineStatus{} : fail(rc, TableId::UpDate);
+    const auto complete = [](const QList<QByteArray>& present) {
+        for (const QByteArray& c : sql::stampColumns() + QList<QByteArray>{sql::journalIndexName()})
+            if (!present.contains(c))
+                return false;
+        return true;
+    };
+    QList<QByteArray> present = journalShape(rc);
+    if (rc != SQLITE_OK)
+        return fail(rc, TableId::UpDate);
+    if (complete(present))
+        return {};
+    const bool columnsThere = present.contains(sql::stampColumns().last());
     if (m_readOnly) {
-        m_stampless = true;
+        m_stampless = !columnsThere;
         return {};
     }
     // ADD COLUMN with a constant default changes only the table's
@@ -379,24 +406,49 @@ EngineStatus SqlCipherEngine::stampJournal() {
     Transaction transaction(*this);
     EngineStatus st = transaction.begin();
     if (st.ok()) {
-        const QList<QByteArray> columns = sql::stampColumns();
-        QList<QByteArray> present;
-        SqlStatement info(m_db,
-                          ("PRAGMA table_info(" + sql::tableName(TableId::UpDate) + ')').constData());
-        while (info && sqlite3_step(info.get()) == SQLITE_ROW)
-            present.append(
-                QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1))));
-        for (int i = 0; st.ok() && i < sql::kStampColumns; ++i)
-            if (!present.contains(columns[i]))
-                st = exec(sql::addStampColumn(i).constData());
+        present = journalShape(rc); // another station may have been first
+        if (rc != SQLITE_OK)
+            st = fail(rc, TableId::UpDate);
     }
+    const QList<QByteArray> columns = sql::stampColumns();
+    for (int i = 0; st.ok() && i < sql::kStampColumns; ++i)
+        if (!present.contains(columns[i]))
+            st = exec(sql::addStampColumn(i).constData());
+    if (st.ok() && !present.contains(sql::journalIndexName()))
+        st = exec(sql::createJournalIndex().constData());
     if (st.ok())
         st = transaction.commit();
     if (st.fault == Fault::ReadOnly) {
-        m_stampless = true; // a read-only folder shows only at the first write
+        m_stampless = !columnsThere; // a read-only folder shows only at the first write
         return {};
     }
     return st;
+}
+
+EngineStatus SqlCipherEngine::readJournal(quint32 entry, JournalKind kind, RecordBuffer& scratch,
+                                          const RecordVisitor& visit) {
+    if (m_stampless)
+        return Engine::readJournal(entry, kind, scratch, visit);
+    const bool byEntry = entry != 0;
+    const bool byKind = kind != JournalKind::Unknown;
+    int rc;
+    sqlite3_stmt* st = statement(Slot::Journal, byEntry, byKind, rc,
+                                 [&] { return sql::selectJournal(byEntry, byKind); });
+    if (!st)
+        return fail(rc, TableId::UpDate);
+    StatementUse use{st};
+    int i = 1;
+    if (byEntry)
+        sqlite3_bind_int64(st, i++, entry);
+    if (byKind)
+        sqlite3_bind_int64(st, i++, int(kind));
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        qint64 version = 0;
+        readRecord(st, scratch, version);
+        if (!visit(scratch, scratch.fieldValue(1).toLongLong(), version))
+            return {};
+    }
+    return rc == SQLITE_DONE ? EngineStatus{} : fail(rc, TableId::UpDate);
 }
 
 EngineStatus SqlCipherEngine::checkKeys(TableId table) {

@@ -60,6 +60,8 @@ public:
     EngineStatus fetchPosition(Position position, RecordBuffer& out, qint64& version) override;
     EngineStatus fetchKey(Key key, const RecordBuffer& values, RecordBuffer& out,
                           Position& position, qint64& version) override;
+    EngineStatus readJournal(quint32 entry, JournalKind kind, RecordBuffer& scratch,
+                             const RecordVisitor& visit) override;
     EngineStatus readOrdered(Key key, Seek seek, const KeyTuple& from, int limit,
                              RecordBuffer& scratch, const RecordVisitor& visit) override;
     EngineStatus browse(Key order, Seek seek, const KeyTuple& from, int limit,
@@ -123,6 +125,7 @@ private:
         BrowseByPosition,
         Highest,
         Lowest,
+        Journal,
     };
     template <class Build>
     sqlite3_stmt* statement(Slot slot, int a, int b, int& rc, Build&& build) {
@@ -163,7 +166,7 @@ private:
     // Gives an older journal its provenance columns in place; a read-only
     // one is read without them.
     EngineStatus stampJournal();
-    int missingStampColumns(int& rc);
+    QList<QByteArray> journalShape(int& rc);
 
     FileId m_file;
     QString m_path;
