@@ -463,6 +463,8 @@ bool CrashDisk::rebuild(int count, Unsynced how, quint32 seed, const QString& ta
         inodes.append({content, {}});
     QMap<QString, int> now = m_startDir;
     QMap<QString, int> durable = m_startDir;
+    // Folder entries made, removed or renamed since their folder's last sync.
+    QList<const Op*> pendingEntries;
     for (int i = 0; i < count && i < m_ops.size(); ++i) {
         const Op& op = m_ops[i];
         switch (op.kind) {
@@ -479,13 +481,16 @@ bool CrashDisk::rebuild(int count, Unsynced how, quint32 seed, const QString& ta
         }
         case Op::Link:
             now.insert(op.name, op.inode);
+            pendingEntries.append(&op);
             break;
         case Op::Unlink:
             now.remove(op.name);
+            pendingEntries.append(&op);
             break;
         case Op::Rename:
             if (now.contains(op.name))
                 now.insert(op.to, now.take(op.name));
+            pendingEntries.append(&op);
             break;
         case Op::SyncDir: {
             for (auto it = durable.begin(); it != durable.end();)
@@ -493,6 +498,10 @@ bool CrashDisk::rebuild(int count, Unsynced how, quint32 seed, const QString& ta
             for (auto it = now.cbegin(); it != now.cend(); ++it)
                 if (folderOf(it.key()) == op.name)
                     durable.insert(it.key(), it.value());
+            pendingEntries.removeIf([&](const Op* p) {
+                return folderOf(p->name) == op.name ||
+                       (p->kind == Op::Rename && folderOf(p->to) == op.name);
+            });
             break;
         }
         case Op::Mark:
@@ -501,6 +510,20 @@ bool CrashDisk::rebuild(int count, Unsynced how, quint32 seed, const QString& ta
     }
 
     QRandomGenerator random(seed);
+    // A file system that journals folder changes in order keeps the unsynced
+    // ones up to some point: half kept and torn keep a random first part.
+    if (how == Unsynced::HalfKept || how == Unsynced::Torn) {
+        const int kept = int(random.bounded(quint32(pendingEntries.size() + 1)));
+        for (int i = 0; i < kept; ++i) {
+            const Op& op = *pendingEntries[i];
+            if (op.kind == Op::Link)
+                durable.insert(op.name, op.inode);
+            else if (op.kind == Op::Unlink)
+                durable.remove(op.name);
+            else if (durable.contains(op.name))
+                durable.insert(op.to, durable.take(op.name));
+        }
+    }
     QDir(target).removeRecursively();
     if (!QDir().mkpath(target))
         return false;

@@ -4,8 +4,9 @@
 // write, truncation, sync, creation, unlink and rename made under a folder is
 // logged, and the disk can then be rebuilt as a power cut after any of them
 // could have left it. What was synced survives; what was not is dropped,
-// kept, half kept or torn at 512 bytes; folder entries made or removed since
-// the folder's last sync are undone.
+// kept, half kept or torn at 512 bytes. Folder entries made, removed or
+// renamed since the folder's last sync are undone (dropped, kept), or undone
+// from a random one of them on (half kept, torn).
 #include <QByteArray>
 #include <QList>
 #include <QMap>

@@ -362,7 +362,7 @@ void TestCrash::numberingAndInsert() {
         QDir::setCurrent(fx.path(""));
         const Row row = sweep(QStringLiteral("numbering + insert"),
                               mended ? QStringLiteral("EXTRA") : QStringLiteral("FULL (before)"),
-                              {root, fx.path("elsewhere"), 3, false, {}},
+                              {root, fx.path("elsewhere"), 1, false, {}},
                               [&](const QString& at, const QSet<qint64>& reported) {
                                   return judgeEntries(readFolder(at + "/store"), base, written,
                                                       reported);
@@ -415,7 +415,7 @@ void TestCrash::changeWithItsJournalCopy() {
         const Row row = sweep(
             QStringLiteral("change + journal copy"),
             mended ? QStringLiteral("EXTRA") : QStringLiteral("FULL (before)"),
-            {root, fx.path("elsewhere"), 4, false, {}},
+            {root, fx.path("elsewhere"), 1, false, {}},
             [&](const QString& at, const QSet<qint64>& reported) {
                 const Found found = readFolder(at + "/store");
                 QString fault = judgeEntries(found, base, written, reported);
@@ -482,7 +482,7 @@ void TestCrash::importSpanningBothFiles() {
         CrashDisk::instance().stop();
         CrashDisk::instance().setUnlinkSyncs(true);
         QDir::setCurrent(fx.path(""));
-        Sweep s{root, fx.path("elsewhere"), 3, !setting.elsewhere, {}};
+        Sweep s{root, fx.path("elsewhere"), 1, !setting.elsewhere, {}};
         // Before the mend the program met the folder with a plain open.
         if (!setting.mended)
             s.beforeOpen = openAsOlderStation;
@@ -548,7 +548,7 @@ void TestCrash::rebuildInPlace() {
         QCOMPARE(report.rowsCopied, 4);
         const Row row = sweep(QStringLiteral("rebuild in place"),
                               mended ? QStringLiteral("EXTRA") : QStringLiteral("FULL (before)"),
-                              {root, fx.path("elsewhere"), 4, false, {}},
+                              {root, fx.path("elsewhere"), 1, false, {}},
                               [&](const QString& at, const QSet<qint64>& reported) {
                                   return judgeEntries(readFolder(at + "/store"), base, {},
                                                       reported);
@@ -577,16 +577,31 @@ void TestCrash::backup() {
         const Row row = sweep(
             QStringLiteral("backup"),
             mended ? QStringLiteral("mended") : QStringLiteral("before"),
-            {root, fx.path("elsewhere"), 3, false, {}},
+            {root, fx.path("elsewhere"), 1, false, {}},
             [&](const QString& at, const QSet<qint64>& reported) {
                 QString fault = judgeEntries(readFolder(at + "/store"), base, {}, reported);
                 if (!fault.isEmpty())
                     return fault;
-                const bool there = QFileInfo::exists(at + "/backup/Notivar.TPS");
-                if (!there)
-                    return reported.contains(told(BackedUp)) ? QStringLiteral("the copy is lost")
-                                                             : QString();
-                fault = judgeEntries(readFolder(at + "/backup"), base, {}, {});
+                // A set reported made is whole; one cut short is either no
+                // copy under its final name or shows a part still there.
+                const auto there = [&](const char* name) {
+                    return QFileInfo::exists(at + "/backup/" + name);
+                };
+                const int finals = there("Notivar.TPS") + there("UpDate.TPS");
+                const bool parts = there("Notivar.TPS.part") || there("UpDate.TPS.part");
+                if (finals < 2) {
+                    if (reported.contains(told(BackedUp)))
+                        return QStringLiteral("the set is lost");
+                    if (finals == 1 && !parts)
+                        return QStringLiteral("half a set, and nothing shows it");
+                    if (finals == 0)
+                        return QString();
+                }
+                const Found copy = readFolder(at + "/backup");
+                fault = judgeEntries(copy, base, {}, {});
+                if (fault.isEmpty() && there("UpDate.TPS") &&
+                    !copy.copies.contains(QStringLiteral("first copy")))
+                    fault = QStringLiteral("the journal's record lost");
                 return fault.isEmpty() ? QString() : QStringLiteral("the copy: ") + fault;
             });
         if (mended)
