@@ -1373,7 +1373,7 @@ mit Später findet die Suche nur die bisher indizierten Einträge.</translation>
     </message>
     <message>
         <source>Change &amp;to:</source>
-        <translation>Ä&amp;ndern in:</translation>
+        <translation>Ändern &amp;in:</translation>
     </message>
     <message>
         <source>&amp;Ignore Once</source>
@@ -1410,6 +1410,10 @@ mit Später findet die Suche nur die bisher indizierten Einträge.</translation>
     <message>
         <source>&quot;%1&quot; could not be added to the personal word list.</source>
         <translation>„%1“ konnte nicht in die persönliche Wortliste aufgenommen werden.</translation>
+    </message>
+    <message>
+        <source>&amp;Dictionary:</source>
+        <translation>Wörter&amp;buch:</translation>
     </message>
 </context>
 </TS>

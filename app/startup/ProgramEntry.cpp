@@ -4,6 +4,7 @@
 #include "platform/core/Globals.h"
 #include "platform/core/OwnerPasswordSetting.h"
 #include "platform/core/ProgramFolders.h"
+#include "platform/core/UserSettings.h"
 #include "platform/core/WordVersion.h"
 #include "platform/widgets/MessageBoxPresenter.h"
 #include "store/core/Context.h"
@@ -80,6 +81,8 @@ void ProgramEntry::startUp() {
     m_settings.setPath(m_options.settingsPath.isEmpty() ? IniFile::defaultPath()
                                                         : m_options.settingsPath);
     m_settings.start();
+    // What the windows remember for the user goes into the same file.
+    usersettings::install(&m_settings);
     step(QStringLiteral("settings file"));
 
     // 6. The spell checker's engine and dictionary, blank when there is none.
@@ -98,6 +101,7 @@ void ProgramEntry::shutDown() {
 
     // 10. The settings component writes its bookkeeping back.
     m_settings.close();
+    usersettings::install(nullptr);
     step(QStringLiteral("settings closed"));
 
     // 11. The tables' managers, in the order they were set up; their

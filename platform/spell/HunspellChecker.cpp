@@ -24,7 +24,8 @@ std::unique_ptr<HunspellChecker> HunspellChecker::create() {
     const auto dictionary = findDictionary();
     if (!dictionary)
         return nullptr;
-    return std::make_unique<HunspellChecker>(*dictionary, PersonalWordList());
+    return std::make_unique<HunspellChecker>(*dictionary,
+                                             PersonalWordList::forLanguage(dictionary->language));
 }
 
 std::string HunspellChecker::encode(const QString& word) const {

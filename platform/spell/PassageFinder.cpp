@@ -18,9 +18,12 @@ QList<FlaggedPassage> findFlaggedPassages(const QString& text, HunspellChecker& 
         if (!checker.isCorrect(word))
             passages << FlaggedPassage{t.start, t.length, Flag::Spelling, word, {}};
     }
-    const QList<FlaggedPassage> grammar = findGrammarFlags(
-        text, tokens, [&checker](const QString& w) { return checker.isCorrect(w); });
-    passages << grammar;
+    // The grammar rules know English only; in another language they would
+    // flag sound sentences ("an dem Bahnhof").
+    if (isEnglish(checker.language())) {
+        passages << findGrammarFlags(text, tokens,
+                                     [&checker](const QString& w) { return checker.isCorrect(w); });
+    }
     std::stable_sort(
         passages.begin(), passages.end(),
         [](const FlaggedPassage& a, const FlaggedPassage& b) { return a.start < b.start; });

@@ -9,7 +9,17 @@ namespace notivar::spell {
 
 PersonalWordList::PersonalWordList() : m_path(defaultPath()) {}
 
-PersonalWordList::PersonalWordList(const QString& path) : m_path(path) {}
+PersonalWordList::PersonalWordList(const QString& path, const QString& shared)
+    : m_path(path), m_shared(shared) {}
+
+PersonalWordList PersonalWordList::forLanguage(const QString& language) {
+    const QString legacy = defaultPath();
+    if (language.isEmpty())
+        return PersonalWordList(legacy);
+    const QString own =
+        QFileInfo(legacy).absolutePath() + QStringLiteral("/personal-%1.dic").arg(language);
+    return PersonalWordList(own, legacy);
+}
 
 QString PersonalWordList::defaultPath() {
     // GenericConfigLocation follows XDG_CONFIG_HOME and falls back to ~/.config.
@@ -17,17 +27,27 @@ QString PersonalWordList::defaultPath() {
     return QDir(base).filePath(QStringLiteral("notivar/personal.dic"));
 }
 
-QStringList PersonalWordList::load() const {
-    QFile file(m_path);
+namespace {
+
+void readWords(const QString& path, QStringList* words) {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList words;
+        return;
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     for (const QString& line : lines) {
         const QString word = line.trimmed();
         if (!word.isEmpty())
-            words << word;
+            *words << word;
     }
+}
+
+} // namespace
+
+QStringList PersonalWordList::load() const {
+    QStringList words;
+    if (!m_shared.isEmpty())
+        readWords(m_shared, &words);
+    readWords(m_path, &words);
     return words;
 }
 

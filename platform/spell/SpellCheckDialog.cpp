@@ -4,8 +4,10 @@
 #include "platform/spell/HunspellChecker.h"
 #include "platform/spell/SpellCheckSession.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -150,7 +152,34 @@ SpellCheckDialog::SpellCheckDialog(SpellCheckSession& session, const QString& la
     changeToRow->addWidget(m_changeTo, 1);
     grid->addLayout(changeToRow, 5, 0);
     grid->addWidget(m_cancel, 5, 1);
+    auto* dictionaryLabel = new QLabel(tr("&Dictionary:"), this);
+    m_dictionary = new QComboBox(this);
+    m_dictionary->setObjectName(QStringLiteral("?DICTIONARY"));
+    dictionaryLabel->setBuddy(m_dictionary);
+    const QList<DictionaryInfo> installed = installedDictionaries();
+    for (const DictionaryInfo& d : installed)
+        m_dictionary->addItem(languageName(d.language), d.language);
+    if (m_dictionary->findData(language) < 0)
+        m_dictionary->addItem(languageName(language), language); // named by path
+    m_dictionary->setCurrentIndex(m_dictionary->findData(language));
+    auto* dictionaryRow = new QHBoxLayout;
+    dictionaryRow->addWidget(dictionaryLabel);
+    dictionaryRow->addWidget(m_dictionary, 1);
+    grid->addLayout(dictionaryRow, 6, 0);
     grid->setColumnStretch(0, 1);
+    connect(m_dictionary, &QComboBox::activated, this, [this, installed, language](int index) {
+        const QString chosen = m_dictionary->itemData(index).toString();
+        if (chosen == language)
+            return;
+        for (const DictionaryInfo& d : installed) {
+            if (d.language == chosen)
+                m_chosen = d;
+        }
+        if (m_chosen.affPath.isEmpty())
+            return;
+        setChosenDictionary(chosen);
+        done(DictionaryChanged);
+    });
 
     connect(m_suggestions, &QListWidget::currentTextChanged, m_changeTo, &QLineEdit::setText);
     connect(m_suggestions, &QListWidget::itemDoubleClicked, this, &SpellCheckDialog::changeOne);

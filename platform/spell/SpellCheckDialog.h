@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/core/WordVersion.h"
+
 #include <QDialog>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -19,12 +22,20 @@ class SpellCheckSession;
 // text keeps every change made so far.
 //
 // Controls by object name: ?ISSUE (what is wrong), ?SENTENCE, ?EXPLANATION,
-// ?SUGGESTIONS, ?CHANGETO, and the buttons ?IGNOREONCE, ?IGNOREALL,
-// ?ADDTODICTIONARY, ?CHANGE, ?CHANGEALL, ?CANCEL.
+// ?SUGGESTIONS, ?CHANGETO, the buttons ?IGNOREONCE, ?IGNOREALL,
+// ?ADDTODICTIONARY, ?CHANGE, ?CHANGEALL, ?CANCEL, and ?DICTIONARY, the
+// installed dictionaries. Choosing another dictionary remembers it for the
+// user and ends the dialog with DictionaryChanged: the caller checks the
+// text again with chosenDictionary().
 class SpellCheckDialog : public QDialog {
     Q_OBJECT
 public:
+    enum { DictionaryChanged = 2 };
+
     SpellCheckDialog(SpellCheckSession& session, const QString& language, QWidget* parent);
+
+    // The dictionary chosen in the dialog; empty paths when none was.
+    const DictionaryInfo& chosenDictionary() const { return m_chosen; }
 
 private:
     void showCurrent();
@@ -45,6 +56,8 @@ private:
     QPushButton* m_change = nullptr;
     QPushButton* m_changeAll = nullptr;
     QPushButton* m_cancel = nullptr;
+    QComboBox* m_dictionary = nullptr;
+    DictionaryInfo m_chosen;
 };
 
 } // namespace notivar::spell

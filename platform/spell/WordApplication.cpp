@@ -152,15 +152,25 @@ AutomationReply WordApplication::call(const QString& callText) {
 }
 
 AutomationReply WordApplication::checkGrammar() {
-    SpellCheckSession session(*m_checker, m_document);
-    if (!session.atEnd()) {
-        // The dialog runs its own event loop: other windows keep painting
-        // while the user answers it.
-        SpellCheckDialog dialog(session, m_checker->language(), m_host);
-        dialog.exec();
+    for (;;) {
+        SpellCheckSession session(*m_checker, m_document);
+        int result = QDialog::Accepted;
+        DictionaryInfo chosen;
+        if (!session.atEnd()) {
+            // The dialog runs its own event loop: other windows keep painting
+            // while the user answers it.
+            SpellCheckDialog dialog(session, m_checker->language(), m_host);
+            result = dialog.exec();
+            chosen = dialog.chosenDictionary();
+        }
+        // Cancel keeps the changes made before it, as the user saw them made.
+        m_document = session.text();
+        if (result != SpellCheckDialog::DictionaryChanged)
+            break;
+        // The same text again, from its start, in the language just chosen.
+        m_checker = std::make_unique<HunspellChecker>(
+            chosen, PersonalWordList::forLanguage(chosen.language));
     }
-    // Cancel keeps the changes made before it, as the user saw them made.
-    m_document = session.text();
     m_selectionStart = 0;
     m_selectionLength = int(m_document.size());
     return AutomationReply::success();

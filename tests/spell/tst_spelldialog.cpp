@@ -68,7 +68,8 @@ class TestSpellDialog : public QObject {
     std::unique_ptr<HunspellChecker> m_checker;
 
     QString personalFile() const {
-        return m_config.filePath(QStringLiteral("notivar/personal.dic"));
+        return m_config.filePath(
+            QStringLiteral("notivar/personal-%1.dic").arg(m_checker->language()));
     }
 
 private slots:
