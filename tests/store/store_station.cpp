@@ -7,6 +7,7 @@
 //   store_station prime <go-file>        holds a number as the entry form does
 //                                        (prints "held <n>"), then saves the
 //                                        entry once <go-file> exists
+//   store_station delete <number>        deletes an entry
 //   store_station lock <ms>              holds Notivar.TPS locked, prints "locked"
 //   store_station hold <ms> <times>      takes its turn to write <times> times,
 //                                        each held <ms>, prints "holding" once
@@ -103,6 +104,11 @@ int main(int argc, char** argv) {
             return 6;
         setFieldText(ctx.tivet().title, args.value(3));
         status = rel.update(false) == UpdateResult::Ok ? 0 : 7;
+    } else if (command == "delete") {
+        t.watch();
+        if (!t.fetchByPosition(args[2].toLongLong()).ok())
+            return 6;
+        status = rel.deleteRecord() == DeleteResult::Ok ? 0 : 7;
     } else if (command == "hold") {
         // A writer whose commits are slow (a loaded disk) and that asks again
         // at once: SQLite's lock is free only for a moment between them.

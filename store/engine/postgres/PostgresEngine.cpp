@@ -1,6 +1,7 @@
 #include "PostgresEngine.h"
 
 #include "store/core/FieldText.h"
+#include "store/engine/postgres/PostgresChanges.h"
 #include "store/engine/postgres/PostgresSearch.h"
 #include "store/engine/postgres/ServerSetting.h"
 #include "store/engine/sql/SqlSchema.h"
@@ -227,6 +228,7 @@ EngineStatus PostgresEngine::setUpSession() {
     Result r(PQexec(m_conn, setup.constData()));
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
         return fail(r.get());
+    changelog::markSession(m_conn);
 
     // Write access can be refused by a standby, a read-only default, or the
     // role's rights on the tables.

@@ -5,6 +5,7 @@
 #include "store/core/FieldText.h"
 #include "store/engine/sqlcipher/KeyCache.h"
 #include "store/engine/sqlcipher/LockWaits.h"
+#include "store/engine/sqlcipher/SqlCipherChanges.h"
 #include "store/engine/sqlcipher/SqlCipherSearch.h"
 #include "store/engine/sqlcipher/SqlCipherVfs.h"
 #include "store/engine/sql/SqlSchema.h"
@@ -255,6 +256,8 @@ EngineStatus SqlCipherEngine::openOnce(bool& freshSalt) {
     sqlite3_create_function(m_db, "nv_fold", 1, SQLITE_UTF8, &m_collator, foldFunction, nullptr,
                             nullptr);
     m_keyedFromFile = !password.isEmpty() && !freshSalt;
+    if (m_file == FileId::Notivar && !m_readOnly)
+        changelog::markWrites(m_db);
     return {};
 }
 

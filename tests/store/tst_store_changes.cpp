@@ -1,0 +1,248 @@
+// What a program learns of the store's changes: every writer's, in commit
+// order, told apart from its own, on files and on a server.
+#include "StoreFixture.h"
+
+#include "store/core/ChangeFeed.h"
+#include "store/core/Context.h"
+#include "store/core/RelationManager.h"
+#include "store/core/TableManager.h"
+#include "store/engine/postgres/ServerSetting.h"
+#include "store/engine/sqlcipher/FileMaintenance.h"
+#include "store/engine/sqlcipher/SqlCipherChanges.h"
+
+#include <libpq-fe.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace notivar;
+using namespace notivar::store;
+using notivar::store::test::StoreFixture;
+
+namespace {
+
+const QByteArray kPassword = "changes pw";
+
+// Runs the other station to its end; its standard output.
+QByteArray station(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("NOTIVAR_TEST_PASSWORD", QString::fromLatin1(kPassword));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(STORE_STATION), args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        qWarning() << "station" << args << "failed:" << p.readAllStandardError();
+    return p.readAllStandardOutput();
+}
+
+// A writer that is not this program: a plain SQL client.
+bool plainInsert(const QString& title) {
+    if (usesServer()) {
+        PGconn* conn = PQconnectdb(serverConnection().constData());
+        const QByteArray sql = "INSERT INTO " + serverSchema() +
+                               ".\"Tivet\" (recordnumber, title) SELECT coalesce(max(recordnumber), "
+                               "0) + 1, '" +
+                               title.toUtf8() + "' FROM " + serverSchema() + ".\"Tivet\"";
+        PGresult* r = PQexec(conn, sql.constData());
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!ok)
+            qWarning() << PQresultErrorMessage(r);
+        PQclear(r);
+        PQfinish(conn);
+        return ok;
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(recordFilePath(FileId::Notivar).toUtf8().constData(), &db);
+    sqlite3_key(db, kPassword.constData(), kPassword.size());
+    const QByteArray sql = "INSERT INTO Tivet (title) VALUES ('" + title.toUtf8() + "')";
+    char* error = nullptr;
+    const bool ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) == SQLITE_OK;
+    if (!ok)
+        qWarning() << error;
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return ok;
+}
+
+// The feed running for one test, stopped whatever way the test ends.
+struct Running {
+    ChangeFeed& feed = ChangeFeed::instance();
+    bool started = feed.start();
+    ~Running() { feed.stop(); }
+};
+
+// Every change the feed tells while it runs.
+struct Heard {
+    QList<Change> changes;
+    int lost = 0;
+    explicit Heard(ChangeFeed& feed) {
+        m_changed = QObject::connect(&feed, &ChangeFeed::changed,
+                                     [this](const QList<Change>& c) { changes += c; });
+        m_lost = QObject::connect(&feed, &ChangeFeed::lost, [this] { ++lost; });
+    }
+    ~Heard() {
+        QObject::disconnect(m_changed);
+        QObject::disconnect(m_lost);
+    }
+    QList<Change> ofTivet() const {
+        QList<Change> out;
+        for (const Change& c : changes)
+            if (c.table == TableId::Tivet)
+                out.append(c);
+        return out;
+    }
+
+private:
+    QMetaObject::Connection m_changed;
+    QMetaObject::Connection m_lost;
+};
+
+} // namespace
+
+class TestStoreChanges : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Another station adds, changes and deletes: each arrives once, in
+    // order, with its kind, number, station and time, and the tally follows.
+    void anotherStationsChanges() {
+        StoreFixture f(kPassword);
+        Context ctx;
+        ctx.relation(TableId::Tivet).open();
+        QVERIFY(test::addEntry(ctx, QStringLiteral("before the log")));
+        Running running;
+        QVERIFY(running.started);
+        ChangeFeed& feed = running.feed;
+        QVERIFY(!feed.lastSave());
+        // Our connection is opened again after the log came.
+        ctx.closeFiles();
+        const quint32 first = test::addEntry(ctx, QStringLiteral("mine"));
+        QVERIFY(first);
+        QTRY_COMPARE_WITH_TIMEOUT(feed.entries(), 2, 5000);
+        QVERIFY(feed.lastSave());
+        QCOMPARE(feed.lastSave()->number, first);
+        Heard heard(feed);
+
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        const QList<QByteArray> numbers = station({"insert", "2", "other"}).split('\n');
+        QCOMPARE(numbers.size(), 3);
+        const qint64 a = numbers[0].toLongLong();
+        const qint64 b = numbers[1].toLongLong();
+        QCOMPARE(station({"change", QString::number(a), "changed there"}), QByteArray());
+        station({"delete", QString::number(b)});
+        // Priming stores the entry, then the insert writes it over.
+        const QList<std::pair<ChangeKind, qint64>> wanted = {
+            {ChangeKind::Added, a}, {ChangeKind::Changed, a}, {ChangeKind::Added, b},
+            {ChangeKind::Changed, b}, {ChangeKind::Changed, a}, {ChangeKind::Deleted, b}};
+        QTRY_COMPARE_WITH_TIMEOUT(heard.ofTivet().size(), wanted.size(), 5000);
+        const QList<Change> got = heard.ofTivet();
+        for (int i = 0; i < wanted.size(); ++i) {
+            QCOMPARE(got[i].kind, wanted[i].first);
+            QCOMPARE(got[i].number, wanted[i].second);
+            QVERIFY(!got[i].ours);
+            QCOMPARE(got[i].station, thisStation()); // the same user on the same host
+            QVERIFY(got[i].at >= before && got[i].at <= QDateTime::currentDateTimeUtc());
+            if (i > 0)
+                QVERIFY(got[i].serial != got[i - 1].serial);
+        }
+        QCOMPARE(heard.lost, 0);
+        QCOMPARE(feed.entries(), 3);
+        QCOMPARE(feed.lastSave()->kind, ChangeKind::Deleted);
+        QCOMPARE(feed.lastSave()->number, b);
+
+        // Our own save is told too, as ours.
+        heard.changes.clear();
+        ctx.table(TableId::Tivet).fetchByPosition(first);
+        setFieldText(ctx.tivet().title, QStringLiteral("mine again"));
+        QCOMPARE(ctx.relation(TableId::Tivet).update(false), UpdateResult::Ok);
+        QTRY_COMPARE_WITH_TIMEOUT(heard.ofTivet().size(), 1, 5000);
+        QVERIFY(heard.ofTivet()[0].ours);
+        QCOMPARE(heard.ofTivet()[0].number, first);
+        ctx.relation(TableId::Tivet).close();
+    }
+
+    // A plain SQL client's insert is logged too; it names no station of ours.
+    void plainSqlWriter() {
+        StoreFixture f(kPassword);
+        Context ctx;
+        ctx.relation(TableId::Tivet).open();
+        QVERIFY(test::addEntry(ctx, QStringLiteral("first")));
+        Running running;
+        QVERIFY(running.started);
+        ChangeFeed& feed = running.feed;
+        Heard heard(feed);
+        QVERIFY(plainInsert(QStringLiteral("typed in by hand")));
+        QTRY_COMPARE_WITH_TIMEOUT(heard.ofTivet().size(), 1, 5000);
+        const Change c = heard.ofTivet()[0];
+        QCOMPARE(c.kind, ChangeKind::Added);
+        QCOMPARE(c.number, 2);
+        QVERIFY(!c.ours);
+        // Files cannot tell who; a server names the role and the client.
+        if (usesServer())
+            QCOMPARE(c.station, QStringLiteral("notivar"));
+        else
+            QVERIFY(c.station.isEmpty());
+        QCOMPARE(feed.entries(), 2);
+        ctx.relation(TableId::Tivet).close();
+    }
+
+    // Idle, the file source asks for the data version only; the log is read
+    // once per commit of another connection.
+    void idleFileReadsNoLog() {
+        NOTIVAR_FILES_ONLY();
+        StoreFixture f(kPassword);
+        Context ctx;
+        ctx.relation(TableId::Tivet).open();
+        QVERIFY(test::addEntry(ctx, QStringLiteral("first")));
+        SqlCipherChangeSource source;
+        const EngineStatus opened = source.open();
+        QVERIFY2(opened.ok(), qPrintable(opened.error.text));
+        qint64 entries = 0;
+        std::optional<Change> last;
+        QVERIFY(source.tally(entries, last).ok());
+        QList<Change> out;
+        bool lost = true;
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(source.take(out, lost).ok());
+        QVERIFY(out.isEmpty());
+        QVERIFY(!lost);
+        QCOMPARE(source.logReads(), 0);
+        QVERIFY(test::addEntry(ctx, QStringLiteral("second")));
+        QVERIFY(source.take(out, lost).ok());
+        QCOMPARE(source.logReads(), 1);
+        QCOMPARE(out.size(), 2); // primed, then stored
+        QVERIFY(source.take(out, lost).ok());
+        QCOMPARE(source.logReads(), 1);
+        ctx.relation(TableId::Tivet).close();
+    }
+
+    // A rebuild writes the file afresh without the log: the feed says it
+    // lost track, puts the log back, and goes on telling changes.
+    void rebuildLosesTheLog() {
+        NOTIVAR_FILES_ONLY();
+        StoreFixture f(kPassword);
+        Context ctx;
+        ctx.relation(TableId::Tivet).open();
+        QVERIFY(test::addEntry(ctx, QStringLiteral("first")));
+        Running running;
+        QVERIFY(running.started);
+        ChangeFeed& feed = running.feed;
+        Heard heard(feed);
+        ctx.closeFiles();
+        QVERIFY(rebuildFile(FileId::Notivar).ok());
+        QTRY_VERIFY_WITH_TIMEOUT(heard.lost > 0, 5000);
+        QCOMPARE(feed.entries(), 1);
+        // Our own connection opened again after the log came back.
+        heard.changes.clear();
+        station({"insert", "1", "after"});
+        QTRY_COMPARE_WITH_TIMEOUT(heard.ofTivet().size(), 2, 5000);
+        QCOMPARE(heard.ofTivet().last().kind, ChangeKind::Changed);
+        QCOMPARE(feed.entries(), 2);
+        ctx.relation(TableId::Tivet).close();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoreChanges)
+#include "tst_store_changes.moc"
