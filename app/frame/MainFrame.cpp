@@ -14,6 +14,7 @@
 #include "platform/help/HelpEngine.h"
 #include "platform/widgets/Placement.h"
 #include "platform/widgets/StatusBarZones.h"
+#include "app/frame/StoreStatus.h"
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
@@ -93,6 +94,8 @@ MainFrame::MainFrame(FrameOptions options, store::Context* context)
     m_zones = std::make_unique<StatusBarZones>(statusBar(), m_controls->layout().statusZones,
                                                m_controls->units());
     statusBar()->setSizeGripEnabled(false);
+    // Beside the message zone, before the fixed ones.
+    statusBar()->insertWidget(1, new frame::StoreStatus(statusBar()));
     if (QMenu* windows = menu(QStringLiteral("?WINDOWMENU")))
         m_windowMenu = new WindowMenu(windows, m_area);
     connectCommands();

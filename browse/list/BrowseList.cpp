@@ -112,6 +112,8 @@ int BrowseList::slot() const {
 bool BrowseList::failed(const Outcome& outcome, Failure kind) {
     if (!outcome.failed())
         return false;
+    if (m_quiet)
+        return true;
     ErrorManager::instance().show(kind == Failure::Retrieval ? Msg::RecordRetrievalError
                                                              : Msg::ViewOpenError,
                                   m_context.table(store::TableId::Tivet).name(), outcome.error);
@@ -287,6 +289,15 @@ void BrowseList::moveBy(int delta) {
     }
     m_updating = false;
     setHighlight(target);
+}
+
+bool BrowseList::refreshPage() {
+    if (m_suspended || m_thumb->isSliderDown())
+        return false;
+    m_quiet = true;
+    const bool done = hasRows() ? fillNear(BrowseRow(*highlighted())) : fillFirst();
+    m_quiet = false;
+    return done;
 }
 
 void BrowseList::setSuspended(bool suspended) {

@@ -67,6 +67,13 @@ public:
     // The step locator for one typed character.
     void locate(QChar typed);
 
+    // Reads the page again where it is, after another station's change:
+    // the highlighted entry stays highlighted at its place in the view, or
+    // its neighbour takes the place when it is gone. Silent: a failed read
+    // leaves the page as it was, for the next change to try again. Nothing
+    // is read while suspended.
+    bool refreshPage();
+
     // While suspended (a form works in the record buffers) deferred reads
     // do not run: those asked for before are dropped, a resize is caught up
     // on when the list resumes.
@@ -110,6 +117,7 @@ private:
     std::optional<int> m_pendingStep;
     bool m_suspended = false;
     bool m_resizedWhileSuspended = false;
+    bool m_quiet = false; // failures are not shown (a refresh nobody asked for)
 };
 
 // The locator field of an order (first key component) of a row, as text.

@@ -10,6 +10,7 @@
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "store/core/Backend.h"
+#include "store/core/ChangeFeed.h"
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
 #include "store/core/TableManager.h"
@@ -82,6 +83,8 @@ BrowseTivetWindow::~BrowseTivetWindow() {
     m_list = nullptr;
     if (m_procedure.started() && !m_procedure.ended())
         m_procedure.end();
+    if (std::exchange(m_hearsChanges, false))
+        store::ChangeFeed::instance().stop();
 }
 
 BrowseTivetWindow* BrowseTivetWindow::open(QMdiArea* area) {
@@ -118,6 +121,14 @@ bool BrowseTivetWindow::start() {
         connect(button(label), &QPushButton::clicked, this, &BrowseTivetWindow::view);
     connect(button(kHelp), &QPushButton::clicked, this, &BrowseTivetWindow::help);
     connect(button(kExit), &QPushButton::clicked, this, &BrowseTivetWindow::exitProgram);
+
+    // Heard from before the list's own connection opens, so that a file
+    // that has no change log yet gets it first.
+    store::ChangeFeed& feed = store::ChangeFeed::instance();
+    m_hearsChanges = true;
+    feed.start();
+    connect(&feed, &store::ChangeFeed::changed, this, &BrowseTivetWindow::storeChanged);
+    connect(&feed, &store::ChangeFeed::lost, this, &BrowseTivetWindow::storeChanged);
 
     if (!m_procedure.start())
         return false;
@@ -283,6 +294,15 @@ void BrowseTivetWindow::refresh() {
     if (pane && pane->toPlainText() != description)
         pane->setPlainText(description);
     m_inRefresh = false;
+}
+
+void BrowseTivetWindow::storeChanged() {
+    // While a form works in the buffers the list waits: it is filled
+    // again when the form returns.
+    if (m_dispatch.busy() || !m_list || m_procedure.ended())
+        return;
+    if (m_list->refreshPage())
+        refresh();
 }
 
 bool BrowseTivetWindow::readParent(TableId table, qint64 number) {

@@ -101,6 +101,8 @@ private:
     uint8_t runForm(uint8_t request);
     void afterForm(uint8_t request, uint8_t response, const std::optional<store::BrowseRow>& was);
     void follow();
+    // Another station (or window) saved: the page is read again in place.
+    void storeChanged();
     void press(QPushButton* button);
     void showPopup(const QPoint& globalPos);
     QPushButton* button(const QString& label) const;
@@ -120,6 +122,7 @@ private:
     store::DamageWatcher* m_damageWatch = nullptr;
     bool m_closeAfterForm = false;
     bool m_inRefresh = false;
+    bool m_hearsChanges = false;
 };
 
 } // namespace notivar::browse

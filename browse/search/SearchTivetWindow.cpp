@@ -14,6 +14,7 @@
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
+#include "store/core/ChangeFeed.h"
 #include "store/core/Context.h"
 #include "store/core/SearchSession.h"
 #include "store/inout/SingleEntry.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTextBlock>
+#include <QTextDocument>
 
 namespace notivar::browse {
 
@@ -129,9 +131,28 @@ SearchTivetWindow::SearchTivetWindow()
 
 SearchTivetWindow::~SearchTivetWindow() {
     m_worker.reset(); // before the context's files close
+    if (std::exchange(m_hearsChanges, false))
+        store::ChangeFeed::instance().stop();
 }
 
 void SearchTivetWindow::start() {
+    // On the note's line, at its right end.
+    m_changed = new QLabel(this);
+    m_changed->setObjectName(QStringLiteral("?SEARCH:CHANGED"));
+    m_changed->setGeometry(m_note->geometry());
+    m_changed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_changed->setTextFormat(Qt::RichText);
+    m_changed->setStyleSheet(QStringLiteral("color: #a00000"));
+    m_changed->hide();
+    connect(m_changed, &QLabel::linkActivated, this, [this] { searchNow(); });
+    store::ChangeFeed& feed = store::ChangeFeed::instance();
+    m_hearsChanges = true;
+    feed.start();
+    connect(&feed, &store::ChangeFeed::changed, this, &SearchTivetWindow::storeChanged);
+    connect(&feed, &store::ChangeFeed::lost, this, [this] {
+        m_changesLost = true;
+        showChanged();
+    });
     m_procedure.start();
 }
 
@@ -208,8 +229,43 @@ void SearchTivetWindow::setNote(const QString& text, bool warning) {
     m_note->setStyleSheet(warning ? QStringLiteral("color: #a00000") : QString());
 }
 
+QString SearchTivetWindow::changedNote() const {
+    if (!m_changed || m_changed->isHidden())
+        return {};
+    QTextDocument doc;
+    doc.setHtml(m_changed->text());
+    return doc.toPlainText();
+}
+
+void SearchTivetWindow::storeChanged(const QList<store::Change>& changes) {
+    for (const store::Change& c : changes)
+        if (c.table == store::TableId::Tivet)
+            m_changedEntries.insert(c.number);
+    showChanged();
+}
+
+void SearchTivetWindow::showChanged() {
+    // Only once results are shown: a search under way reads them afresh.
+    const qint64 count = m_changedEntries.size();
+    if (m_matches < 0 || (count == 0 && !m_changesLost)) {
+        m_changed->hide();
+        return;
+    }
+    const QString what = m_changesLost ? QStringLiteral("Entries may have changed since this search")
+                         : count == 1  ? QStringLiteral("1 entry changed since this search")
+                                       : QStringLiteral("%L1 entries changed since this search")
+                                            .arg(count);
+    m_changed->setText(what.toHtmlEscaped() +
+                       QStringLiteral(" — <a href=\"refresh\">refresh</a>"));
+    m_changed->show();
+}
+
 void SearchTivetWindow::searchNow() {
     m_pause.stop();
+    m_changedEntries.clear();
+    m_changesLost = false;
+    if (m_changed)
+        m_changed->hide();
     const SearchQuery q = parseQuery(m_query->text());
     ++m_generation;
     m_matches = -1;
@@ -260,6 +316,7 @@ void SearchTivetWindow::pageReady(const SearchPage& page) {
     if (!indexNote().isEmpty())
         parts << indexNote();
     setNote(parts.join(QLatin1Char(' ')), parts.size() > 1);
+    showChanged();
     if (m_model->rowCount() > 0)
         m_list->setCurrentIndex(m_model->index(0, 0));
 }

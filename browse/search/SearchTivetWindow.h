@@ -7,6 +7,7 @@
 
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,6 +27,7 @@ class WindowControls;
 namespace notivar::store {
 class Context;
 class SearchSession;
+struct Change;
 } // namespace notivar::store
 
 namespace notivar::browse {
@@ -64,6 +66,10 @@ public:
     QMdiSubWindow* subWindow() const { return m_subWindow; }
     // The note above the results: the number found, or why nothing was searched.
     QString note() const;
+    // "3 entries changed since this search — refresh" as plain text, empty
+    // while none did.
+    QString changedNote() const;
+    QLabel* changedNoteLabel() const { return m_changed; }
     // Searches for what the entry holds now, without waiting for the pause.
     void searchNow();
     // Builds what the index lacks; a progress dialog shows when it takes long.
@@ -93,6 +99,8 @@ private:
     void setNote(const QString& text, bool warning = false);
     const store::SearchHit* current() const;
     QString indexNote() const;
+    void storeChanged(const QList<store::Change>& changes);
+    void showChanged();
 
     // Declared before the procedure, which works in it and ends first.
     std::unique_ptr<store::Context> m_context;
@@ -111,6 +119,10 @@ private:
     QString m_queryNote;
     store::SearchIndexState m_index;
     QPointer<QMdiSubWindow> m_subWindow;
+    QLabel* m_changed = nullptr;
+    QSet<qint64> m_changedEntries; // since the search now shown
+    bool m_changesLost = false;
+    bool m_hearsChanges = false;
 };
 
 } // namespace notivar::browse

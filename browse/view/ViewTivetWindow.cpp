@@ -7,15 +7,18 @@
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
+#include "store/core/ChangeFeed.h"
 #include "store/core/Context.h"
 #include "store/core/TableManager.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace notivar::browse {
 
@@ -59,18 +62,36 @@ ViewTivetWindow::ViewTivetWindow()
                 Qt::QueuedConnection);
 }
 
-ViewTivetWindow::~ViewTivetWindow() = default;
+ViewTivetWindow::~ViewTivetWindow() {
+    if (std::exchange(m_hearsChanges, false))
+        store::ChangeFeed::instance().stop();
+}
 
 void ViewTivetWindow::start() {
+    // Under the entry, left of Close: what happened to it since it was read.
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("?VIEW:NOTICE"));
+    m_notice->setGeometry(m_controls->units().toPixels(QRect(6, 248, 360, 10)));
+    m_notice->setTextFormat(Qt::RichText);
+    m_notice->setStyleSheet(QStringLiteral("color: #a00000"));
+    m_notice->hide();
+    connect(m_notice, &QLabel::linkActivated, this, &ViewTivetWindow::showChanges);
+    store::ChangeFeed& feed = store::ChangeFeed::instance();
+    m_hearsChanges = true;
+    feed.start();
+    connect(&feed, &store::ChangeFeed::changed, this, &ViewTivetWindow::storeChanged);
+    connect(&feed, &store::ChangeFeed::lost, this, &ViewTivetWindow::storeLost);
     m_procedure.start();
 }
 
-void ViewTivetWindow::loadEntry() {
-    // Read once, now; the outcomes are not looked at: a record not found
-    // leaves its buffer as it was, and this context's buffers start cleared.
+void ViewTivetWindow::loadEntry(quint32 number) {
+    // The outcomes are not looked at: a record not found leaves its buffer
+    // as it was, and this context's buffers start cleared.
     store::Context& ctx = *m_context;
-    ctx.tivet().recordNumber = uint32_t(globals::passedRecordNumber());
-    ctx.table(TableId::Tivet).fetch(store::Key::TivetRecordNumber);
+    m_number = number;
+    ctx.tivet().recordNumber = number;
+    store::TableManager& tivet = ctx.table(TableId::Tivet);
+    m_version = tivet.fetch(store::Key::TivetRecordNumber).ok() ? tivet.version() : 0;
     ctx.category().category = ctx.tivet().category;
     ctx.table(TableId::Category).fetch(store::Key::CategoryCategory);
     ctx.opSys().os = ctx.tivet().os;
@@ -78,7 +99,8 @@ void ViewTivetWindow::loadEntry() {
 }
 
 void ViewTivetWindow::openWindow() {
-    loadEntry();
+    // Read once, now, unless the reader asks for the changes.
+    loadEntry(uint32_t(globals::passedRecordNumber()));
     redisplay();
     if (QMdiArea* area = Procedures::documentArea()) {
         m_subWindow = addBorderlessMdiChild(area, this);
@@ -132,6 +154,62 @@ void ViewTivetWindow::redisplay(const QString& label) {
         entry->setText(shownText);
         entry->setCursorPosition(0);
     }
+}
+
+QString ViewTivetWindow::noticeText() const {
+    if (!m_notice || m_notice->isHidden())
+        return {};
+    QTextDocument doc;
+    doc.setHtml(m_notice->text());
+    return doc.toPlainText();
+}
+
+void ViewTivetWindow::setNotice(const QString& text, const QString& link) {
+    QString html = text.toHtmlEscaped();
+    if (!link.isEmpty())
+        html += QStringLiteral(" — <a href=\"show\">%1</a>").arg(link.toHtmlEscaped());
+    m_notice->setText(html);
+    m_notice->show();
+}
+
+void ViewTivetWindow::storeChanged(const QList<store::Change>& changes) {
+    if (m_number == 0)
+        return;
+    for (const store::Change& c : changes) {
+        if (c.table != TableId::Tivet || c.number != m_number)
+            continue;
+        const QString who =
+            c.ours ? QStringLiteral("at this station") : QStringLiteral("by another station");
+        if (c.kind == store::ChangeKind::Deleted)
+            setNotice(QStringLiteral("Deleted %1").arg(who));
+        else
+            setNotice(QStringLiteral("Changed %1 at %2").arg(who, c.at.toLocalTime().toString("HH:mm")),
+                      QStringLiteral("Show"));
+    }
+}
+
+void ViewTivetWindow::storeLost() {
+    if (m_number == 0)
+        return;
+    // Read beside the shown entry, into a buffer of its own: the text
+    // under the reader stays as it is.
+    store::TableManager& tivet = m_context->table(TableId::Tivet);
+    if (!tivet.ensureOpen())
+        return;
+    store::RecordBuffer scratch(TableId::Tivet);
+    qint64 version = 0;
+    const store::EngineStatus st =
+        m_context->engine(store::FileId::Notivar).fetchPosition(m_number, scratch, version);
+    if (st.fault == store::Fault::NoRow && m_version != 0)
+        setNotice(QStringLiteral("Deleted by another station"));
+    else if (st.ok() && version != m_version)
+        setNotice(QStringLiteral("Changed by another station"), QStringLiteral("Show"));
+}
+
+void ViewTivetWindow::showChanges() {
+    loadEntry(m_number);
+    redisplay();
+    m_notice->hide();
 }
 
 void ViewTivetWindow::closeEvent(QCloseEvent* event) {

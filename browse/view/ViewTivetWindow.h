@@ -16,7 +16,10 @@ class WindowControls;
 
 namespace notivar::store {
 class Context;
-}
+struct Change;
+} // namespace notivar::store
+
+class QLabel;
 
 namespace notivar::browse {
 
@@ -41,6 +44,13 @@ public:
     const forms::WindowProcedure& procedure() const { return m_procedure; }
     WindowControls* controls() const { return m_controls; }
     QMdiSubWindow* subWindow() const { return m_subWindow; }
+    // The line under the entry when it was changed or deleted since it was
+    // read ("Changed by another station at 10:42 — Show"); hidden otherwise.
+    QLabel* notice() const { return m_notice; }
+    // What the notice says, as plain text; empty when it is hidden.
+    QString noticeText() const;
+    // Reads the entry again and shows it (the notice's Show).
+    void showChanges();
 
     // WindowHost
     void openWindow() override;
@@ -53,13 +63,21 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void loadEntry();
+    void loadEntry(quint32 number);
+    void storeChanged(const QList<store::Change>& changes);
+    // Changes went untold: the entry's row version says whether it changed.
+    void storeLost();
+    void setNotice(const QString& text, const QString& link = {});
 
     // Declared before the procedure, which works in it and ends first.
     std::unique_ptr<store::Context> m_context;
     forms::WindowProcedure m_procedure;
     WindowControls* m_controls = nullptr;
     QPointer<QMdiSubWindow> m_subWindow;
+    QLabel* m_notice = nullptr;
+    quint32 m_number = 0;
+    qint64 m_version = 0; // of the entry as shown; 0 when none was found
+    bool m_hearsChanges = false;
 };
 
 } // namespace notivar::browse
