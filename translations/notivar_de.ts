@@ -1217,6 +1217,10 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
         <source>Record Not Found</source>
         <translation>Datensatz nicht gefunden</translation>
     </message>
+    <message>
+        <source>Entries</source>
+        <translation>Einträge</translation>
+    </message>
 </context>
 <context>
     <name>notivar::browse::SearchResultsModel</name>

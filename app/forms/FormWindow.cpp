@@ -2,6 +2,7 @@
 
 #include "platform/widgets/KeyCodes.h"
 #include "platform/widgets/WindowBehaviour.h"
+#include "platform/widgets/WindowMemory.h"
 #include "store/core/Context.h"
 
 #include <QAbstractButton>
@@ -151,6 +152,9 @@ void FormWindow::takeField(const Binding& b) {
 }
 
 void FormWindow::openWindow() {
+    // Each form where the user left it last ("UpdateTivet", ...).
+    if (!objectName().isEmpty())
+        rememberPlace(this, objectName());
     redisplay();
     show();
     raise();

@@ -18,6 +18,7 @@
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
+#include "platform/widgets/WindowMemory.h"
 #include "store/core/Context.h"
 
 #include <QAction>
@@ -100,6 +101,7 @@ MainFrame::MainFrame(FrameOptions options, store::Context* context)
         m_windowMenu = new WindowMenu(windows, m_area);
     connectCommands();
     applyFrame();
+    rememberPlace(this, QStringLiteral("Main"));
 
     Procedures::setDocumentArea(m_area);
     WindowBehaviour::setDefaultStatusSink(m_zones.get());
@@ -224,7 +226,9 @@ int MainFrame::run() {
 }
 
 void MainFrame::openWindow() {
-    centreOnScreen(this);
+    // Where the user left it, else in the middle of the screen.
+    if (!hasRememberedPlace(QStringLiteral("Main")))
+        centreOnScreen(this);
     show();
 }
 
@@ -243,7 +247,8 @@ void MainFrame::showEvent(QShowEvent* event) {
         return;
     m_shown = true;
     // The window frame's size is known only now.
-    centreOnScreen(this);
+    if (!hasRememberedPlace(QStringLiteral("Main")))
+        centreOnScreen(this);
     // The splash runs a loop of its own; let the show finish first.
     QMetaObject::invokeMethod(this, &MainFrame::windowOpened, Qt::QueuedConnection);
 }

@@ -137,9 +137,10 @@ void EntryCommands::exportPdf() {
     std::unique_ptr<EntrySource> source = chooseEntries();
     if (!source)
         return;
-    QString path = FileChooser::saveFile(
-        m_frame, QCoreApplication::translate("EntryCommands", "Export as PDF"),
-        QCoreApplication::translate("EntryCommands", "PDF (*.pdf)"));
+    QString path =
+        FileChooser::saveFile(m_frame, FileChooser::Kind::Pdf,
+                              QCoreApplication::translate("EntryCommands", "Export as PDF"),
+                              QCoreApplication::translate("EntryCommands", "PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     path = withSuffix(path, "pdf");
@@ -167,9 +168,9 @@ void EntryCommands::exportEntries() {
     for (const FormatFilter& f : kFilters)
         filters << QLatin1String(f.filter);
     QString chosen;
-    QString path =
-        FileChooser::saveFile(m_frame, QCoreApplication::translate("EntryCommands", "Export"),
-                              filters.join(QStringLiteral(";;")), &chosen);
+    QString path = FileChooser::saveFile(m_frame, FileChooser::Kind::Export,
+                                         QCoreApplication::translate("EntryCommands", "Export"),
+                                         filters.join(QStringLiteral(";;")), &chosen);
     if (path.isEmpty())
         return;
     // The file's suffix decides, else the filter chosen.
@@ -210,7 +211,7 @@ void EntryCommands::exportEntries() {
 
 void EntryCommands::importEntries() {
     const QString path = FileChooser::openFile(
-        m_frame, QCoreApplication::translate("EntryCommands", "Import"),
+        m_frame, FileChooser::Kind::Import, QCoreApplication::translate("EntryCommands", "Import"),
         QCoreApplication::translate("EntryCommands", "Entries (*.csv *.json);;All files (*)"));
     if (path.isEmpty())
         return;

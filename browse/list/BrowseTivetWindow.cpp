@@ -5,10 +5,12 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
 #include "platform/core/Procedures.h"
+#include "platform/core/UserSettings.h"
 #include "platform/widgets/Placement.h"
 #include "platform/widgets/Resizer.h"
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
+#include "platform/widgets/WindowMemory.h"
 #include "store/core/Backend.h"
 #include "store/core/ChangeFeed.h"
 #include "store/core/Context.h"
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -137,6 +140,7 @@ bool BrowseTivetWindow::start() {
     m_list->setOrder(orderForTab(1));
     m_list->fillFirst();
     refresh();
+    restoreListLayout();
     // Damage in the entries' file is looked for once they show, in the
     // background, so the browse opens as fast at any size; what is found
     // is repaired as damaged keys are, and the list read again.
@@ -155,12 +159,40 @@ bool BrowseTivetWindow::start() {
     return true;
 }
 
+// The tab and the column widths the user left, from notivar.INI.
+void BrowseTivetWindow::restoreListLayout() {
+    const QString section = QLatin1String(usersettings::kBrowse);
+    QHeaderView* header = m_controls->get<QTableView>(kList)->horizontalHeader();
+    const QStringList widths = usersettings::value(section, QStringLiteral("Columns")).split(',');
+    // The last column takes what is left of the width.
+    for (int i = 0; i + 1 < header->count() && i < widths.size(); ++i) {
+        const int w = widths[i].toInt();
+        if (w > 0 && header->sectionResizeMode(i) == QHeaderView::Interactive)
+            header->resizeSection(i, w);
+    }
+    const int tab = usersettings::value(section, QStringLiteral("Tab")).toInt();
+    if (tab >= 1 && tab <= m_sheet->count())
+        m_sheet->setCurrentIndex(tab - 1);
+}
+
+void BrowseTivetWindow::rememberListLayout() {
+    const QString section = QLatin1String(usersettings::kBrowse);
+    usersettings::setValue(section, QStringLiteral("Tab"),
+                           QString::number(m_sheet->currentIndex() + 1));
+    QHeaderView* header = m_controls->get<QTableView>(kList)->horizontalHeader();
+    QStringList widths;
+    for (int i = 0; i < header->count(); ++i)
+        widths << QString::number(header->sectionSize(i));
+    usersettings::setValue(section, QStringLiteral("Columns"), widths.join(','));
+}
+
 void BrowseTivetWindow::openWindow() {
     if (m_area) {
         QMdiSubWindow* sub = addBorderlessMdiChild(m_area, this);
         sub->setObjectName(QStringLiteral("BrowseTivetSubWindow"));
         // Its name in the frame's Window menu.
-        sub->setWindowTitle(QStringLiteral("Entries"));
+        sub->setWindowTitle(tr("Entries"));
+        rememberPlace(this, QStringLiteral("BrowseTivet"));
         sub->show();
     } else {
         show();
@@ -448,6 +480,7 @@ void BrowseTivetWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    rememberListLayout();
     m_procedure.end();
     event->accept();
 }

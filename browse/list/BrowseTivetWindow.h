@@ -90,6 +90,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void restoreListLayout();
+    void rememberListLayout();
 
 private:
     bool start();

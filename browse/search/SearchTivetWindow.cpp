@@ -14,6 +14,7 @@
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
+#include "platform/widgets/WindowMemory.h"
 #include "store/core/ChangeFeed.h"
 #include "store/core/Context.h"
 #include "store/core/SearchSession.h"
@@ -169,6 +170,7 @@ void SearchTivetWindow::openWindow() {
         m_subWindow->setObjectName(QStringLiteral("SearchTivet:window"));
         m_subWindow->setWindowTitle(tr("Search"));
         m_subWindow->setMinimumSize(m_subWindow->size());
+        rememberPlace(this, QStringLiteral("SearchTivet"));
         m_subWindow->show();
     } else {
         show();

@@ -7,6 +7,7 @@
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
+#include "platform/widgets/WindowMemory.h"
 #include "store/core/ChangeFeed.h"
 #include "store/core/Context.h"
 #include "store/core/TableManager.h"
@@ -110,6 +111,7 @@ void ViewTivetWindow::openWindow() {
         const uint32_t number = m_context->tivet().recordNumber;
         m_subWindow->setWindowTitle(number ? tr("Entry %1").arg(number) : tr("Entry"));
         m_subWindow->setMinimumSize(m_subWindow->size());
+        rememberPlace(this, QStringLiteral("ViewTivet"));
         m_subWindow->show();
     } else {
         show();

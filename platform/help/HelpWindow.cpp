@@ -2,6 +2,7 @@
 
 #include "platform/help/HelpBrowser.h"
 #include "platform/help/HelpNotes.h"
+#include "platform/widgets/WindowMemory.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -41,6 +42,7 @@ protected:
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(helpWindowTitle());
+    rememberPlace(this, QStringLiteral("Help"));
     setWindowModality(Qt::NonModal);
 
     m_back = new QPushButton(tr("&Back"), this);

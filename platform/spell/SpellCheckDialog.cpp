@@ -3,6 +3,7 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/spell/HunspellChecker.h"
 #include "platform/spell/SpellCheckSession.h"
+#include "platform/widgets/WindowMemory.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -86,6 +87,7 @@ SpellCheckDialog::SpellCheckDialog(SpellCheckSession& session, const QString& la
     : QDialog(parent), m_session(session) {
     setWindowTitle(tr("Spelling and Grammar: %1").arg(languageName(language)));
     setObjectName(QStringLiteral("SpellCheckDialog"));
+    rememberPlace(this, QStringLiteral("SpellCheck"));
 
     m_issue = new QLabel(this);
     m_issue->setObjectName(QStringLiteral("?ISSUE"));
