@@ -114,8 +114,9 @@ void BM_Scan(benchmark::State& state, const char* size) {
         state.SkipWithError("the store is damaged");
 }
 
-// backup: the stepped copy, its integrity_check and the rename; raw: one
-// sqlite3_backup_step(-1) into a fresh enciphered file.
+// backup: both files' stepped copies, their integrity_check and the
+// renames; raw: one sqlite3_backup_step(-1) per file into a fresh
+// enciphered file.
 void BM_Backup(benchmark::State& state, const char* size) {
     const QString dir = dataDir(size);
     QTemporaryDir dest;
@@ -124,22 +125,26 @@ void BM_Backup(benchmark::State& state, const char* size) {
     alternate(
         state,
         [&] {
-            const admin::BackupResult r =
-                admin::backupFile(dir, FileId::Notivar, dest.filePath("ours"));
+            const QString into = dest.filePath("ours");
+            const admin::BackupSetResult r = admin::backupFiles(dir, into);
             ok = ok && r.status.ok();
-            heldMs = std::max(heldMs, r.heldMs);
-            QFile::remove(r.copy);
+            for (const admin::BackupResult& f : r.files) {
+                heldMs = std::max(heldMs, f.heldMs);
+                QFile::remove(f.copy);
+            }
         },
         [&] {
-            const QString copy = dest.filePath("raw.TPS");
-            sqlite3* src = rawOpen(admin::filePath(dir, FileId::Notivar), globals::ownerPassword());
-            sqlite3* dst = rawOpen(copy, globals::ownerPassword(), true);
-            sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
-            sqlite3_backup_step(b, -1);
-            sqlite3_backup_finish(b);
-            sqlite3_close(dst);
-            sqlite3_close(src);
-            QFile::remove(copy);
+            for (FileId f : {FileId::Notivar, FileId::UpDate}) {
+                const QString copy = dest.filePath(QStringLiteral("raw%1.TPS").arg(int(f)));
+                sqlite3* src = rawOpen(admin::filePath(dir, f), globals::ownerPassword());
+                sqlite3* dst = rawOpen(copy, globals::ownerPassword(), true);
+                sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+                sqlite3_backup_step(b, -1);
+                sqlite3_backup_finish(b);
+                sqlite3_close(dst);
+                sqlite3_close(src);
+                QFile::remove(copy);
+            }
         });
     state.counters["longest_step_ms"] = double(heldMs);
     if (!ok)
