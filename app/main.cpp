@@ -5,6 +5,7 @@
 #include "app/startup/FirstStartWindow.h"
 #include "app/startup/ProgramEntry.h"
 #include "browse/list/BrowseTivet.h"
+#include "browse/history/EntryHistory.h"
 #include "browse/search/SearchTivet.h"
 #include "browse/view/ViewTivet.h"
 #include "edit/category/CategoryForm.h"
@@ -67,6 +68,7 @@ int main(int argc, char* argv[]) {
     notivar::browse::registerBrowseTivet();
     notivar::browse::registerViewTivet();
     notivar::browse::registerSearchTivet();
+    notivar::browse::registerEntryHistory();
     notivar::edit::registerUpdateTivet();
     notivar::edit::registerUpdateCategory();
     notivar::edit::registerUpdateOpSys();

@@ -9,6 +9,7 @@ PACKAGES=(
   libhunspell-dev hunspell-en-us
   libicu-dev
   libqpdf-dev
+  libdtl-dev
   libbenchmark-dev
   fonts-liberation2
   xvfb xauth

@@ -824,6 +824,22 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
         <source>Return to main browse window.</source>
         <translation>Zur Liste zurückkehren.</translation>
     </message>
+    <message>
+        <source>Dele&amp;ted Entries...</source>
+        <translation>Gelöschte Einträ&amp;ge...</translation>
+    </message>
+    <message>
+        <source>List the deleted entries and bring one back</source>
+        <translation>Die gelöschten Einträge zeigen und einen zurückholen</translation>
+    </message>
+    <message>
+        <source>&amp;History...</source>
+        <translation>&amp;Verlauf...</translation>
+    </message>
+    <message>
+        <source>Show the saved versions of the entry, compare and restore them</source>
+        <translation>Die gespeicherten Versionen des Eintrags zeigen, vergleichen und wiederherstellen</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -1220,6 +1236,188 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     <message>
         <source>Entries</source>
         <translation>Einträge</translation>
+    </message>
+    <message>
+        <source>&amp;History...</source>
+        <translation>&amp;Verlauf...</translation>
+    </message>
+</context>
+<context>
+    <name>notivar::browse::DeletedEntriesWindow</name>
+    <message>
+        <source>Deleted Entries</source>
+        <translation>Gelöschte Einträge</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>Eintrag</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Gelöscht</translation>
+    </message>
+    <message>
+        <source>By</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Deleted entries</source>
+        <translation>Gelöschte Einträge</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Add the entry back through the entry form, under its old number when it is free</source>
+        <translation>Fügt den Eintrag über das Eintragsformular wieder hinzu, unter seiner alten Nummer, wenn sie frei ist</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>the journal could not be opened</source>
+        <translation>das Journal ließ sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>The journal could not be read: %1</source>
+        <translation>Das Journal ließ sich nicht lesen: %1</translation>
+    </message>
+    <message>
+        <source>No deleted entries are waiting to be brought back.</source>
+        <translation>Keine gelöschten Einträge warten auf Wiederherstellung.</translation>
+    </message>
+    <message>
+        <source>1 deleted entry, as it was when deleted.</source>
+        <translation>1 gelöschter Eintrag, wie er beim Löschen war.</translation>
+    </message>
+    <message>
+        <source>%1 deleted entries, each as it was when deleted.</source>
+        <translation>%1 gelöschte Einträge, jeder wie beim Löschen.</translation>
+    </message>
+</context>
+<context>
+    <name>notivar::browse::HistoryWindow</name>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Operating system</source>
+        <translation>Betriebssystem</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>, saved %1</source>
+        <translation>, gespeichert %1</translation>
+    </message>
+    <message>
+        <source> by %1</source>
+        <translation> von %1</translation>
+    </message>
+    <message>
+        <source>(deleted)</source>
+        <translation>(gelöscht)</translation>
+    </message>
+    <message>
+        <source>(first version)</source>
+        <translation>(erste Version)</translation>
+    </message>
+    <message>
+        <source>(no change)</source>
+        <translation>(keine Änderung)</translation>
+    </message>
+    <message>
+        <source>History of Entry %1</source>
+        <translation>Verlauf von Eintrag %1</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Gespeichert</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Changed</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <source>Versions, newest first</source>
+        <translation>Versionen, neueste zuerst</translation>
+    </message>
+    <message>
+        <source>The chosen version, or two compared</source>
+        <translation>Die gewählte Version oder zwei im Vergleich</translation>
+    </message>
+    <message>
+        <source>&amp;Restore this version</source>
+        <translation>Diese Version &amp;wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Open the entry form with this version&apos;s values; OK saves them</source>
+        <translation>Öffnet das Eintragsformular mit den Werten dieser Version; OK speichert sie</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Choose one version to see it, two (Ctrl+click) to compare them.</source>
+        <translation>Eine Version wählen, um sie zu sehen, zwei (Strg+Klick), um sie zu vergleichen.</translation>
+    </message>
+    <message>
+        <source>the journal could not be opened</source>
+        <translation>das Journal ließ sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>The journal could not be read: %1</source>
+        <translation>Das Journal ließ sich nicht lesen: %1</translation>
+    </message>
+    <message>
+        <source>Entry %1 has no saved versions.</source>
+        <translation>Eintrag %1 hat keine gespeicherten Versionen.</translation>
+    </message>
+    <message>
+        <source>Entry %1, &quot;%2&quot;: %3 saved versions, newest first.</source>
+        <translation>Eintrag %1, „%2“: %3 gespeicherte Versionen, neueste zuerst.</translation>
+    </message>
+    <message>
+        <source>Choose two versions to compare them.</source>
+        <translation>Zwei Versionen wählen, um sie zu vergleichen.</translation>
+    </message>
+    <message>
+        <source>changed, below</source>
+        <translation>geändert, siehe unten</translation>
+    </message>
+    <message>
+        <source>the same</source>
+        <translation>unverändert</translation>
     </message>
 </context>
 <context>

@@ -42,7 +42,22 @@ private:
     bool& m_flag;
 };
 
+struct Offer {
+    const store::Context* context;
+    store::TableId table;
+    store::RecordSnapshot values;
+};
+QList<Offer>& offers() {
+    static QList<Offer> list;
+    return list;
+}
+
 } // namespace
+
+void FormBehaviour::offerValues(store::Context& context, store::TableId table,
+                                const store::RecordSnapshot& values) {
+    offers().append({&context, table, values});
+}
 
 FormBehaviour::FormBehaviour(store::Context& context, FormSettings settings, WindowHost& host)
     : WindowProcedure(context, windowSettings(settings), host), m_form(std::move(settings)) {
@@ -95,6 +110,17 @@ bool FormBehaviour::prime() {
         }
     }
     m_state.saved = record().snapshot();
+    // Offered values show over the record read, which stays SAVED, so OK
+    // writes them as changes and the stored version is still watched.
+    QList<Offer>& pending = offers();
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        if (pending[i].context != &m_context || pending[i].table != m_form.table)
+            continue;
+        if (m_state.request == REQ_CHANGE && open)
+            record().restore(pending[i].values);
+        pending.removeAt(i);
+        break;
+    }
     return open;
 }
 

@@ -60,6 +60,12 @@ public:
     bool recall(const QString& label);
     const store::RecordSnapshot& historyCopy() const { return *m_state.history; }
 
+    // The next change form of `table` in `context` opens showing `values`
+    // in place of the record read: OK then writes them as if typed, through
+    // the usual checks (an earlier version brought back).
+    static void offerValues(store::Context& context, store::TableId table,
+                            const store::RecordSnapshot& values);
+
 protected:
     void setUpForm() override;
     bool prime() override;

@@ -178,6 +178,17 @@ void MainFrame::connectCommands() {
         if (WindowStarter search = Procedures::starter(QStringLiteral("SearchTivet")))
             search();
     });
+    on("?HISTORY", [] {
+        if (WindowStarter history = Procedures::starter(QStringLiteral("History")))
+            history();
+    });
+    on("?DELETED", [] {
+        if (WindowStarter deleted = Procedures::starter(QStringLiteral("DeletedEntries")))
+            deleted();
+    });
+    // Ctrl+H, as Ctrl+F, from the browse and the view windows.
+    if (QAction* history = action(QStringLiteral("?HISTORY")))
+        history->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_H));
     // Ctrl+F from any document window of the frame.
     if (QAction* find = action(QStringLiteral("?FIND")))
         find->setShortcut(QKeySequence::Find);

@@ -1,6 +1,7 @@
 #include "BrowseTivetWindow.h"
 
 #include "browse/list/BrowseList.h"
+#include "app/forms/FormBehaviour.h"
 #include "browse/list/FormInputGuard.h"
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
@@ -15,6 +16,7 @@
 #include "store/core/ChangeFeed.h"
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
+#include "store/core/RelationManager.h"
 #include "store/core/TableManager.h"
 #include "store/inout/OrderedEntries.h"
 #include "store/inout/SingleEntry.h"
@@ -250,12 +252,21 @@ void BrowseTivetWindow::armAlertKeys() {
         item->setObjectName(label);
         connect(item, &QAction::triggered, this, [this, b] { press(b); });
     }
+    m_popup->addSeparator();
+    QAction* historyItem = m_popup->addAction(tr("&History..."));
+    historyItem->setObjectName(QStringLiteral("?HISTORY"));
+    historyItem->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_H));
+    connect(historyItem, &QAction::triggered, this, &BrowseTivetWindow::history);
     connect(m_list, &BrowseList::popupRequested, this, &BrowseTivetWindow::showPopup);
 }
 
 void BrowseTivetWindow::showPopup(const QPoint& globalPos) {
-    for (QAction* item : m_popup->actions())
-        item->setEnabled(button(item->objectName())->isEnabled());
+    for (QAction* item : m_popup->actions()) {
+        if (QPushButton* b = item->isSeparator() ? nullptr : button(item->objectName()))
+            item->setEnabled(b->isEnabled());
+        else if (!item->isSeparator())
+            item->setEnabled(m_list->hasRows());
+    }
     m_popup->popup(globalPos);
 }
 
@@ -461,6 +472,79 @@ void BrowseTivetWindow::view() {
     if (const WindowStarter start = Procedures::starter(QStringLiteral("ViewTivet")))
         start();
     refresh();
+}
+
+void BrowseTivetWindow::history() {
+    if (!m_list->hasRows())
+        return;
+    if (const WindowStarter start = Procedures::starter(QStringLiteral("History")))
+        start();
+}
+
+uint8_t BrowseTivetWindow::restoreVersion(quint32 entry, const store::RecordSnapshot& values) {
+    if (m_dispatch.busy())
+        return forms::RESP_CANCELLED;
+    const std::optional<store::BrowseRow> was =
+        m_list->highlighted() ? std::optional(*m_list->highlighted()) : std::nullopt;
+    // The entry as stored now, watched, so a change another station makes
+    // before OK is refused as for any change.
+    store::TableManager& tivet = m_context->table(TableId::Tivet);
+    tivet.watch();
+    const store::Outcome out = tivet.fetchByPosition(entry);
+    if (!out.ok()) {
+        const ErrorInfo error =
+            out.failed() ? out.error : ErrorInfo{tr("Record Not Found"), 35};
+        ErrorManager::instance().show(Msg::RecordRetrievalError, tivet.name(), error);
+        return forms::RESP_CANCELLED;
+    }
+    store::RecordBuffer shown(TableId::Tivet);
+    shown.restore(values);
+    // The pickers show the version's category and operating system.
+    if (!readParent(TableId::Category, shown.as<store::TivetRecord>().category) ||
+        !readParent(TableId::OpSys, shown.as<store::TivetRecord>().os))
+        return forms::RESP_CANCELLED;
+    forms::FormBehaviour::offerValues(*m_context, TableId::Tivet, values);
+    QPointer<BrowseTivetWindow> self(this);
+    const uint8_t response = runForm(forms::REQ_CHANGE);
+    if (self) {
+        if (response == forms::RESP_COMPLETED)
+            m_list->fillAround(entry);
+        else
+            afterForm(forms::REQ_CHANGE, response, was);
+        refresh();
+    }
+    return response;
+}
+
+uint8_t BrowseTivetWindow::restoreDeleted(quint32 number, const store::RecordSnapshot& values) {
+    if (m_dispatch.busy())
+        return forms::RESP_CANCELLED;
+    const std::optional<store::BrowseRow> was =
+        m_list->highlighted() ? std::optional(*m_list->highlighted()) : std::nullopt;
+    for (TableId table : {TableId::Tivet, TableId::Category, TableId::OpSys})
+        m_context->buffer(table).clear();
+    store::TableManager& tivet = m_context->table(TableId::Tivet);
+    if (!tivet.primeRecord())
+        return forms::RESP_CANCELLED;
+    const quint32 reserved = m_context->tivet().recordNumber;
+    // Its old number when that is free: the reserved row moves there on OK.
+    store::RecordBuffer stored(TableId::Tivet);
+    qint64 version = 0;
+    const bool free = number != 0 && m_context->engine(store::FileId::Notivar)
+                                             .fetchPosition(number, stored, version)
+                                             .fault == store::Fault::NoRow;
+    m_context->buffer(TableId::Tivet).restore(values);
+    m_context->tivet().recordNumber = free ? number : reserved;
+    if (!readParent(TableId::Category, m_context->tivet().category) ||
+        !readParent(TableId::OpSys, m_context->tivet().os)) {
+        m_context->relation(TableId::Tivet).deleteRecord(); // gives the reserved number back
+        return forms::RESP_CANCELLED;
+    }
+    QPointer<BrowseTivetWindow> self(this);
+    const uint8_t response = runForm(forms::REQ_INSERT);
+    if (self)
+        afterForm(forms::REQ_INSERT, response, was);
+    return response;
 }
 
 void BrowseTivetWindow::help() {

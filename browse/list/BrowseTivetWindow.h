@@ -69,6 +69,17 @@ public:
     void view();
     void help();
     void exitProgram();
+    // The highlighted entry's versions (the "History" window).
+    void history();
+
+    // Brings back an earlier version of entry `entry`: the entry form opens
+    // on it showing the version's values, and OK writes them as any change
+    // (refused when another station changed the entry meanwhile). The form's
+    // response; RESP_CANCELLED when the entry is gone or a form is running.
+    uint8_t restoreVersion(quint32 entry, const store::RecordSnapshot& values);
+    // Adds a deleted entry back through the entry form, under `number` if
+    // no entry holds it, else under a new one.
+    uint8_t restoreDeleted(quint32 number, const store::RecordSnapshot& values);
 
     // Switches to the selected tab's order if it changed, then enables the
     // buttons and shows the highlighted entry's stored description.

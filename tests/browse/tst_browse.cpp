@@ -217,11 +217,12 @@ void TestBrowse::emptyTable() {
     QMenu* popup = b->popupMenu();
     QTRY_VERIFY(popup->isVisible());
     const QList<QAction*> items = popup->actions();
-    QCOMPARE(items.size(), 3);
+    QCOMPARE(items.size(), 5); // and History... after a separator
     QCOMPARE(items[0]->text(), QString("&Add"));
     QVERIFY(items[0]->isEnabled());
     QVERIFY(!items[1]->isEnabled());
     QVERIFY(!items[2]->isEnabled());
+    QVERIFY(!items[4]->isEnabled()); // no entry to show the history of
     popup->close();
 
     // Insert presses Add: a new number is held for the form; Cancel releases it.
@@ -681,10 +682,10 @@ void TestBrowse::popupMirrorsTheButtons() {
     QTRY_VERIFY(popup->isVisible());
     QStringList texts;
     for (QAction* item : popup->actions()) {
-        texts << item->text();
+        texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
         QVERIFY(item->isEnabled());
     }
-    QCOMPARE(texts, (QStringList{"&Add", "&Edit", "&Delete"}));
+    QCOMPARE(texts, (QStringList{"&Add", "&Edit", "&Delete", "-", "&History..."}));
     fx.scripts << [](TinyTivetForm& form) {
         QCOMPARE(form.title->text(), QString("Trace"));
         form.cancel->click();

@@ -205,7 +205,8 @@ private slots:
         for (QAction* a : frame.menu("?FILEMENU")->actions())
             file << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
         QCOMPARE(file, QStringList({"?PRINT", "?PRINTPREVIEW", "?EXPORTPDF", "-", "?EXPORT",
-                                    "?IMPORT", "-", "?PRINTSETUP", "-", "?EXIT"}));
+                                    "?IMPORT", "-", "?DELETED", "-", "?PRINTSETUP", "-",
+                                    "?EXIT"}));
     }
 
     void fixedCentredFrameWithItsZones() {
