@@ -20,6 +20,7 @@
 #include "platform/widgets/WindowLayout.h"
 #include "platform/widgets/WindowMemory.h"
 #include "store/core/Context.h"
+#include "store/engine/sqlcipher/LockWaits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include <QPrinter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QThread>
 #include <QTimer>
 
 namespace notivar::frame {
@@ -106,9 +108,22 @@ MainFrame::MainFrame(FrameOptions options, store::Context* context)
     Procedures::setDocumentArea(m_area);
     WindowBehaviour::setDefaultStatusSink(m_zones.get());
     WindowBehaviour::setDefaultHelpRequester([this](const QString& k) { requestHelp(k); });
+    // A wait for another station's long write holds this thread: the notice
+    // is painted at once, and cleared when the wait ends.
+    store::lockwaits::setNoticeHandler([](const QString& text) {
+        if (!g_current || QThread::currentThread() != g_current->thread())
+            return;
+        QStatusBar* bar = g_current->statusBar();
+        if (text.isEmpty())
+            bar->clearMessage();
+        else
+            bar->showMessage(text);
+        bar->repaint();
+    });
 }
 
 MainFrame::~MainFrame() {
+    store::lockwaits::setNoticeHandler(nullptr);
     if (m_procedure->started() && !m_procedure->ended())
         finish();
     if (Procedures::documentArea() == m_area)

@@ -15,12 +15,14 @@
 //
 //   NOTIVAR_BENCH_DIR   folder holding 1k/ and 1m/ stores made by notivar-gen
 //   NOTIVAR_OWNER_PASSWORD_FILE   the owner password they were written under
+#include "platform/core/Collator.h"
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
 #include "platform/core/OwnerPasswordSetting.h"
 #include "platform/core/ScriptedPresenter.h"
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
+#include "store/core/JournalStamp.h"
 #include "store/engine/sqlcipher/KeyCache.h"
 #include "store/core/RelationManager.h"
 #include "store/engine/sqlcipher/SqlCipherEngine.h"
@@ -36,6 +38,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -233,22 +236,38 @@ void makeEmptyStore(const QString& dir) {
 }
 
 struct RawRow {
-    std::vector<QVariant> tivet;   // fields, folds, rowversion
+    std::vector<QVariant> tivet;   // fields, then rowversion
+    std::vector<QString> tivetKeys; // the STRING fields, folded in the timing
     std::vector<QVariant> journal; // the same for UpDate
+    std::vector<QString> journalKeys;
 };
 
-void bindAll(sqlite3_stmt* st, const std::vector<QVariant>& values) {
+void bindOne(sqlite3_stmt* st, int i, const QVariant& v);
+
+// Fields, their ICU sort keys (computed here, as ours computes them), the
+// journal's stamp, then the row version last.
+void bindAll(sqlite3_stmt* st, const std::vector<QVariant>& values,
+             const std::vector<QString>& keys, const Collator& collator,
+             const std::vector<QVariant>& stamp = {}) {
     int i = 1;
-    for (const QVariant& v : values) {
-        if (v.typeId() == QMetaType::QByteArray) {
-            const QByteArray b = v.toByteArray();
-            sqlite3_bind_blob(st, i++, b.constData(), b.size(), SQLITE_TRANSIENT);
-        } else if (v.typeId() == QMetaType::QString) {
-            const QByteArray t = v.toString().toUtf8();
-            sqlite3_bind_text(st, i++, t.constData(), t.size(), SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_int64(st, i++, v.toLongLong());
-        }
+    for (size_t k = 0; k + 1 < values.size(); ++k)
+        bindOne(st, i++, values[k]);
+    for (const QString& text : keys)
+        bindOne(st, i++, foldKey(collator, text));
+    for (const QVariant& v : stamp)
+        bindOne(st, i++, v);
+    bindOne(st, i, values.back());
+}
+
+void bindOne(sqlite3_stmt* st, int i, const QVariant& v) {
+    if (v.typeId() == QMetaType::QByteArray) {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, i, b.constData(), b.size(), SQLITE_TRANSIENT);
+    } else if (v.typeId() == QMetaType::QString) {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(st, i, t.constData(), t.size(), SQLITE_TRANSIENT);
+    } else {
+        sqlite3_bind_int64(st, i, v.toLongLong());
     }
 }
 
@@ -288,7 +307,6 @@ void importCase(benchmark::State& state) {
             Context ctx;
             ctx.table(TableId::Tivet).open();
             ctx.table(TableId::Tivet).ensureOpen();
-            const Collator& collator = ctx.engine(FileId::Notivar).collator();
             QFile file(csv);
             file.open(QIODevice::ReadOnly);
             inout::CsvReader reader(file);
@@ -315,8 +333,7 @@ void importCase(benchmark::State& state) {
                                             : tivet.fieldValue(f.number));
                 for (const FieldDescriptor& f : tivet.info().fields)
                     if (f.type == FieldType::String)
-                        row.tivet.push_back(
-                            foldKey(collator, tivet.fieldValue(f.number).toString()));
+                        row.tivetKeys.push_back(tivet.fieldValue(f.number).toString());
                 row.tivet.push_back(number);
                 journal.clear();
                 auto& j = journal.as<UpDateRecord>();
@@ -333,16 +350,19 @@ void importCase(benchmark::State& state) {
                                               : journal.fieldValue(f.number));
                 for (const FieldDescriptor& f : journal.info().fields)
                     if (f.type == FieldType::String)
-                        row.journal.push_back(
-                            foldKey(collator, journal.fieldValue(f.number).toString()));
+                        row.journalKeys.push_back(journal.fieldValue(f.number).toString());
                 row.journal.push_back(number);
                 rows.push_back(std::move(row));
             }
             ctx.table(TableId::Tivet).close();
         }
         {
+            const Collator collator;
             sqlite3* db = rawOpen(raw.path() + QStringLiteral("/Notivar.TPS"));
             rawAttach(db, raw.path() + QStringLiteral("/UpDate.TPS"));
+            // The cache sized for the work, as SQLite advises for bulk inserts.
+            sqlite3_exec(db, "PRAGMA main.cache_size=-200000", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "PRAGMA j.cache_size=-200000", nullptr, nullptr, nullptr);
             sqlite3_stmt* ti = nullptr;
             sqlite3_stmt* ji = nullptr;
             sqlite3_prepare_v2(db, sql::insertRecord(TableId::Tivet, false).constData(), -1, &ti,
@@ -353,11 +373,13 @@ void importCase(benchmark::State& state) {
             t.start();
             sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
             for (const RawRow& row : rows) {
-                bindAll(ti, row.tivet);
+                bindAll(ti, row.tivet, row.tivetKeys, collator);
                 if (sqlite3_step(ti) != SQLITE_DONE)
                     state.SkipWithError(sqlite3_errmsg(db));
                 sqlite3_reset(ti);
-                bindAll(ji, row.journal);
+                bindAll(ji, row.journal, row.journalKeys, collator,
+                        {row.tivet.front(), int(JournalKind::Added),
+                         QDateTime::currentMSecsSinceEpoch(), QStringLiteral("bench")});
                 if (sqlite3_step(ji) != SQLITE_DONE)
                     state.SkipWithError(sqlite3_errmsg(db));
                 sqlite3_reset(ji);
@@ -373,6 +395,8 @@ void importCase(benchmark::State& state) {
     state.counters["ours_eps"] = oursEps;
     state.counters["raw_eps"] = rawEps;
     state.counters["ours_over_raw"] = rawEps > 0 ? oursEps / rawEps : 0;
+    // The goal's figure: our time over the raw loop's.
+    state.counters["time_ratio"] = oursEps > 0 ? rawEps / oursEps : 0;
     state.counters["rss_growth_mb"] = growthKb / 1024.0;
 }
 

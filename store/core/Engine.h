@@ -149,6 +149,17 @@ public:
     // through this engine. Detach before the connection is used otherwise.
     virtual EngineStatus attach(FileId other, const QString& path) = 0;
     virtual EngineStatus detach(FileId other) = 0;
+    // Bulk work (an import) writes many rows into keys spread over the whole
+    // file: a cache that holds their pages keeps it linear. Until set back.
+    virtual void sizeCacheForBulk(bool bulk) { (void)bulk; }
+    // A long writer holding the write lock (an import, a refold) says how
+    // far it has come (percent, or -1), where the stations waiting for the
+    // lock read it: they wait on while it advances. `work` names it to
+    // them: "import".
+    virtual void publishProgress(const char* work, int percent) {
+        (void)work;
+        (void)percent;
+    }
 
     // The full-text index of the entries, on this connection; null where the
     // engine has none. Valid until the engine closes.

@@ -23,6 +23,10 @@ namespace notivar::store::inout {
 namespace {
 
 constexpr int kProgressEvery = 256;
+// The checked entries of a file up to this size are kept from the first
+// pass for the second, which then neither reads nor checks them again (a
+// third of an import's work); larger files are read twice.
+constexpr qint64 kKeptBytes = qint64(64) << 20;
 
 std::unique_ptr<RowReader> readerFor(ImportFormat format, QIODevice& device) {
     if (format == ImportFormat::Json)
@@ -57,15 +61,17 @@ private:
     bool m_journal;
 };
 
-// Rolls back and detaches the journal file unless the import committed.
+// Rolls back unless the import committed, detaches the journal file and
+// gives the cache back.
 class Frame {
 public:
-    explicit Frame(Engine& engine) : m_engine(engine) {}
+    explicit Frame(Engine& engine) : m_engine(engine) { m_engine.sizeCacheForBulk(true); }
     ~Frame() {
         if (!m_committed)
             m_engine.rollback();
         if (m_attached)
             m_engine.detach(FileId::UpDate);
+        m_engine.sizeCacheForBulk(false);
     }
     bool m_attached = false;
     bool m_committed = false;
@@ -113,10 +119,20 @@ struct Importer::Plan {
     bool keepNumbers = true;
     quint32 lastNumber = 0;
     quint32 firstNumber = 0; // of the first entry stored
+    bool keep = false;        // keep the entries for the second pass
+    QList<ImportEntry> kept;  // all of them, or none when they grew too large
+    qint64 keptBytes = 0;
 };
 
 Importer::Importer(Context& context, const QString& path, ImportFormat format)
     : m_context(context), m_path(path), m_format(format) {}
+
+bool Importer::advanced(qint64 done, qint64 total, const Progress& progress) {
+    // Other stations waiting for the write lock wait on while this advances.
+    m_context.engine(FileId::Notivar)
+        .publishProgress("import", total > 0 ? int(done * 100 / total) : -1);
+    return !progress || progress(done, total);
+}
 
 Outcome Importer::loadStore(Plan& plan, bool storeExists) {
     // Names are found as the entry form's picker finds them: by the
@@ -165,6 +181,17 @@ Outcome Importer::firstPass(Plan& plan, ImportSummary& summary, const ImportOpti
         ++summary.newEntries;
         if (summary.preview.size() < options.previewRows)
             summary.preview.append(entry);
+        if (plan.keep) {
+            plan.keptBytes += entry.title.size() + entry.description.size() +
+                              entry.categoryName.size() + entry.osName.size() +
+                              entry.catName.size() + entry.osNameCopy.size() + 256;
+            if (plan.keptBytes <= kKeptBytes) {
+                plan.kept.append(entry);
+            } else {
+                plan.keep = false;
+                plan.kept = {};
+            }
+        }
         plan.categories.note(entry.category, entry.categoryName);
         plan.systems.note(entry.os, entry.osName);
         if (entry.number == 0 || entry.number <= plan.lastNumber ||
@@ -173,7 +200,7 @@ Outcome Importer::firstPass(Plan& plan, ImportSummary& summary, const ImportOpti
         if (summary.newEntries == 1)
             plan.firstNumber = entry.number;
         plan.lastNumber = entry.number;
-        if (progress && summary.rows % kProgressEvery == 0 && !progress(reader->offset(), total)) {
+        if (summary.rows % kProgressEvery == 0 && !advanced(reader->offset(), total, progress)) {
             summary.cancelled = true;
             return Outcome::success();
         }
@@ -234,6 +261,7 @@ Outcome Importer::run(ImportSummary& summary, const ImportOptions& options,
         return failed(st);
 
     Plan plan;
+    plan.keep = true;
     Outcome out = loadStore(plan, true);
     if (!out.ok())
         return out;
@@ -247,6 +275,7 @@ Outcome Importer::run(ImportSummary& summary, const ImportOptions& options,
     out = store(plan, summary, progress, 2 * size);
     if (!out.ok() || summary.cancelled)
         return out;
+    e.publishProgress("import", 100); // the commit's syncs take a while too
     st = e.commit();
     if (!st.ok())
         return failed(st);
@@ -280,23 +309,12 @@ Outcome Importer::store(Plan& plan, ImportSummary& summary, const Progress& prog
         }
     }
 
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Outcome::failure({file.errorString(), 2});
-    const std::unique_ptr<RowReader> reader = readerFor(m_format, file);
     RecordBuffer tivet(TableId::Tivet);
     RecordBuffer journal(TableId::UpDate);
-    RawRow raw;
-    ImportEntry entry;
-    QList<ImportProblem> ignored;
     QByteArray taken; // the name of the record an entry's name finds
     qint64 nextNumber = plan.highestEntry;
     qint64 nextJournal = plan.highestJournal;
-    qint64 stored = 0;
-    while (reader->next(raw)) {
-        ignored.clear();
-        if (!checkRow(*reader, raw, entry, ignored))
-            continue; // refused in the first pass too, and skipped there
+    const auto storeEntry = [&](const ImportEntry& entry) {
         tivet.clear();
         auto& t = tivet.as<TivetRecord>();
         t.recordNumber = plan.keepNumbers ? entry.number : quint32(++nextNumber);
@@ -309,7 +327,7 @@ Outcome Importer::store(Plan& plan, ImportSummary& summary, const Progress& prog
         tivet.setMemo(entry.description);
         EngineStatus st = e.insertRecord(tivet, version);
         if (!st.ok())
-            return failed(st);
+            return st;
 
         // The journal record the entry form's OK appends: the entry's fields
         // under a journal number of its own.
@@ -326,12 +344,41 @@ Outcome Importer::store(Plan& plan, ImportSummary& summary, const Progress& prog
         journal.setMemo(entry.description);
         journal.stamp().entry = t.recordNumber;
         journal.stamp().kind = JournalKind::Added;
-        st = e.insertRecord(journal, version);
-        if (!st.ok())
+        return e.insertRecord(journal, version);
+    };
+
+    qint64 stored = 0;
+    if (plan.keep) {
+        const qint64 count = plan.kept.size();
+        for (const ImportEntry& entry : std::as_const(plan.kept)) {
+            if (const EngineStatus st = storeEntry(entry); !st.ok())
+                return failed(st);
+            ++stored;
+            if (stored % kProgressEvery == 0 &&
+                !advanced(total / 2 + total / 2 * stored / count, total, progress)) {
+                summary.cancelled = true;
+                return Outcome::success();
+            }
+        }
+        return Outcome::success();
+    }
+
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Outcome::failure({file.errorString(), 2});
+    const std::unique_ptr<RowReader> reader = readerFor(m_format, file);
+    RawRow raw;
+    ImportEntry entry;
+    QList<ImportProblem> ignored;
+    while (reader->next(raw)) {
+        ignored.clear();
+        if (!checkRow(*reader, raw, entry, ignored))
+            continue; // refused in the first pass too, and skipped there
+        if (const EngineStatus st = storeEntry(entry); !st.ok())
             return failed(st);
         ++stored;
-        if (progress && stored % kProgressEvery == 0 &&
-            !progress(total / 2 + reader->offset(), total)) {
+        if (stored % kProgressEvery == 0 &&
+            !advanced(total / 2 + reader->offset(), total, progress)) {
             summary.cancelled = true;
             return Outcome::success();
         }

@@ -75,6 +75,7 @@ private:
     Outcome firstPass(Plan& plan, ImportSummary& summary, const ImportOptions& options,
                       const Progress& progress, qint64 total);
     Outcome store(Plan& plan, ImportSummary& summary, const Progress& progress, qint64 total);
+    bool advanced(qint64 done, qint64 total, const Progress& progress);
 
     Context& m_context;
     QString m_path;

@@ -101,6 +101,7 @@ private slots:
     void refusedRowLeavesStoreAsItWas();
     void cancelLeavesStoreAsItWas();
     void killedImportLeavesBothFilesAsTheyWere();
+    void stationWritesBesideALongImport();
 };
 
 void TestInout::roundTripIsByteIdentical_data() {
@@ -733,6 +734,51 @@ void TestInout::killedImportLeavesBothFilesAsTheyWere() {
     QVERIFY(r.outcome.ok() && r.summary.written);
     QCOMPARE(test::rowCount(ctx, TableId::Tivet), 5001);
     QCOMPARE(test::rowCount(ctx, TableId::UpDate), 5001);
+}
+
+void TestInout::stationWritesBesideALongImport() {
+    // The import holds the write lock far longer than the wait limit; a
+    // station that starts writing meanwhile waits while the import advances,
+    // says what it waits for, and stores its entries once the import is done.
+    if (usesServer())
+        QSKIP("a server's advisory-lock waits do not yet follow the import's progress");
+    StoreFixture fx(kPassword);
+    {
+        Context ctx;
+        test::addEntry(ctx, {1, 0, 0, {}, 0, {}, QStringLiteral("kept"), ""});
+    }
+    const int rows = 60000;
+    QByteArray csv = "title,description\r\n";
+    for (int i = 0; i < rows; ++i)
+        csv += "entry " + QByteArray::number(i) + ",\"" + QByteArray(100, 'd') + "\"\r\n";
+    test::writeFile(fx.path("in.csv"), csv);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("NOTIVAR_TEST_PASSWORD", QString::fromLatin1(kPassword));
+    env.insert("NOTIVAR_LOCK_RECOVER_MS", "3000");
+    QProcess import;
+    import.setProcessEnvironment(env);
+    import.setWorkingDirectory(fx.path(""));
+    import.start(INOUT_STATION, {fx.path("in.csv")});
+    QVERIFY(import.waitForStarted());
+    QVERIFY(import.waitForReadyRead(60000));
+    QCOMPARE(import.readLine().trimmed(), QByteArray("storing"));
+
+    QProcess writer;
+    writer.setProcessEnvironment(env);
+    writer.setWorkingDirectory(fx.path(""));
+    writer.start(INOUT_STATION, {"--add", "3"});
+    QVERIFY(writer.waitForFinished(120000));
+    const QByteArray shown = writer.readAllStandardOutput();
+    QVERIFY2(writer.exitCode() == 0, shown.right(600).constData());
+    QVERIFY(import.waitForFinished(120000));
+    QCOMPARE(import.exitCode(), 0);
+    QVERIFY2(shown.contains("Waiting for the import at station "), shown.constData());
+    QVERIFY2(shown.contains(" %)\xE2\x80\xA6"), shown.constData());
+
+    Context ctx;
+    QCOMPARE(test::rowCount(ctx, TableId::Tivet), 1 + rows + 3);
+    QCOMPARE(test::rowCount(ctx, TableId::UpDate), rows);
 }
 
 QTEST_GUILESS_MAIN(TestInout)

@@ -103,6 +103,7 @@ private slots:
     void keysOfAnEarlierIcuAreRefolded();
     void keysOfALaterIcuAreReadButNotWritten();
     void refoldByALaterStationStopsTheEarlierOnesWrites();
+    void refoldBetweenTransactionsStopsTheNextOnesWrites();
     void filesOfDifferentCollationsAreNotJoined();
 };
 
@@ -224,6 +225,47 @@ void TestStoreCollation::refoldByALaterStationStopsTheEarlierOnesWrites() {
     QCOMPARE(titlesByTitle(earlier), QStringList{"b"});
     QCOMPARE(recordedFold(earlier), refolded);
     earlier.relation(TableId::Tivet).close();
+}
+
+void TestStoreCollation::refoldBetweenTransactionsStopsTheNextOnesWrites() {
+    // Within a transaction only its first write checks the folding; a refold
+    // committed after that transaction ended, by commit or by rollback, must
+    // still stop the first write of the next one.
+    for (const bool commit : {true, false}) {
+        StoreFixture f;
+        Env l("NOTIVAR_COLLATION_LOCALE", "en_US");
+        Context earlier;
+        earlier.relation(TableId::Tivet).open();
+        QVERIFY(addEntry(earlier, "a"));
+        Engine& e = earlier.engine(FileId::Notivar);
+        RecordBuffer b(TableId::Tivet);
+        qint64 version = 0;
+        const auto insert = [&](quint32 number, const char* title) {
+            b.clear();
+            b.as<TivetRecord>().recordNumber = number;
+            writeFixed(b.as<TivetRecord>().title, sizeof b.as<TivetRecord>().title,
+                       QString::fromLatin1(title));
+            return e.insertRecord(b, version);
+        };
+        QVERIFY(e.begin(true).ok());
+        QVERIFY(insert(10, "b").ok());
+        QVERIFY(insert(11, "c").ok()); // the plain insert
+        QVERIFY(commit ? e.commit().ok() : e.rollback().ok());
+        {
+            IcuAs v("999.1");
+            Context later;
+            later.relation(TableId::Tivet).open();
+            QCOMPARE(entryCount(later), commit ? 3 : 1);
+            later.relation(TableId::Tivet).close();
+        }
+        QVERIFY(e.begin(true).ok());
+        QVERIFY(!insert(12, "d").ok());
+        QVERIFY(!insert(13, "e").ok());
+        QVERIFY(e.rollback().ok());
+        QCOMPARE(entryCount(earlier), commit ? 3 : 1);
+        QVERIFY(recordedFold(earlier).endsWith(";999.1"));
+        earlier.relation(TableId::Tivet).close();
+    }
 }
 
 void TestStoreCollation::filesOfDifferentCollationsAreNotJoined() {

@@ -252,6 +252,10 @@ int main(int argc, char** argv)
     static tools::StderrPresenter presenter;
     ErrorManager::instance().setPresenter(&presenter);
     ErrorManager::instance().setFatalHandler([](Msg) { std::exit(1); });
+    lockwaits::setNoticeHandler([](const QString& text) {
+        if (!text.isEmpty())
+            std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    });
     if (qEnvironmentVariableIsSet("NOTIVAR_LOCK_STATS"))
         std::atexit(printLockWaits);
     if (!loadOwnerPasswordSetting())

@@ -1,6 +1,7 @@
 #include "LockWaits.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace notivar::store::lockwaits {
 
@@ -8,6 +9,7 @@ namespace {
 std::atomic<qint64> g_count{0};
 std::atomic<qint64> g_longest{0};
 std::atomic<qint64> g_total{0};
+std::atomic<NoticeHandler> g_notice{nullptr};
 } // namespace
 
 void record(qint64 microseconds) {
@@ -28,6 +30,26 @@ qint64 longestMicroseconds() {
 
 qint64 totalMicroseconds() {
     return g_total;
+}
+
+void setNoticeHandler(NoticeHandler handler) {
+    g_notice = handler;
+}
+
+void notice(const QString& text) {
+    // Said once until it changes: a wait of minutes beats many times a second.
+    static std::mutex mutex;
+    static QString last;
+    const NoticeHandler h = g_notice;
+    if (!h)
+        return;
+    {
+        std::lock_guard lock(mutex);
+        if (text == last)
+            return;
+        last = text;
+    }
+    h(text);
 }
 
 } // namespace notivar::store::lockwaits

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 namespace notivar::store::lockwaits {
 
@@ -11,5 +11,12 @@ void record(qint64 microseconds);
 qint64 count();
 qint64 longestMicroseconds();
 qint64 totalMicroseconds();
+
+// What a station waiting for a long writer shows: the text while it waits
+// (as WriteQueue::waitingText makes it), an empty one when the wait ended.
+// Called on the waiting thread; without a handler, nothing is shown.
+using NoticeHandler = void (*)(const QString& text);
+void setNoticeHandler(NoticeHandler handler);
+void notice(const QString& text);
 
 } // namespace notivar::store::lockwaits

@@ -14,6 +14,7 @@ namespace notivar::store {
 namespace {
 
 constexpr int kSaltBytes = 16;
+constexpr int kBulkCacheKiB = 200000;
 
 const char* schemaOf(FileId file) {
     return file == FileId::UpDate ? "nv_updt" : "nv_main";
@@ -68,6 +69,8 @@ EngineStatus SqlCipherEngine::attach(FileId other, const QString& path) {
         detach(other);
         return status;
     }
+    if (m_bulkCache)
+        applyCacheSize(schemaOf(other));
     // The other file's keys are written here with this file's collation:
     // only where both record the same one.
     const QByteArray fold =
@@ -84,6 +87,26 @@ EngineStatus SqlCipherEngine::attach(FileId other, const QString& path) {
             Fault::Other, {QStringLiteral("The files are sorted by different collations"), 0}, {}};
     }
     return {};
+}
+
+void SqlCipherEngine::sizeCacheForBulk(bool bulk) {
+    m_bulkCache = bulk;
+    if (!m_db)
+        return;
+    applyCacheSize("main");
+    for (FileId f : {FileId::Notivar, FileId::UpDate})
+        if (f != m_file && sqlite3_db_filename(m_db, schemaOf(f)))
+            applyCacheSize(schemaOf(f));
+}
+
+void SqlCipherEngine::applyCacheSize(const char* schema) {
+    // In KiB. The default (2 MiB) holds a sliver of the keys an import
+    // spreads its rows over: at 100,000 entries a row then costs several
+    // page reads and deciphers. The cache grows only as pages are read.
+    const int kib = m_bulkCache ? kBulkCacheKiB : 2000;
+    const QByteArray pragma =
+        QByteArray("PRAGMA ") + schema + ".cache_size=-" + QByteArray::number(kib);
+    sqlite3_exec(m_db, pragma.constData(), nullptr, nullptr, nullptr);
 }
 
 EngineStatus SqlCipherEngine::detach(FileId other) {

@@ -16,6 +16,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QDateTime>
@@ -258,6 +259,21 @@ EngineStatus SqlCipherEngine::openOnce(bool& freshSalt) {
     m_keyedFromFile = !password.isEmpty() && !freshSalt;
     if (m_file == FileId::Notivar && !m_readOnly)
         changelog::markWrites(m_db);
+    // A transaction's end, however it comes (an I/O error rolls back on its
+    // own), forgets that its first write found the folding ours.
+    sqlite3_commit_hook(
+        m_db,
+        [](void* self) {
+            static_cast<SqlCipherEngine*>(self)->m_foldChecked = false;
+            return 0;
+        },
+        this);
+    sqlite3_rollback_hook(
+        m_db, [](void* self) { static_cast<SqlCipherEngine*>(self)->m_foldChecked = false; },
+        this);
+    m_foldChecked = false;
+    if (m_bulkCache)
+        applyCacheSize("main");
     return {};
 }
 
@@ -513,6 +529,29 @@ EngineStatus SqlCipherEngine::adoptFold(const QString& recorded) {
     return {};
 }
 
+// While a long statement of a long writer runs (a refold, a rebuild), its
+// progress is published every quarter second from SQLite's progress handler.
+SqlCipherEngine::Beating::Beating(SqlCipherEngine& engine, const char* work)
+    : m_engine(engine), m_work(work) {
+    if (m_engine.m_db)
+        sqlite3_progress_handler(m_engine.m_db, 10000, &Beating::tick, this);
+    m_clock.start();
+}
+
+SqlCipherEngine::Beating::~Beating() {
+    if (m_engine.m_db)
+        sqlite3_progress_handler(m_engine.m_db, 0, nullptr, nullptr);
+}
+
+int SqlCipherEngine::Beating::tick(void* self) {
+    auto* b = static_cast<Beating*>(self);
+    if (b->m_clock.elapsed() >= 250) {
+        b->m_clock.restart();
+        b->m_engine.publishProgress(b->m_work, -1);
+    }
+    return 0;
+}
+
 EngineStatus SqlCipherEngine::rebuildKeys(TableId table) {
     if (!m_db) // a file too damaged to open at all
         return m_openFailure.ok() ? fail(SQLITE_MISUSE) : m_openFailure;
@@ -523,6 +562,7 @@ EngineStatus SqlCipherEngine::rebuildKeys(TableId table) {
     finalizeAll(); // DROP INDEX needs no statement of ours pending
     Transaction transaction(*this);
     EngineStatus st = transaction.begin();
+    const Beating beating(*this, "refold");
     // The folding is recorded once for the file: when it changes, every
     // table of the file is refolded, not only the one that met it first.
     QList<TableId> tables{table};
@@ -592,17 +632,38 @@ EngineStatus SqlCipherEngine::recordFold(const char* schema, bool keepRecorded) 
 // the lock-recover time is used up. SQLite's own handler sleeps longer and
 // longer between tries (up to 100 ms), so a station that has waited long
 // polls least often and can lose every race to stations that just arrived.
+// A long writer ahead (see WriteQueue) pushes the deadline on each time its
+// published work advances, looked at every 100 ms.
 int SqlCipherEngine::busyWait(void* self, int tries) {
     auto* engine = static_cast<SqlCipherEngine*>(self);
     const auto now = std::chrono::steady_clock::now();
-    if (tries == 0)
+    if (tries == 0) {
         engine->m_busyDeadline = now + std::chrono::milliseconds(engine->m_busyBudgetMs);
+        engine->m_busyLooked = now;
+        const auto a = WriteQueue::activityOf(engine->m_path);
+        engine->m_busyBeat = a ? a->beat : 0;
+    }
+    if (now - engine->m_busyLooked >= std::chrono::milliseconds(100)) {
+        engine->m_busyLooked = now;
+        const auto a = WriteQueue::activityOf(engine->m_path);
+        if (a && a->beat != engine->m_busyBeat) {
+            engine->m_busyBeat = a->beat;
+            engine->m_busyDeadline =
+                now + std::chrono::milliseconds(engine->m_options.lockRecoverMs);
+            if (!a->work.isEmpty())
+                lockwaits::notice(WriteQueue::waitingText(*a));
+        }
+    }
     if (now >= engine->m_busyDeadline)
         return 0;
     const auto pause = std::chrono::microseconds(500 + QRandomGenerator::global()->bounded(1000));
     std::this_thread::sleep_for(
         std::min<std::chrono::steady_clock::duration>(pause, engine->m_busyDeadline - now));
     return 1;
+}
+
+void SqlCipherEngine::publishProgress(const char* work, int percent) {
+    m_queue.publish(work, percent);
 }
 
 EngineStatus SqlCipherEngine::lockTimedOut() const {
@@ -615,7 +676,9 @@ EngineStatus SqlCipherEngine::queueForWrite(std::chrono::steady_clock::time_poin
         return lockTimedOut();
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - started);
-    m_busyBudgetMs = std::max(0, budget - int(waited.count()));
+    // A turn that came late, after a long writer, still leaves SQLite's own
+    // lock a quarter of the limit.
+    m_busyBudgetMs = std::max(budget / 4, budget - int(waited.count()));
     return {};
 }
 
@@ -723,6 +786,21 @@ void SqlCipherEngine::bindRecord(sqlite3_stmt* st, const RecordBuffer& record) {
     }
 }
 
+// A write carries the fold guard in its own statement: SQLite then treats an
+// INSERT as a multi-row one and copies every page it changes into a
+// statement journal, enciphered, which doubles the cost of a bulk insert. So
+// only the first write of a transaction carries it; once that one went in,
+// the transaction holds the write lock, no refold can commit before it ends,
+// and the rest go in plainly.
+bool SqlCipherEngine::guardNeeded() const {
+    return !m_foldChecked || !inTransaction();
+}
+
+void SqlCipherEngine::guardPassed() {
+    if (inTransaction())
+        m_foldChecked = true;
+}
+
 void SqlCipherEngine::bindFoldGuard(sqlite3_stmt* st) {
     const QByteArray identity = m_collator.identity().toUtf8();
     sqlite3_bind_text(st, sqlite3_bind_parameter_count(st), identity.constData(),
@@ -787,18 +865,20 @@ EngineStatus SqlCipherEngine::insertRecord(const RecordBuffer& record, qint64& v
     int rc;
     if (m_keysForeign)
         return keysOfLaterCollation();
-    sqlite3_stmt* st = statement(Slot::Insert, int(record.table()), 0, rc,
-                                 [&] { return sql::insertRecord(record.table(), true, m_stampless); });
+    const bool guarded = guardNeeded();
+    sqlite3_stmt* st = statement(Slot::Insert, int(record.table()), guarded ? 0 : 1, rc,
+                                 [&] { return sql::insertRecord(record.table(), guarded, m_stampless); });
     if (!st)
         return fail(rc, record.table());
     StatementUse use{st};
     bindRecord(st, record);
-    bindFoldGuard(st);
+    if (guarded)
+        bindFoldGuard(st);
     // Each stored row starts at a version of its own: a held number is
     // recognised by its version, and a row that another station stored under
     // the same number must never pass for ours.
     const qint64 start = QRandomGenerator::global()->bounded(qint64(1), qint64(1) << 52);
-    sqlite3_bind_int64(st, sqlite3_bind_parameter_count(st) - 1, start);
+    sqlite3_bind_int64(st, sqlite3_bind_parameter_count(st) - (guarded ? 1 : 0), start);
     AutocommitWrite write(*this);
     if (!write.status().ok())
         return write.status();
@@ -808,6 +888,8 @@ EngineStatus SqlCipherEngine::insertRecord(const RecordBuffer& record, qint64& v
         return fail(rc, record.table());
     if (sqlite3_changes(m_db) == 0)
         return unguardedWrite();
+    if (guarded)
+        guardPassed();
     version = start;
     return {};
 }
@@ -819,8 +901,10 @@ EngineStatus SqlCipherEngine::updateRecord(const RecordBuffer& record, Position 
     const bool watched = expectedVersion != nullptr;
     if (m_keysForeign)
         return keysOfLaterCollation();
-    sqlite3_stmt* st = statement(watched ? Slot::UpdateWatched : Slot::Update, int(table), 0, rc,
-                                 [&] { return sql::updateRecord(table, watched, true, m_stampless); });
+    const bool guarded = guardNeeded();
+    sqlite3_stmt* st =
+        statement(watched ? Slot::UpdateWatched : Slot::Update, int(table), guarded ? 0 : 1, rc,
+                  [&] { return sql::updateRecord(table, watched, guarded, m_stampless); });
     if (!st)
         return fail(rc, table);
     AutocommitWrite write(*this);
@@ -829,8 +913,9 @@ EngineStatus SqlCipherEngine::updateRecord(const RecordBuffer& record, Position 
     {
         StatementUse use{st};
         bindRecord(st, record);
-        bindFoldGuard(st);
-        int n = sqlite3_bind_parameter_count(st) - 1;
+        if (guarded)
+            bindFoldGuard(st);
+        int n = sqlite3_bind_parameter_count(st) - (guarded ? 1 : 0);
         if (expectedVersion) {
             sqlite3_bind_int64(st, n - 1, position);
             sqlite3_bind_int64(st, n, *expectedVersion);
@@ -842,10 +927,14 @@ EngineStatus SqlCipherEngine::updateRecord(const RecordBuffer& record, Position 
         if (rc != SQLITE_DONE)
             return fail(rc, table);
         if (sqlite3_changes(m_db) == 0) {
+            if (!guarded)
+                return {Fault::NoRow, storeError(StoreError::ChangedByOther), {}};
             if (const EngineStatus why = unguardedWrite(); why.fault != Fault::NoRow)
                 return why;
             return {Fault::NoRow, storeError(StoreError::ChangedByOther), {}};
         }
+        if (guarded)
+            guardPassed();
     }
     if (expectedVersion) {
         version = *expectedVersion + 1;

@@ -5,6 +5,7 @@
 #include "store/engine/sqlcipher/StatementCache.h"
 #include "store/engine/sqlcipher/WriteQueue.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 
 #include <atomic>
@@ -70,6 +71,8 @@ public:
     EngineStatus numberRange(TableId table, qint64& lowest, qint64& highest) override;
     EngineStatus attach(FileId other, const QString& path) override;
     EngineStatus detach(FileId other) override;
+    void sizeCacheForBulk(bool bulk) override;
+    void publishProgress(const char* work, int percent) override;
     const Collator& collator() const override { return m_collator; }
     // True when the file's keys come from a later ICU than this station's:
     // it reads them but writes none.
@@ -104,6 +107,19 @@ private:
     friend class SqlCipherSearch;
     friend sqlite3* rawConnection(const SqlCipherEngine& engine);
     sqlite3* handle() const { return m_db; }
+    class Beating {
+    public:
+        Beating(SqlCipherEngine& engine, const char* work);
+        ~Beating();
+        Beating(const Beating&) = delete;
+        Beating& operator=(const Beating&) = delete;
+
+    private:
+        static int tick(void* self);
+        SqlCipherEngine& m_engine;
+        const char* m_work;
+        QElapsedTimer m_clock;
+    };
     EngineStatus openOnce(bool& freshSalt);
     EngineStatus fail(int rc, std::optional<TableId> table = {});
     EngineStatus exec(const char* sql);
@@ -140,6 +156,7 @@ private:
         return st;
     }
     void finalizeAll();
+    void applyCacheSize(const char* schema);
     bool tableExists(TableId table, int& rc);
     EngineStatus checkKeys(TableId table);
     EngineStatus copyInto(RebuildReport& report, bool salvage);
@@ -159,6 +176,8 @@ private:
     int recordedFold(QString& identity);
     // Takes the collation the file records, or says the keys must be refolded.
     EngineStatus adoptFold(const QString& recorded);
+    bool guardNeeded() const;
+    void guardPassed();
     void bindFoldGuard(sqlite3_stmt* st);
     EngineStatus unguardedWrite();
     void bindRecord(sqlite3_stmt* st, const RecordBuffer& record);
@@ -182,8 +201,14 @@ private:
     std::unique_ptr<SqlCipherSearch> m_search;
     EngineStatus m_openFailure; // why the last open failed after the file was opened
     WriteQueue m_queue;
+    // The recorded folding was found to be ours in the transaction under way
+    // (reset at every commit and rollback by SQLite's hooks).
+    bool m_foldChecked = false;
+    bool m_bulkCache = false;
     int m_busyBudgetMs = 10000;
     std::chrono::steady_clock::time_point m_busyDeadline;
+    std::chrono::steady_clock::time_point m_busyLooked; // at the long writer's progress
+    quint64 m_busyBeat = 0;
 };
 
 } // namespace notivar::store

@@ -223,6 +223,7 @@ EngineStatus SqlCipherEngine::rebuildFile(RebuildReport& report) {
     if (m_queue.acquire(m_options.lockRecoverMs) == WriteQueue::Wait::TimedOut)
         return lockTimedOut();
     const QueueHold hold(m_queue);
+    const Beating beating(*this, "rebuild");
 
     const QString fresh = rebuildCopyPath(m_path);
     const QString original = originalCopyPath(m_path);

@@ -1,5 +1,9 @@
 #include "WriteQueue.h"
 
+#include "store/core/ChangeFeed.h"
+#include "store/engine/sqlcipher/LockWaits.h"
+
+
 #include <QFile>
 
 #include <cerrno>
@@ -18,8 +22,11 @@ namespace {
 
 constexpr off_t kCounterOffset = 0; // 8 bytes: the next ticket
 constexpr off_t kDispenserByte = 8; // locked while a ticket is drawn
+constexpr off_t kActivityAt = 64;   // the long writer's activity record
 constexpr off_t kFirstSlot = 4096;  // one byte per ticket from here
 constexpr std::uint64_t kSlots = std::uint64_t(1) << 40;
+// How often a waiting station looks whether the work ahead advanced.
+constexpr auto kLookEvery = std::chrono::milliseconds(100);
 
 off_t slotOf(std::uint64_t ticket) {
     return kFirstSlot + off_t(ticket % kSlots);
@@ -66,7 +73,77 @@ void waitForTurn(std::shared_ptr<PendingTurn> turn) {
         turn->woken.notify_one();
 }
 
+// The activity record. Written whole with one pwrite by the holder and
+// read with one pread by anyone; the checksum tells a torn read.
+struct ActivityRecord {
+    std::uint64_t beat;
+    std::int32_t percent;
+    std::uint32_t checksum;
+    char work[24];
+    char station[88];
+};
+static_assert(sizeof(ActivityRecord) == 128);
+
+std::uint32_t checksumOf(ActivityRecord record) {
+    record.checksum = 0;
+    std::uint32_t h = 2166136261u; // FNV-1a
+    const auto* p = reinterpret_cast<const unsigned char*>(&record);
+    for (size_t i = 0; i < sizeof record; ++i)
+        h = (h ^ p[i]) * 16777619u;
+    return h | 1; // never 0, which a file without a record reads as
+}
+
 } // namespace
+
+std::optional<WriteQueue::Activity> WriteQueue::activityOf(const QString& dataPath) {
+    const int fd = ::open(QFile::encodeName(lockPath(dataPath)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    ActivityRecord r{};
+    const bool read = ::pread(fd, &r, sizeof r, kActivityAt) == sizeof r;
+    ::close(fd);
+    if (!read || r.checksum == 0 || r.checksum != checksumOf(r))
+        return std::nullopt;
+    Activity a;
+    a.beat = r.beat;
+    a.percent = r.percent;
+    a.work = QString::fromUtf8(r.work, int(qstrnlen(r.work, sizeof r.work)));
+    a.station = QString::fromUtf8(r.station, int(qstrnlen(r.station, sizeof r.station)));
+    return a;
+}
+
+QString WriteQueue::waitingText(const Activity& activity) {
+    const QString at = activity.station.isEmpty()
+                           ? QString()
+                           : QStringLiteral(" at station %1").arg(activity.station);
+    if (activity.percent < 0)
+        return QStringLiteral("Waiting for the %1%2\u2026").arg(activity.work, at);
+    return QStringLiteral("Waiting for the %1%2 (%3 %)\u2026")
+        .arg(activity.work, at)
+        .arg(activity.percent);
+}
+
+void WriteQueue::publish(const char* work, int percent) {
+    if (m_ticketFd < 0)
+        return;
+    writeActivity(work, percent);
+    m_published = true;
+}
+
+void WriteQueue::writeActivity(const char* work, int percent) {
+    ActivityRecord r{};
+    // Beats of different holders must differ too: start from what is there.
+    if (m_beat == 0)
+        if (const std::optional<Activity> a = activityOf(m_dataPath))
+            m_beat = a->beat;
+    r.beat = ++m_beat;
+    r.percent = percent;
+    qstrncpy(r.work, work, sizeof r.work);
+    const QByteArray station = thisStation().toUtf8(); // as the change log names it
+    qstrncpy(r.station, station.constData(), sizeof r.station);
+    r.checksum = checksumOf(r);
+    (void)!::pwrite(m_ticketFd, &r, sizeof r, kActivityAt);
+}
 
 WriteQueue::~WriteQueue() {
     close();
@@ -87,6 +164,7 @@ bool WriteQueue::open(const QString& dataPath) {
         return false;
     ::close(fd);
     m_path = path;
+    m_dataPath = dataPath;
     return true;
 }
 
@@ -139,12 +217,33 @@ WriteQueue::Wait WriteQueue::acquire(int timeoutMs) {
         ::close(fd);
         return Wait::Unavailable;
     }
+    // The limit counts from the last advance of the work ahead.
+    using Clock = std::chrono::steady_clock;
+    const auto limit = std::chrono::milliseconds(std::max(0, timeoutMs));
+    auto deadline = Clock::now() + limit;
+    std::optional<Activity> seen = activityOf(m_dataPath);
+    bool told = false;
     std::unique_lock lock(turn->mutex);
-    if (!turn->woken.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)),
-                              [&] { return turn->done; })) {
-        turn->abandoned = true;
-        return Wait::TimedOut;
+    while (!turn->woken.wait_until(lock, std::min(deadline, Clock::now() + kLookEvery),
+                                   [&] { return turn->done; })) {
+        const std::optional<Activity> now = activityOf(m_dataPath);
+        if (now && (!seen || now->beat != seen->beat)) {
+            deadline = Clock::now() + limit;
+            if (!now->work.isEmpty()) {
+                lockwaits::notice(waitingText(*now));
+                told = true;
+            }
+        }
+        seen = now;
+        if (Clock::now() >= deadline) {
+            turn->abandoned = true;
+            if (told)
+                lockwaits::notice({});
+            return Wait::TimedOut;
+        }
     }
+    if (told)
+        lockwaits::notice({});
     if (!turn->ok) {
         ::close(fd);
         return Wait::Unavailable;
@@ -156,6 +255,10 @@ WriteQueue::Wait WriteQueue::acquire(int timeoutMs) {
 void WriteQueue::release() {
     if (m_ticketFd < 0)
         return;
+    if (m_published) {
+        writeActivity("", -1); // the work ended: nobody waits for it any more
+        m_published = false;
+    }
     ::close(m_ticketFd); // unlocks our ticket's byte: the next in line goes on
     m_ticketFd = -1;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace notivar::store {
 
 // A first-come first-served queue among the writers of one record file, kept
@@ -21,9 +23,29 @@ namespace notivar::store {
 // keeps them apart is SQLite's write lock, which every write still takes, so
 // a station that dies while queued (its bytes unlock at once) can at worst
 // let two writers meet at SQLite's lock, where the busy handler waits.
+//
+// A long writer (an import, a refold) holds its turn for minutes. It
+// publishes how far it has come in the same file, and a station waiting
+// behind it counts its wait limit from the last time that advanced, not
+// from the start of its wait: it waits as long as the work goes on, and
+// gives up only on a writer that stopped (or died) holding the lock.
 class WriteQueue {
 public:
     enum class Wait { Acquired, TimedOut, Unavailable };
+
+    // What the writer holding the queue is doing. `beat` advances with every
+    // publish; percent is -1 when the work cannot tell.
+    struct Activity {
+        quint64 beat = 0;
+        int percent = -1;
+        QString work;    // "import", "refold", ...; empty once it ended
+        QString station; // "user@host", as the change log names it
+    };
+    // The activity last published in the lock file of `dataPath`, read
+    // without any lock; nothing when none was or the record is torn.
+    static std::optional<Activity> activityOf(const QString& dataPath);
+    // "Waiting for the import at station X (45 %)…".
+    static QString waitingText(const Activity& activity);
 
     WriteQueue() = default;
     ~WriteQueue();
@@ -42,10 +64,17 @@ public:
     Wait acquire(int timeoutMs);
     void release();
     bool held() const { return m_ticketFd >= 0; }
+    // By the holder of the turn: its work advanced. Nothing without the turn.
+    void publish(const char* work, int percent);
 
 private:
+    void writeActivity(const char* work, int percent);
+
     QString m_path;
+    QString m_dataPath;
     int m_ticketFd = -1; // holds the byte of our ticket while we have our turn
+    bool m_published = false;
+    quint64 m_beat = 0;
 };
 
 } // namespace notivar::store
