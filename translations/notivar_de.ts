@@ -398,7 +398,7 @@
     </message>
     <message>
         <source>The Notivar</source>
-        <translation>Das Notivar</translation>
+        <translation>Notivar</translation>
     </message>
     <message>
         <source>Quick reference database v1.000</source>
@@ -770,11 +770,11 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     </message>
     <message>
         <source>Record Number:</source>
-        <translation>Datensatznummer:</translation>
+        <translation>Nummer:</translation>
     </message>
     <message>
         <source>Date Of Record:</source>
-        <translation>Datum des Datensatzes:</translation>
+        <translation>Datum:</translation>
     </message>
     <message>
         <source>Enter date the record is being added to the datbase.</source>
@@ -806,7 +806,7 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     </message>
     <message>
         <source>Check &amp;Spelling</source>
-        <translation>&amp;Rechtschreibung prüfen</translation>
+        <translation>&amp;Rechtschreibung</translation>
     </message>
     <message>
         <source>Checks the spelling in the text box(es) above</source>
@@ -1513,6 +1513,22 @@ mit Später findet die Suche nur die bisher indizierten Einträge.</translation>
         <source>Entry %1 is no longer on file.</source>
         <translation>Eintrag %1 ist nicht mehr vorhanden.</translation>
     </message>
+    <message>
+        <source>Entries may have changed since this search</source>
+        <translation>Seit dieser Suche können sich Einträge geändert haben</translation>
+    </message>
+    <message>
+        <source>1 entry changed since this search</source>
+        <translation>1 Eintrag seit dieser Suche geändert</translation>
+    </message>
+    <message>
+        <source>%L1 entries changed since this search</source>
+        <translation>%L1 Einträge seit dieser Suche geändert</translation>
+    </message>
+    <message>
+        <source>refresh</source>
+        <translation>aktualisieren</translation>
+    </message>
 </context>
 <context>
     <name>notivar::browse::ViewTivetWindow</name>
@@ -1524,6 +1540,34 @@ mit Später findet die Suche nur die bisher indizierten Einträge.</translation>
         <source>Entry</source>
         <translation>Eintrag</translation>
     </message>
+    <message>
+        <source>at this station</source>
+        <translation>an dieser Station</translation>
+    </message>
+    <message>
+        <source>by another station</source>
+        <translation>von einer anderen Station</translation>
+    </message>
+    <message>
+        <source>Deleted %1</source>
+        <translation>Gelöscht %1</translation>
+    </message>
+    <message>
+        <source>Changed %1 at %2</source>
+        <translation>Geändert %1 um %2</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Zeigen</translation>
+    </message>
+    <message>
+        <source>Deleted by another station</source>
+        <translation>Von einer anderen Station gelöscht</translation>
+    </message>
+    <message>
+        <source>Changed by another station</source>
+        <translation>Von einer anderen Station geändert</translation>
+    </message>
 </context>
 <context>
     <name>notivar::edit::TivetForm</name>
@@ -1534,6 +1578,25 @@ mit Später findet die Suche nur die bisher indizierten Einträge.</translation>
     <message>
         <source>Spell Check Complete</source>
         <translation>Rechtschreibprüfung abgeschlossen</translation>
+    </message>
+</context>
+<context>
+    <name>notivar::frame::StoreStatus</name>
+    <message>
+        <source>1 entry</source>
+        <translation>1 Eintrag</translation>
+    </message>
+    <message>
+        <source>%1 entries</source>
+        <translation>%1 Einträge</translation>
+    </message>
+    <message>
+        <source> · last saved %1</source>
+        <translation> · zuletzt gespeichert %1</translation>
+    </message>
+    <message>
+        <source> at station %1</source>
+        <translation> an Station %1</translation>
     </message>
 </context>
 <context>

@@ -18,12 +18,11 @@ QString StoreStatus::describe(qint64 entries, const std::optional<store::Change>
         return {};
     // Grouped the way the figures are quoted to users everywhere here.
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    QString out = entries == 1 ? QStringLiteral("1 entry")
-                               : QStringLiteral("%1 entries").arg(english.toString(entries));
+    QString out = entries == 1 ? tr("1 entry") : tr("%1 entries").arg(english.toString(entries));
     if (lastSave) {
-        out += QStringLiteral(" · last saved %1").arg(lastSave->at.toLocalTime().toString("HH:mm"));
+        out += tr(" · last saved %1").arg(lastSave->at.toLocalTime().toString("HH:mm"));
         if (!lastSave->station.isEmpty())
-            out += QStringLiteral(" at station %1").arg(lastSave->station);
+            out += tr(" at station %1").arg(lastSave->station);
     }
     return out;
 }

@@ -81,7 +81,12 @@ void ProgramEntry::startUp() {
     m_settings.setPath(m_options.settingsPath.isEmpty() ? IniFile::defaultPath()
                                                         : m_options.settingsPath);
     m_settings.start();
-    // What the windows remember for the user goes into the same file.
+    // What the windows remember for the user goes into the same file, after
+    // the component's own section, which a new file begins with as before.
+    if (!m_settings.sections().contains(QLatin1String(IniFile::kBookkeepingSection),
+                                        Qt::CaseInsensitive))
+        m_settings.setValue(QLatin1String(IniFile::kBookkeepingSection), QStringLiteral("Sectors"),
+                            QStringLiteral("0"));
     usersettings::install(&m_settings);
     step(QStringLiteral("settings file"));
 

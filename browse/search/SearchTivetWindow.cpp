@@ -253,12 +253,12 @@ void SearchTivetWindow::showChanged() {
         m_changed->hide();
         return;
     }
-    const QString what = m_changesLost ? QStringLiteral("Entries may have changed since this search")
-                         : count == 1  ? QStringLiteral("1 entry changed since this search")
-                                       : QStringLiteral("%L1 entries changed since this search")
-                                            .arg(count);
-    m_changed->setText(what.toHtmlEscaped() +
-                       QStringLiteral(" — <a href=\"refresh\">refresh</a>"));
+    const QString what = m_changesLost ? tr("Entries may have changed since this search")
+                         : count == 1  ? tr("1 entry changed since this search")
+                                       : tr("%L1 entries changed since this search").arg(count);
+    m_changed->setText(
+        what.toHtmlEscaped() +
+        QStringLiteral(" — <a href=\"refresh\">%1</a>").arg(tr("refresh").toHtmlEscaped()));
     m_changed->show();
 }
 

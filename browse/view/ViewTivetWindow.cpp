@@ -180,13 +180,12 @@ void ViewTivetWindow::storeChanged(const QList<store::Change>& changes) {
     for (const store::Change& c : changes) {
         if (c.table != TableId::Tivet || c.number != m_number)
             continue;
-        const QString who =
-            c.ours ? QStringLiteral("at this station") : QStringLiteral("by another station");
+        const QString who = c.ours ? tr("at this station") : tr("by another station");
         if (c.kind == store::ChangeKind::Deleted)
-            setNotice(QStringLiteral("Deleted %1").arg(who));
+            setNotice(tr("Deleted %1").arg(who));
         else
-            setNotice(QStringLiteral("Changed %1 at %2").arg(who, c.at.toLocalTime().toString("HH:mm")),
-                      QStringLiteral("Show"));
+            setNotice(tr("Changed %1 at %2").arg(who, c.at.toLocalTime().toString("HH:mm")),
+                      tr("Show"));
     }
 }
 
@@ -203,9 +202,9 @@ void ViewTivetWindow::storeLost() {
     const store::EngineStatus st =
         m_context->engine(store::FileId::Notivar).fetchPosition(m_number, scratch, version);
     if (st.fault == store::Fault::NoRow && m_version != 0)
-        setNotice(QStringLiteral("Deleted by another station"));
+        setNotice(tr("Deleted by another station"));
     else if (st.ok() && version != m_version)
-        setNotice(QStringLiteral("Changed by another station"), QStringLiteral("Show"));
+        setNotice(tr("Changed by another station"), tr("Show"));
 }
 
 void ViewTivetWindow::showChanges() {

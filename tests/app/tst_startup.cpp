@@ -3,6 +3,7 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
 #include "platform/core/ScriptedPresenter.h"
+#include "platform/core/UserSettings.h"
 #include "store/core/TableManager.h"
 
 #include <QApplication>
@@ -89,6 +90,35 @@ private slots:
 
         entry.shutDown(); // a second shut-down does nothing
         QCOMPARE(entry.steps().size(), startUp.size() + shutDown.size());
+    }
+
+    // A first run's file begins with the settings component's section; what
+    // the windows remember follows it, and the next run reads it back.
+    void rememberedValuesFollowTheBookkeeping() {
+        {
+            ProgramEntry entry(options());
+            entry.setFrame([](ProgramEntry&) {
+                usersettings::setValue("Windows", "Main", "10,20,300,200");
+                return 0;
+            });
+            QCOMPARE(entry.run(), 0);
+        }
+        QFile file(m_dir.filePath("config/notivar.INI"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY2(bytes.startsWith("[__Dont_Touch_Me__]") && bytes.contains("Sectors=0") &&
+                     bytes.contains("[Windows]") &&
+                     bytes.indexOf("[Windows]") > bytes.indexOf("Sectors=0"),
+                 bytes.constData());
+        ProgramEntry next(options());
+        QString seen;
+        next.setFrame([&seen](ProgramEntry&) {
+            seen = usersettings::value("Windows", "Main");
+            return 0;
+        });
+        next.run();
+        QCOMPARE(seen, QStringLiteral("10,20,300,200"));
+        QVERIFY(!usersettings::file()); // gone with the program's services
     }
 
     void helpFileIsInTheBuildFolder() {
