@@ -6,6 +6,7 @@
 #include "store/core/FieldText.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -172,15 +173,25 @@ bool HistoryWindow::reload() {
                                  .arg(m_entry)
                                  .arg(title)
                                  .arg(m_versions.size()));
+    // All rows at once, and column widths from the font rather than from
+    // measuring every row: a thousand versions open as fast as ten.
+    QList<QTreeWidgetItem*> items;
+    items.reserve(m_versions.size());
     for (int i = int(m_versions.size()) - 1; i >= 0; --i) {
         const store::JournalVersion& v = m_versions[i];
         auto* item = new QTreeWidgetItem(
-            m_list, {QString::number(v.number), savedText(v.stamp), v.stamp.author,
-                     store::kindName(v.stamp.kind), describeChange(m_versions, i)});
+            {QString::number(v.number), savedText(v.stamp), v.stamp.author,
+             store::kindName(v.stamp.kind), describeChange(m_versions, i)});
         item->setData(0, kNumberRole, i);
+        items.append(item);
     }
-    for (int c = 0; c < 4; ++c)
-        m_list->resizeColumnToContents(c);
+    m_list->addTopLevelItems(items);
+    const QFontMetrics metrics(m_list->font());
+    const int pad = metrics.horizontalAdvance(QLatin1Char('M')) * 2;
+    m_list->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("0000000")) + pad);
+    m_list->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + pad);
+    m_list->setColumnWidth(2, metrics.horizontalAdvance(QStringLiteral("somebody@somewhere")) + pad);
+    m_list->setColumnWidth(3, metrics.horizontalAdvance(QStringLiteral("changed")) + pad);
     if (m_list->topLevelItemCount() > 0)
         m_list->setCurrentItem(m_list->topLevelItem(0));
     showChosen();
