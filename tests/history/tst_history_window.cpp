@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -92,6 +94,7 @@ private slots:
     void wordDiffMarksInsertionsAndDeletions();
     void changedTwiceThenRestoredToTheFirstVersion();
     void deletedEntryRestoredUnderItsOldNumber();
+    void viewWindowShowsItsOwnEntrysHistory();
 
 private:
     // Adds or changes the highlighted entry through the entry form.
@@ -275,6 +278,34 @@ void TestHistoryWindow::deletedEntryRestoredUnderItsOldNumber() {
     QCOMPARE(versions[1].stamp.kind, store::JournalKind::Deleted);
     QCOMPARE(versions[2].stamp.kind, store::JournalKind::Added);
     d->close();
+}
+
+void TestHistoryWindow::viewWindowShowsItsOwnEntrysHistory() {
+    ProgramFixture fx;
+    browse::registerEntryHistory();
+    BrowseTivetWindow* b = fx.start();
+    QVERIFY(b);
+    save(fx, true, "One", "First.");
+    save(fx, true, "Two", "Second.");
+    QCOMPARE(b->list()->highlighted()->recordNumber, 2u);
+    b->view();
+    QMdiArea* area = fx.frame->documentArea();
+    QMdiSubWindow* viewing = nullptr;
+    QTRY_VERIFY((viewing = area->findChild<QMdiSubWindow*>("ViewTivet:window")) != nullptr);
+    // The browse moves on to entry 1; the view window still shows entry 2.
+    QTest::keyClick(fx.focusList(), Qt::Key_Up);
+    QCOMPARE(b->list()->highlighted()->recordNumber, 1u);
+    area->setActiveSubWindow(viewing);
+    viewing->widget()->findChild<QLineEdit*>()->setFocus();
+    QTRY_VERIFY(viewing->isAncestorOf(QApplication::focusWidget()));
+    menuItem(fx, "?HISTORY")->trigger();
+    HistoryWindow* h = openWindow<HistoryWindow>();
+    QVERIFY(h);
+    QCOMPARE(h->entry(), 2u);
+    QCOMPARE(column(h, 3), QStringList{"added"});
+    // Ctrl+H is the menu item's key.
+    QCOMPARE(menuItem(fx, "?HISTORY")->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_H));
+    h->close();
 }
 
 QTEST_MAIN(TestHistoryWindow)

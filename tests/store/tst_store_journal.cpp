@@ -12,8 +12,10 @@
 
 #include <libpq-fe.h>
 #include <sqlcipher/sqlite3.h>
+#include <unistd.h>
 
 #include <QDateTime>
+#include <QProcess>
 #include <QSysInfo>
 #include <QtTest>
 
@@ -72,6 +74,62 @@ QByteArray serverValue(Engine& e, const char* sqlText) {
     return out;
 }
 
+// Unwritable even for root, where permission bits do not bind.
+bool makeReadOnly(const QString& path, bool on) {
+    if (geteuid() == 0)
+        return QProcess::execute("chattr", {on ? "+i" : "-i", path}) == 0;
+    return QFile::setPermissions(path,
+                                 on ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
+}
+
+#define VERIFY_OR_EMPTY(cond)                                                                      \
+    do {                                                                                           \
+        if (!QTest::qVerify(static_cast<bool>(cond), #cond, "", __FILE__, __LINE__))               \
+            return {};                                                                             \
+    } while (false)
+
+// A journal as an older program left it: one record, no provenance
+// columns. Returns the server table's storage (relfilenode) on a server.
+QByteArray makeOlderJournal() {
+    QByteArray storageBefore;
+    {
+        Context ctx;
+        ctx.table(TableId::UpDate).open();
+        VERIFY_OR_EMPTY(append(ctx, 0, JournalKind::Unknown, QStringLiteral("Old copy")));
+        Engine& e = ctx.engine(FileId::UpDate);
+        // Take the journal back to the shape it had before the stamps.
+        if (usesServer()) {
+            for (const QByteArray& c : sql::stampColumns())
+                VERIFY_OR_EMPTY(raw(e, "ALTER TABLE \"UpDate\" DROP COLUMN " + c));
+            storageBefore = serverValue(e, "SELECT relfilenode FROM pg_class WHERE oid = "
+                                           "'\"UpDate\"'::regclass");
+        } else {
+            QByteArray old = sql::createTable(TableId::UpDate);
+            for (int i = 0; i < sql::kStampColumns; ++i)
+                old.replace(", " + sql::stampColumnDef(i), "");
+            VERIFY_OR_EMPTY(!old.contains("author"));
+            VERIFY_OR_EMPTY(raw(e, "CREATE TABLE old AS SELECT * FROM \"UpDate\""));
+            VERIFY_OR_EMPTY(raw(e, "DROP TABLE \"UpDate\""));
+            VERIFY_OR_EMPTY(raw(e, old));
+            QList<QByteArray> cols;
+            for (const FieldDescriptor& fd : tableInfo(TableId::UpDate).fields)
+                cols.append(sql::column(fd));
+            for (const FieldDescriptor& fd : tableInfo(TableId::UpDate).fields)
+                if (fd.type == FieldType::String)
+                    cols.append(sql::foldColumn(fd));
+            cols.append("rowversion");
+            const QByteArray list = cols.join(", ");
+            VERIFY_OR_EMPTY(raw(e, "INSERT INTO \"UpDate\" (" + list + ") SELECT " + list + " FROM old"));
+            VERIFY_OR_EMPTY(raw(e, "DROP TABLE old"));
+            for (const KeyDef& k : tableInfo(TableId::UpDate).keys)
+                if (!k.primary)
+                    VERIFY_OR_EMPTY(raw(e, sql::createIndex(k.key)));
+        }
+        ctx.table(TableId::UpDate).close();
+    }
+    return storageBefore;
+}
+
 } // namespace
 
 class TestStoreJournal : public QObject {
@@ -79,6 +137,7 @@ class TestStoreJournal : public QObject {
 private slots:
     void stampsWrittenAndReadBack();
     void olderJournalGainsColumnsInPlace();
+    void readOnlyOlderJournalReadsWithoutThem();
 };
 
 void TestStoreJournal::stampsWrittenAndReadBack() {
@@ -120,42 +179,8 @@ void TestStoreJournal::stampsWrittenAndReadBack() {
 
 void TestStoreJournal::olderJournalGainsColumnsInPlace() {
     StoreFixture f("pw");
-    QByteArray storageBefore;
-    {
-        Context ctx;
-        ctx.table(TableId::UpDate).open();
-        QVERIFY(append(ctx, 0, JournalKind::Unknown, QStringLiteral("Old copy")));
-        Engine& e = ctx.engine(FileId::UpDate);
-        // Take the journal back to the shape it had before the stamps.
-        if (usesServer()) {
-            for (const QByteArray& c : sql::stampColumns())
-                QVERIFY(raw(e, "ALTER TABLE \"UpDate\" DROP COLUMN " + c));
-            storageBefore = serverValue(e, "SELECT relfilenode FROM pg_class WHERE oid = "
-                                           "'\"UpDate\"'::regclass");
-        } else {
-            QByteArray old = sql::createTable(TableId::UpDate);
-            for (int i = 0; i < sql::kStampColumns; ++i)
-                old.replace(", " + sql::stampColumnDef(i), "");
-            QVERIFY(!old.contains("author"));
-            QVERIFY(raw(e, "CREATE TABLE old AS SELECT * FROM \"UpDate\""));
-            QVERIFY(raw(e, "DROP TABLE \"UpDate\""));
-            QVERIFY(raw(e, old));
-            QList<QByteArray> cols;
-            for (const FieldDescriptor& fd : tableInfo(TableId::UpDate).fields)
-                cols.append(sql::column(fd));
-            for (const FieldDescriptor& fd : tableInfo(TableId::UpDate).fields)
-                if (fd.type == FieldType::String)
-                    cols.append(sql::foldColumn(fd));
-            cols.append("rowversion");
-            const QByteArray list = cols.join(", ");
-            QVERIFY(raw(e, "INSERT INTO \"UpDate\" (" + list + ") SELECT " + list + " FROM old"));
-            QVERIFY(raw(e, "DROP TABLE old"));
-            for (const KeyDef& k : tableInfo(TableId::UpDate).keys)
-                if (!k.primary)
-                    QVERIFY(raw(e, sql::createIndex(k.key)));
-        }
-        ctx.table(TableId::UpDate).close();
-    }
+    const QByteArray storageBefore = makeOlderJournal();
+    QVERIFY(!QTest::currentTestFailed());
     Context ctx;
     ctx.table(TableId::UpDate).open();
     QVERIFY(append(ctx, 4, JournalKind::Changed, QStringLiteral("New copy")));
@@ -182,6 +207,33 @@ void TestStoreJournal::olderJournalGainsColumnsInPlace() {
                              "SELECT relfilenode FROM pg_class WHERE oid = '\"UpDate\"'::regclass"),
                  storageBefore);
     ctx.table(TableId::UpDate).close();
+}
+
+void TestStoreJournal::readOnlyOlderJournalReadsWithoutThem() {
+    NOTIVAR_FILES_ONLY();
+    StoreFixture f("pw");
+    makeOlderJournal();
+    QVERIFY(!QTest::currentTestFailed());
+    if (!makeReadOnly(f.path("UpDate.TPS"), true))
+        QSKIP("cannot make the file read-only here");
+    Context ctx;
+    ctx.table(TableId::UpDate).open();
+    QVERIFY(ctx.table(TableId::UpDate).ensureOpen());
+    QVERIFY(ctx.table(TableId::UpDate).isReadOnly());
+    const QList<Read> read = journal(ctx);
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read[0].title, QStringLiteral("Old copy"));
+    QCOMPARE(read[0].stamp.kind, JournalKind::Unknown);
+    // No entry's versions in it, and asking says so rather than failing.
+    RecordBuffer scratch(TableId::UpDate);
+    int found = 0;
+    QVERIFY(ctx.engine(FileId::UpDate)
+                .readJournal(1, JournalKind::Unknown, scratch,
+                             [&](const RecordBuffer&, Position, qint64) { return ++found, true; })
+                .ok());
+    QCOMPARE(found, 0);
+    ctx.table(TableId::UpDate).close();
+    makeReadOnly(f.path("UpDate.TPS"), false);
 }
 
 QTEST_GUILESS_MAIN(TestStoreJournal)
