@@ -1147,6 +1147,14 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
         <source>  Press OK to end this application</source>
         <translation>  Drücken Sie OK, um diese Anwendung zu beenden</translation>
     </message>
+    <message>
+        <source>Entry Being Changed</source>
+        <translation>Eintrag wird geändert</translation>
+    </message>
+    <message>
+        <source>%Message|Open it for change all the same?</source>
+        <translation>%Message|Trotzdem zum Ändern öffnen?</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWindow</name>
@@ -1240,6 +1248,18 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     <message>
         <source>&amp;History...</source>
         <translation>&amp;Verlauf...</translation>
+    </message>
+    <message>
+        <source>another station</source>
+        <translation>einer anderen Station</translation>
+    </message>
+    <message>
+        <source>station %1</source>
+        <translation>Station %1</translation>
+    </message>
+    <message>
+        <source>Entry %1 is being changed at %2 since %3.</source>
+        <translation>Eintrag %1 wird seit %3 an %2 geändert.</translation>
     </message>
 </context>
 <context>

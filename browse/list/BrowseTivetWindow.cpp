@@ -15,6 +15,7 @@
 #include "store/core/Backend.h"
 #include "store/core/ChangeFeed.h"
 #include "store/core/Context.h"
+#include "store/core/EntryClaims.h"
 #include "store/core/FieldText.h"
 #include "store/core/RelationManager.h"
 #include "store/core/TableManager.h"
@@ -439,12 +440,26 @@ void BrowseTivetWindow::change() {
     if (m_dispatch.busy() || !m_list->hasRows())
         return;
     const store::BrowseRow was = *m_list->highlighted();
+    // Told before the form opens when another station has the entry open
+    // in its form; the user may go on, and the save is checked as ever.
+    store::EntryClaims& claims = store::EntryClaims::instance();
+    if (const std::optional<store::Claim> held = claims.holder(was.recordNumber)) {
+        const QString who = held->station.isEmpty() ? tr("another station")
+                                                    : tr("station %1").arg(held->station);
+        const QString said = tr("Entry %1 is being changed at %2 since %3.")
+                                 .arg(was.recordNumber)
+                                 .arg(who, held->since.toLocalTime().toString("HH:mm"));
+        if (ErrorManager::instance().show(Msg::EntryBeingChanged, {}, {}, said) != Yes)
+            return;
+    }
     if (!updateStep(true)) {
         afterForm(forms::REQ_CHANGE, forms::RESP_CANCELLED, was);
         return;
     }
     QPointer<BrowseTivetWindow> self(this);
+    claims.claim(was.recordNumber);
     const uint8_t response = runForm(forms::REQ_CHANGE);
+    claims.release(was.recordNumber);
     if (self)
         afterForm(forms::REQ_CHANGE, response, was);
 }

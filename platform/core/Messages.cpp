@@ -200,6 +200,9 @@ constexpr std::array<MessageDef, static_cast<size_t>(Msg::Count)> kMessages{{
          "Messages",
          "Could not get write access to %File so trying read-only.|The server said: %Message."),
      E, Ok, Ok, false},
+    {Msg::EntryBeingChanged, QT_TRANSLATE_NOOP("Messages", "Entry Being Changed"),
+     QT_TRANSLATE_NOOP("Messages", "%Message|Open it for change all the same?"), Q, Yes | No, Yes,
+     false},
 }};
 
 } // namespace

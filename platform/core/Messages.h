@@ -56,6 +56,7 @@ enum class Msg {
     ServerUnreachable, // the server could not be reached; %Message: libpq's reason
     ServerRefused,     // the server refuses this role %File; %ErrorText: its words
     AccessDeniedByServer, // read-only after the server refused writing; %Message: its words
+    EntryBeingChanged, // another station has the entry open in its form; %Message: who, since when
     Count
 };
 
