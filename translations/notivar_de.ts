@@ -1175,6 +1175,13 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     </message>
 </context>
 <context>
+    <name>SearchWorker</name>
+    <message>
+        <source>This store has no search index</source>
+        <translation>Dieser Datenbestand hat keinen Suchindex</translation>
+    </message>
+</context>
+<context>
     <name>SpellCheckDialog</name>
     <message>
         <source>Not in Dictionary:</source>
@@ -1233,6 +1240,21 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     <message>
         <source>Window %1</source>
         <translation>Fenster %1</translation>
+    </message>
+</context>
+<context>
+    <name>notivar::automation::AutomationContainer</name>
+    <message>
+        <source>Automation Error</source>
+        <translation>Automatisierungsfehler</translation>
+    </message>
+    <message>
+        <source>The container was destroyed</source>
+        <translation>Der Container wurde zerstört</translation>
+    </message>
+    <message>
+        <source>The object could not be created</source>
+        <translation>Das Objekt konnte nicht angelegt werden</translation>
     </message>
 </context>
 <context>

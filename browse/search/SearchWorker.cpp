@@ -2,6 +2,7 @@
 
 #include "store/core/Engine.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 namespace notivar::browse {
@@ -56,7 +57,8 @@ void SearchWorker::run(quint64 generation, const store::search::SearchQuery& que
             page.snippets.append(store::search::makeSnippet(h.description, terms));
     } else if (page.status.ok()) {
         page.status = {store::Fault::Other,
-                       {QStringLiteral("This store has no search index"), 0},
+                       {QCoreApplication::translate("SearchWorker", "This store has no search index"),
+                        0},
                        {}};
     }
     if (generation == m_latest.load())

@@ -46,7 +46,7 @@ AutomationContainer::~AutomationContainer() {
 void AutomationContainer::fail(const QString& what, const QString& error) {
     m_lastError = error;
     if (m_reportErrors)
-        ErrorManager::instance().notify(QStringLiteral("Automation Error"),
+        ErrorManager::instance().notify(tr("Automation Error"),
                                         QStringLiteral("%1: %2").arg(what, error),
                                         MessageIcon::Exclamation);
 }
@@ -60,7 +60,7 @@ template <typename Op> AutomationReply AutomationContainer::dispatch(const QStri
     ++m_busy;
     AutomationReply reply = op(*m_object);
     if (!self)
-        return AutomationReply::failure(QStringLiteral("The container was destroyed"));
+        return AutomationReply::failure(tr("The container was destroyed"));
     --m_busy;
     if (!reply.ok)
         fail(what, reply.error);
@@ -73,7 +73,7 @@ bool AutomationContainer::createObject(const QString& programId) {
     m_object.reset();
     m_object = AutomationRegistry::instance().create(programId, window());
     if (!m_object) {
-        fail(programId, QStringLiteral("The object could not be created"));
+        fail(programId, tr("The object could not be created"));
         return false;
     }
     m_lastError.clear();
