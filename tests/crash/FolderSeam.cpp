@@ -35,6 +35,16 @@ bool renameDurably(const QString& from, const QString& to) {
     return true;
 }
 
+// Copies made outside the engine are not recorded: a plain sync.
+bool syncFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 bool syncFolder(const QString& dir) {
     if (!crash::g_folderSyncs)
         return true;

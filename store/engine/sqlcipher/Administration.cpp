@@ -399,7 +399,12 @@ bool writeText(const QString& path, const QString& text) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     const QByteArray bytes = text.toUtf8();
-    return file.write(bytes) == bytes.size() && file.flush();
+    // Synced with its folder entry: after a power cut the record still says
+    // that the set in the folder is unfinished.
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return false;
+    file.close();
+    return syncFile(path) && syncFolder(QFileInfo(path).absolutePath());
 }
 
 } // namespace
@@ -495,7 +500,9 @@ BackupSetResult backupFiles(const QString& dir, const QString& destDir, const Pr
             removePart(r.copy);
         }
     }
+    // Gone for good once the set is: a finished backup never reads as unfinished.
     QFile::remove(record);
+    syncFolder(destDir);
     return set;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/Globals.h"
 #include "store/core/FieldText.h"
 #include "store/engine/sqlcipher/KeyCache.h"
+#include "store/engine/sqlcipher/FolderSync.h"
 #include "store/engine/sqlcipher/SqlCipherVfs.h"
 #include "store/engine/sql/SqlSchema.h"
 #include "store/engine/sqlcipher/SqlStatement.h"
@@ -13,6 +14,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <limits>
 #include <set>
@@ -279,7 +281,10 @@ EngineStatus SqlCipherEngine::rebuildFile(RebuildReport& report) {
         // meets such a page, so each record is copied on its own, the
         // stations still held off by the queue.
         st = exec("BEGIN IMMEDIATE");
-        if (st.ok() && !QFile::copy(m_path, original))
+        // On the disk before the rebuilt file commits: it holds the rows a
+        // power cut must not take with the copy.
+        if (st.ok() && !(QFile::copy(m_path, original) && syncFile(original) &&
+                         syncFolder(QFileInfo(original).absolutePath())))
             st = {Fault::Other, storeError(StoreError::RebuildNotWritten), {}};
         originalKept = st.ok();
         if (!sqlite3_get_autocommit(m_db))
@@ -298,7 +303,7 @@ EngineStatus SqlCipherEngine::rebuildFile(RebuildReport& report) {
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     if (st.ok() && originalKept && report.rowsLost > 0) {
         QFile::remove(damaged);
-        if (!QFile::rename(original, damaged))
+        if (!renameDurably(original, damaged))
             st = {Fault::Other, storeError(StoreError::RebuildNotWritten), {}};
     }
 
