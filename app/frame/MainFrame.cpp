@@ -19,6 +19,7 @@
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
 #include "platform/widgets/WindowMemory.h"
+#include "store/core/Backend.h"
 #include "store/core/Context.h"
 #include "store/engine/sqlcipher/LockWaits.h"
 
@@ -281,6 +282,8 @@ void MainFrame::showEvent(QShowEvent* event) {
 
 void MainFrame::windowOpened() {
     QPointer<MainFrame> self(this);
+    // The key derivation the browse's first open needs runs beside the splash.
+    store::backend().prepareOpen();
     if (m_options.showSplash)
         splash::Copyright(m_context, {m_options.splashLifetime});
     // The frame may have been closed meanwhile (a close-down event), and it

@@ -31,6 +31,10 @@ public:
     // The administrator's work on the store; null where the store's own
     // tools do it, and noMaintenance(command) then says so.
     virtual Maintenance* maintenance() = 0;
+    // Starts, on threads of its own, the slow part of opening the store
+    // that needs nothing from the caller (deriving the files' keys), so it
+    // runs while the program shows its splash. The opens then wait for it.
+    virtual void prepareOpen() {}
     virtual QString noMaintenance(const QString& command) const {
         Q_UNUSED(command);
         return {};

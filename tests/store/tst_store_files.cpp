@@ -3,6 +3,7 @@
 #include "DamageFixture.h"
 #include "StoreFixture.h"
 
+#include "platform/core/Globals.h"
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
 #include "store/core/RelationManager.h"
@@ -10,6 +11,7 @@
 #include "store/core/TivetBrowseView.h"
 #include "store/engine/sql/SqlSchema.h"
 #include "store/engine/sqlcipher/SqlCipherConnection.h"
+#include "store/engine/sqlcipher/KeyCache.h"
 #include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -57,6 +59,7 @@ private slots:
     void cipheredFileNeedsItsPassword_data();
     void cipheredFileNeedsItsPassword();
     void keyDerivedOncePerFile();
+    void keyDerivedAheadServesTheOpen();
     void otherStationCreatesFileFirst();
     void readOnlyFileFallsBack();
     void missingKeyRebuilt();
@@ -154,6 +157,33 @@ void TestStoreFiles::keyDerivedOncePerFile() {
         QVERIFY(addEntry(ctx, "x"));
         ctx.relation(TableId::Tivet).close();
     }
+    QCOMPARE(KeyCache::instance().derivations() - before, 1);
+}
+
+void TestStoreFiles::keyDerivedAheadServesTheOpen() {
+    // The open right after deriveAhead() waits for that thread's key
+    // instead of deriving it a second time, and opens the file with it.
+    StoreFixture f("pw");
+    {
+        Context ctx;
+        ctx.relation(TableId::Tivet).open();
+        QVERIFY(addEntry(ctx, "x"));
+        ctx.relation(TableId::Tivet).close();
+    }
+    KeyCache::instance().clear();
+    const int before = KeyCache::instance().derivations();
+    const QString path = f.path("Notivar.TPS");
+    KeyCache::instance().deriveAhead(globals::ownerPassword(), path);
+    KeyCache::instance().deriveAhead(globals::ownerPassword(), path); // under way: nothing
+    KeyCache::instance().deriveAhead(globals::ownerPassword(), f.path("missing.TPS"));
+    Context ctx;
+    ctx.relation(TableId::Tivet).open();
+    int entries = 0;
+    QVERIFY(ctx.table(TableId::Tivet)
+                .readAll(Key::TivetRecordNumber, [&](const RecordBuffer&) { return ++entries, true; })
+                .ok());
+    QCOMPARE(entries, 1);
+    ctx.relation(TableId::Tivet).close();
     QCOMPARE(KeyCache::instance().derivations() - before, 1);
 }
 

@@ -1,8 +1,10 @@
 #include "SqlCipherBackend.h"
 
+#include "platform/core/Globals.h"
 #include "store/engine/sqlcipher/Administration.h"
 #include "store/engine/sqlcipher/DamageWatch.h"
 #include "store/engine/sqlcipher/FileMaintenance.h"
+#include "store/engine/sqlcipher/KeyCache.h"
 #include "store/engine/sqlcipher/SearchMaintenance.h"
 #include "store/engine/sqlcipher/SqlCipherEngine.h"
 
@@ -21,6 +23,12 @@ bool SqlCipherBackend::storeExists() const {
 
 QString SqlCipherBackend::location() const {
     return QDir::currentPath();
+}
+
+void SqlCipherBackend::prepareOpen() {
+    // The browse opens the entry file first; the journal's key is derived
+    // at its first write.
+    KeyCache::instance().deriveAhead(globals::ownerPassword(), recordFilePath(FileId::Notivar));
 }
 
 bool SqlCipherBackend::filePresent(FileId file, const QString& dir) const {

@@ -13,6 +13,7 @@ public:
     QString location() const override;
     bool ownerPasswordApplies() const override { return true; }
     Maintenance* maintenance() override { return this; }
+    void prepareOpen() override;
 
     bool filePresent(FileId file, const QString& dir) const override;
     admin::FileCheck checkFile(const QString& dir, FileId file,
