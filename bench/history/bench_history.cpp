@@ -18,12 +18,15 @@
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
 #include "store/core/TableManager.h"
+#include "store/engine/postgres/PostgresEngine.h"
+#include "store/engine/postgres/ServerSetting.h"
 #include "store/engine/sql/SqlSchema.h"
 #include "store/engine/sqlcipher/SqlCipherConnection.h"
 #include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include "bench/BenchTiming.h"
 
+#include <libpq-fe.h>
 #include <sqlcipher/sqlite3.h>
 
 #include <benchmark/benchmark.h>
@@ -65,10 +68,25 @@ QString edited(const QString& text, quint32 seed) {
     return parts.join(u' ');
 }
 
+// SQL text with ? marks as libpq's $n.
+QByteArray numbered(const QByteArray& text) {
+    QByteArray out;
+    int n = 0;
+    for (char c : text)
+        out += c == '?' ? "$" + QByteArray::number(++n) : QByteArray(1, c);
+    return out;
+}
+
+PGconn* serverOf(Context& ctx) {
+    return static_cast<PostgresEngine&>(ctx.engine(FileId::UpDate)).handle();
+}
+
 struct Data {
     QTemporaryDir dir;
     Data() {
         QDir::setCurrent(dir.path());
+        if (usesServer())
+            qputenv("NOTIVAR_SCHEMA", "bench_history_" + QByteArray::number(QCoreApplication::applicationPid()));
         globals::setOwnerPassword("bench pw");
         Context ctx;
         ctx.table(TableId::UpDate).open();
@@ -104,13 +122,14 @@ void BM_HistoryWindow(benchmark::State& state) {
     Context raw;
     raw.table(TableId::UpDate).open();
     raw.table(TableId::UpDate).ensureOpen();
-    sqlite3* db = rawConnection(static_cast<SqlCipherEngine&>(raw.engine(FileId::UpDate)));
+    const QByteArray select = "SELECT " + sql::recordColumns(TableId::UpDate) +
+                              " FROM \"UpDate\" WHERE entry = 1 ORDER BY entry, recordnumber";
+    const bool server = usesServer();
+    sqlite3* db = server ? nullptr
+                         : rawConnection(static_cast<SqlCipherEngine&>(raw.engine(FileId::UpDate)));
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       ("SELECT " + sql::recordColumns(TableId::UpDate) +
-                        " FROM \"UpDate\" WHERE entry = 1 ORDER BY entry, recordnumber")
-                           .constData(),
-                       -1, &st, nullptr);
+    if (!server)
+        sqlite3_prepare_v2(db, select.constData(), -1, &st, nullptr);
     int versions = 0;
     const auto start = Clock::now();
     for (auto _ : state) {
@@ -121,9 +140,16 @@ void BM_HistoryWindow(benchmark::State& state) {
     const auto end = Clock::now();
     report(state, start, end, [&] {
         qint64 bytes = 0;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            bytes += sqlite3_column_bytes(st, 8);
-        sqlite3_reset(st);
+        if (server) {
+            PGresult* r = PQexec(serverOf(raw), select.constData());
+            for (int i = 0; i < PQntuples(r); ++i)
+                bytes += PQgetlength(r, i, 8);
+            PQclear(r);
+        } else {
+            while (sqlite3_step(st) == SQLITE_ROW)
+                bytes += sqlite3_column_bytes(st, 8);
+            sqlite3_reset(st);
+        }
         benchmark::DoNotOptimize(bytes);
     });
     sqlite3_finalize(st);
@@ -163,17 +189,24 @@ void BM_JournalAppend(benchmark::State& state) {
     Context ctx;
     ctx.table(TableId::UpDate).open();
     ctx.table(TableId::UpDate).ensureOpen();
-    sqlite3* db = rawConnection(static_cast<SqlCipherEngine&>(ctx.engine(FileId::UpDate)));
+    const bool server = usesServer();
     // The journal's shape before provenance, beside it in the same file.
     QByteArray old = sql::createTable(TableId::UpDate).replace("\"UpDate\"", "updt_before");
     for (int i = 0; i < sql::kStampColumns; ++i)
         old.replace(", " + sql::stampColumnDef(i), "");
-    sqlite3_exec(db, old.constData(), nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
     QByteArray text = sql::insertRecord(TableId::UpDate, false, true);
-    text.replace("\"UpDate\"", "updt_before").replace("INSERT INTO", "INSERT OR REPLACE INTO");
-    sqlite3_prepare_v2(db, text.constData(), -1, &insert, nullptr);
+    text.replace("\"UpDate\"", "updt_before");
     const QByteArray memo = words(1000, 1).toUtf8();
+    sqlite3* db = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    if (server) {
+        PQclear(PQexec(serverOf(ctx), old.replace("INTEGER", "BIGINT").constData()));
+        text = numbered(text);
+    } else {
+        db = rawConnection(static_cast<SqlCipherEngine&>(ctx.engine(FileId::UpDate)));
+        sqlite3_exec(db, old.constData(), nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db, text.constData(), -1, &insert, nullptr);
+    }
     RecordBuffer& b = ctx.buffer(TableId::UpDate);
     qint64 n = 0;
     alternate(
@@ -186,12 +219,18 @@ void BM_JournalAppend(benchmark::State& state) {
             ctx.table(TableId::UpDate).primeRecord(true);
         },
         [&] {
-            const int params = sqlite3_bind_parameter_count(insert);
-            sqlite3_bind_int64(insert, 1, ++n);
-            for (int i = 2; i < params; ++i)
-                sqlite3_bind_text(insert, i, "A title", -1, SQLITE_STATIC);
-            sqlite3_bind_text(insert, 9, memo.constData(), int(memo.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(insert, params, 1);
+            // number, flag, category, name, os, name, date, title, memo, 3 folds, version
+            const QByteArray number = QByteArray::number(++n);
+            const char* values[13] = {number.constData(), "0", "0", "A title", "0", "A title", "0",
+                                      "A title", memo.constData(), "A title", "A title",
+                                      "A title", "1"};
+            if (server) {
+                PQclear(PQexecParams(serverOf(ctx), text.constData(), 13, nullptr, values,
+                                     nullptr, nullptr, 0));
+                return;
+            }
+            for (int i = 0; i < 13; ++i)
+                sqlite3_bind_text(insert, i + 1, values[i], -1, SQLITE_STATIC);
             sqlite3_step(insert);
             sqlite3_reset(insert);
         });

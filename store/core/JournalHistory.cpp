@@ -2,6 +2,7 @@
 
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
+#include "store/core/StoreErrors.h"
 #include "store/core/TableManager.h"
 #include "store/core/Transaction.h"
 
@@ -59,20 +60,28 @@ QStringList changedFields(const JournalVersion& older, const JournalVersion& new
 JournalHistory::JournalHistory(Context& context) : m_context(context) {}
 
 JournalHistory::~JournalHistory() {
-    if (m_open) {
+    if (m_open)
         m_context.table(TableId::UpDate).close();
+    if (m_entriesOpen)
         m_context.table(TableId::Tivet).close();
-    }
 }
 
 bool JournalHistory::open() {
     if (!m_open) {
         m_context.table(TableId::UpDate).open();
-        m_context.table(TableId::Tivet).open();
         m_open = true;
     }
-    return m_context.table(TableId::UpDate).ensureOpen() &&
-           m_context.table(TableId::Tivet).ensureOpen();
+    return m_context.table(TableId::UpDate).ensureOpen();
+}
+
+bool JournalHistory::openEntries() {
+    // Only the deleted list asks which numbers entries hold: an entry's
+    // history never opens the entries' file (on a server, a connection).
+    if (!m_entriesOpen) {
+        m_context.table(TableId::Tivet).open();
+        m_entriesOpen = true;
+    }
+    return m_context.table(TableId::Tivet).ensureOpen();
 }
 
 EngineStatus JournalHistory::versions(quint32 entry, QList<JournalVersion>& out) {
@@ -90,6 +99,8 @@ EngineStatus JournalHistory::versions(quint32 entry, QList<JournalVersion>& out)
 
 EngineStatus JournalHistory::deleted(QList<JournalVersion>& out) {
     out.clear();
+    if (!openEntries())
+        return {Fault::Other, storeError(StoreError::FileNotFound), {}};
     Engine& journal = m_context.engine(FileId::UpDate);
     RecordBuffer scratch(TableId::UpDate);
     QHash<quint32, JournalVersion> lastDelete;

@@ -46,8 +46,8 @@ public:
     JournalHistory(const JournalHistory&) = delete;
     JournalHistory& operator=(const JournalHistory&) = delete;
 
-    // Counts a use of UpDate (and Tivet) and makes sure both are open;
-    // false when they are not (the managers have said why).
+    // Counts a use of UpDate and makes sure it is open; false when it is
+    // not (the manager has said why).
     bool open();
 
     // The versions of entry `entry`, oldest first.
@@ -62,8 +62,11 @@ public:
                        PruneReport& report);
 
 private:
+    bool openEntries();
+
     Context& m_context;
     bool m_open = false;
+    bool m_entriesOpen = false;
 };
 
 } // namespace notivar::store
