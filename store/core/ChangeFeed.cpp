@@ -11,6 +11,7 @@ namespace notivar::store {
 namespace {
 // After the store went away (a server restart): how soon to look again.
 constexpr int kRetryMs = 2000;
+constexpr int kBusyRetryMs = 20;
 } // namespace
 
 QString thisStation() {
@@ -115,7 +116,11 @@ void ChangeFeed::checkNow() {
     QList<Change> changes;
     bool lost = false;
     const EngineStatus st = m_source->take(changes, lost);
-    if (!st.ok() && st.fault != Fault::Busy) {
+    if (st.fault == Fault::Busy) {
+        // A station is committing: look again as soon as it will have, not
+        // a whole poll later.
+        QTimer::singleShot(kBusyRetryMs, this, &ChangeFeed::checkNow);
+    } else if (!st.ok()) {
         // The connection broke or the log went (a rebuild): start over.
         closeSource();
         if (openSource())

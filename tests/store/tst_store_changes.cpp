@@ -120,7 +120,10 @@ private slots:
         ctx.closeFiles();
         const quint32 first = test::addEntry(ctx, QStringLiteral("mine"));
         QVERIFY(first);
-        QTRY_COMPARE_WITH_TIMEOUT(feed.entries(), 2, 5000);
+        // Both of our writes told (the entry held, then stored) before listening.
+        QTRY_VERIFY_WITH_TIMEOUT(feed.lastSave() && feed.lastSave()->kind == ChangeKind::Changed,
+                                 5000);
+        QCOMPARE(feed.entries(), 2);
         QVERIFY(feed.lastSave());
         QCOMPARE(feed.lastSave()->number, first);
         Heard heard(feed);
