@@ -222,7 +222,7 @@ void BM_Locate(benchmark::State& state, const char* size) {
         from.parts[0] = qint64(500);
         from.count = 1;
     } else {
-        sql::boundTuple(order, false, from);
+        boundTuple(order, false, from);
         from.parts[0] = s.ctx->engine(FileId::Notivar).foldPrefix(locator);
     }
     sqlite3_stmt* before = s.raw.st(sql::browse(order, Seek::Before));

@@ -1,5 +1,8 @@
 #include "store/core/Backend.h"
 
+#include "store/core/ChangeFeed.h"
+#include "store/core/EntryClaims.h"
+
 #include <QtGlobal>
 
 // The store library that links the engines defines it; this library links
@@ -14,6 +17,14 @@ Backend& backend() {
     if (!chosen)
         qFatal("no store backend is linked into this program");
     return *chosen;
+}
+
+std::unique_ptr<ChangeSource> createChangeSource() {
+    return backend().createChangeSource();
+}
+
+std::unique_ptr<ClaimStore> createClaimStore() {
+    return backend().createClaimStore();
 }
 
 } // namespace notivar::store

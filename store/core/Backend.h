@@ -10,6 +10,9 @@
 
 namespace notivar::store {
 
+class ChangeSource;
+class ClaimStore;
+
 // Where the store lives (record files in a folder, or a server), chosen
 // from the settings: what every caller outside the store asks instead of
 // which engine is in use.
@@ -18,9 +21,13 @@ public:
     virtual ~Backend() = default;
 
     virtual std::unique_ptr<Engine> createEngine(FileId file) = 0;
-    // Whether the store holds its tables yet: a command that only reads
-    // never makes them.
-    virtual bool storeExists() const = 0;
+    // What tells this station of other stations' saves.
+    virtual std::unique_ptr<ChangeSource> createChangeSource() = 0;
+    // Where stations say which entries they have open for changing.
+    virtual std::unique_ptr<ClaimStore> createClaimStore() = 0;
+    // Whether the store holds the file's tables yet (the entries' by
+    // default): a command that only reads never makes them.
+    virtual bool storeExists(FileId file = FileId::Notivar) const = 0;
     // Where the store is, for people to read (About, the tools): the data
     // folder, or the server and schema without the password.
     virtual QString location() const = 0;

@@ -182,6 +182,9 @@ std::unique_ptr<Engine> createEngine(FileId file);
 using EngineFactory = std::function<std::unique_ptr<Engine>(FileId)>;
 void setEngineFactory(EngineFactory factory);
 
+// Lowest and highest values a key component can take, for First and Last.
+void boundTuple(Key key, bool highest, KeyTuple& tuple);
+
 // The key tuple of the record in `record` for `key`, with `position` last.
 KeyTuple keyTupleOf(Key key, const RecordBuffer& record, Position position, const Engine& engine);
 

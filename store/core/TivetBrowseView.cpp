@@ -2,7 +2,6 @@
 
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
-#include "store/engine/sql/SqlSchema.h"
 #include "store/core/StoreErrors.h"
 #include "store/core/TableManager.h"
 
@@ -42,7 +41,7 @@ Outcome fromStatus(const EngineStatus& st) {
 // The tuple that sorts before every row whose first component is `first`.
 KeyTuple leadingTuple(Key order, const QVariant& first) {
     KeyTuple t;
-    sql::boundTuple(order, false, t);
+    boundTuple(order, false, t);
     t.parts[0] = first;
     return t;
 }

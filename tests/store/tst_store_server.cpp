@@ -111,7 +111,7 @@ void TestStoreServer::everyOrderedReadSeeksAnIndex() {
                                                 QStringLiteral("_pkey")
                                           : QString::fromLatin1(sql::indexName(key)).toLower();
         KeyTuple t;
-        sql::boundTuple(key, false, t);
+        boundTuple(key, false, t);
         QVariantList params;
         for (int i = 0; i < t.count; ++i)
             params.append(t.parts[i]);

@@ -6,7 +6,7 @@
 
 #include "store/core/Context.h"
 #include "store/core/JournalHistory.h"
-#include "store/engine/postgres/ServerSetting.h"
+#include "store/core/Backend.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -49,8 +49,7 @@ QString lineOf(const store::JournalVersion& v) {
 
 // The journal is read where it exists; neither command makes files.
 bool journalPresent(const Invocation& run) {
-    if (store::usesServer() ||
-        QFile::exists(QString::fromLatin1(store::fileName(store::FileId::UpDate))))
+    if (store::backend().storeExists(store::FileId::UpDate))
         return true;
     run.say(QStringLiteral("no journal (UpDate.TPS) in %1").arg(run.dataDir));
     return false;

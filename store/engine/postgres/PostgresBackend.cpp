@@ -1,5 +1,7 @@
 #include "PostgresBackend.h"
 
+#include "store/engine/postgres/PostgresChanges.h"
+#include "store/engine/postgres/PostgresClaims.h"
 #include "store/engine/postgres/PostgresEngine.h"
 #include "store/engine/postgres/ServerSetting.h"
 
@@ -7,6 +9,14 @@ namespace notivar::store {
 
 std::unique_ptr<Engine> PostgresBackend::createEngine(FileId file) {
     return std::make_unique<PostgresEngine>(file);
+}
+
+std::unique_ptr<ChangeSource> PostgresBackend::createChangeSource() {
+    return std::make_unique<PostgresChangeSource>();
+}
+
+std::unique_ptr<ClaimStore> PostgresBackend::createClaimStore() {
+    return std::make_unique<PostgresClaimStore>();
 }
 
 QString PostgresBackend::location() const {

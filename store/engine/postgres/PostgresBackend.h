@@ -10,7 +10,10 @@ namespace notivar::store {
 class PostgresBackend : public Backend {
 public:
     std::unique_ptr<Engine> createEngine(FileId file) override;
-    bool storeExists() const override { return true; } // the tables are there to read
+    std::unique_ptr<ChangeSource> createChangeSource() override;
+    std::unique_ptr<ClaimStore> createClaimStore() override;
+    // The tables are there to read.
+    bool storeExists(FileId = FileId::Notivar) const override { return true; }
     QString location() const override;
     bool ownerPasswordApplies() const override { return false; }
     QString ownerPasswordNote() const override;

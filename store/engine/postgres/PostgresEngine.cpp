@@ -48,7 +48,7 @@ KeyTuple boundTupleFor(Key key, Seek seek, const KeyTuple& from) {
     if (seek != Seek::First && seek != Seek::Last)
         return from;
     KeyTuple t;
-    sql::boundTuple(key, seek == Seek::Last, t);
+    boundTuple(key, seek == Seek::Last, t);
     for (int i = 0; i < t.count; ++i)
         if (t.parts[i].typeId() == QMetaType::QByteArray)
             t.parts[i] = highestText();

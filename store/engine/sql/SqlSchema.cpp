@@ -343,28 +343,4 @@ QByteArray refoldColumns(TableId table, const char* schema) {
     return QByteArray("UPDATE ") + schema + tableName(table) + " SET " + join(folds);
 }
 
-void boundTuple(Key key, bool highest, KeyTuple& tuple) {
-    const KeyDef& def = keyDef(key);
-    const qint64 lowInt = std::numeric_limits<qint64>::min();
-    const qint64 highInt = std::numeric_limits<qint64>::max();
-    // A blank component is '' and sorts below every sort key (a blob). No
-    // sort key of a field reaches 256 bytes of 0xff: only U+FFFF weighs
-    // 0xff 0xff, and a field of 100 bytes holds at most 33 of them.
-    const QVariant lowText = QString(QLatin1String(""));
-    const QVariant highText = QByteArray(256, '\xff');
-    tuple = {};
-    if (def.primary) {
-        tuple.parts[0] = highest ? highInt : lowInt;
-        tuple.count = 1;
-        return;
-    }
-    for (int i = 0; i < def.componentCount; ++i) {
-        const bool text = fieldOf(def.table, def.components[i]).type == FieldType::String;
-        tuple.parts[i] =
-            text ? (highest ? highText : lowText) : QVariant(highest ? highInt : lowInt);
-    }
-    tuple.parts[def.componentCount] = highest ? highInt : lowInt;
-    tuple.count = def.componentCount + 1;
-}
-
 } // namespace notivar::store::sql

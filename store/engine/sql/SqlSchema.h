@@ -103,7 +103,4 @@ QByteArray recordFold(const char* schema, bool keepRecorded);
 // for a table without STRING fields.
 QByteArray refoldColumns(TableId table, const char* schema = "");
 
-// Lowest and highest values a key component can take, for First and Last.
-void boundTuple(Key key, bool highest, KeyTuple& tuple);
-
 } // namespace notivar::store::sql

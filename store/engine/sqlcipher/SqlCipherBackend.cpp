@@ -1,6 +1,8 @@
 #include "SqlCipherBackend.h"
 
 #include "platform/core/Globals.h"
+#include "store/engine/sqlcipher/SqlCipherChanges.h"
+#include "store/engine/sqlcipher/SqlCipherClaims.h"
 #include "store/engine/sqlcipher/Administration.h"
 #include "store/engine/sqlcipher/DamageWatch.h"
 #include "store/engine/sqlcipher/FileMaintenance.h"
@@ -17,8 +19,16 @@ std::unique_ptr<Engine> SqlCipherBackend::createEngine(FileId file) {
     return std::make_unique<SqlCipherEngine>(file);
 }
 
-bool SqlCipherBackend::storeExists() const {
-    return QFileInfo::exists(recordFilePath(FileId::Notivar));
+std::unique_ptr<ChangeSource> SqlCipherBackend::createChangeSource() {
+    return std::make_unique<SqlCipherChangeSource>();
+}
+
+std::unique_ptr<ClaimStore> SqlCipherBackend::createClaimStore() {
+    return std::make_unique<SqlCipherClaimStore>();
+}
+
+bool SqlCipherBackend::storeExists(FileId file) const {
+    return QFileInfo::exists(recordFilePath(file));
 }
 
 QString SqlCipherBackend::location() const {

@@ -9,7 +9,9 @@ namespace notivar::store {
 class SqlCipherBackend : public Backend, public Maintenance {
 public:
     std::unique_ptr<Engine> createEngine(FileId file) override;
-    bool storeExists() const override;
+    std::unique_ptr<ChangeSource> createChangeSource() override;
+    std::unique_ptr<ClaimStore> createClaimStore() override;
+    bool storeExists(FileId file = FileId::Notivar) const override;
     QString location() const override;
     bool ownerPasswordApplies() const override { return true; }
     Maintenance* maintenance() override { return this; }

@@ -65,7 +65,7 @@ void readBrowseRow(sqlite3_stmt* st, int keyCount, BrowseRow& row) {
 KeyTuple seekTuple(Key key, Seek seek, const KeyTuple& from) {
     if (seek == Seek::First || seek == Seek::Last) {
         KeyTuple t;
-        sql::boundTuple(key, seek == Seek::Last, t);
+        boundTuple(key, seek == Seek::Last, t);
         return t;
     }
     return from;
@@ -161,26 +161,6 @@ QStringList SqlCipherEngine::queryPlan(const QByteArray& sqlText) {
             plan.append(text(st, 3));
     sqlite3_finalize(st);
     return plan;
-}
-
-KeyTuple keyTupleOf(Key key, const RecordBuffer& record, Position position, const Engine& engine) {
-    const KeyDef& def = keyDef(key);
-    KeyTuple t;
-    if (def.primary) {
-        t.parts[0] = position ? position : record.fieldValue(1).toLongLong();
-        t.count = 1;
-        return t;
-    }
-    const auto fields = record.info().fields;
-    for (int i = 0; i < def.componentCount; ++i) {
-        const FieldDescriptor& f = fields[def.components[i] - 1];
-        const QVariant v = record.fieldValue(f.number);
-        t.parts[i] =
-            f.type == FieldType::String ? engine.fold(v.toString()) : QVariant(v.toLongLong());
-    }
-    t.parts[def.componentCount] = position;
-    t.count = def.componentCount + 1;
-    return t;
 }
 
 } // namespace notivar::store
