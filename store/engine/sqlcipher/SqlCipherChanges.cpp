@@ -66,6 +66,26 @@ QList<LogObject> schema() {
                 "old", "deleted");
         trigger("_ad", "DELETE ON " + table, "old", "deleted");
     }
+    // The number of entries, kept by triggers: counting a large enciphered
+    // file means deciphering all of it, seconds at a million entries. Each
+    // object, when made, counts once again, so a tally whose triggers went
+    // (a rebuild) never drifts.
+    const QByteArray tivet = sql::tableName(TableId::Tivet);
+    const QByteArray recount = " DELETE FROM nv_tally; INSERT INTO nv_tally SELECT 'Tivet', "
+                               "count(*) FROM " + tivet + ";";
+    out.append({"nv_tally",
+                "CREATE TABLE IF NOT EXISTS nv_tally (tbl TEXT PRIMARY KEY, n INTEGER NOT NULL);" +
+                    recount,
+                TableId::Tivet});
+    const auto tally = [&](const char* name, const char* event, const char* step) {
+        out.append({name,
+                    QByteArray("CREATE TRIGGER IF NOT EXISTS ") + name + " AFTER " + event +
+                        " ON " + tivet + " BEGIN UPDATE nv_tally SET n = n " + step +
+                        " WHERE tbl = 'Tivet'; END;" + recount,
+                    TableId::Tivet});
+    };
+    tally("nv_tally_ai", "INSERT", "+ 1");
+    tally("nv_tally_ad", "DELETE", "- 1");
     return out;
 }
 
@@ -258,12 +278,18 @@ EngineStatus SqlCipherChangeSource::tally(qint64& entries, std::optional<Change>
         return code == SQLITE_OK ? EngineStatus{} : failure(code);
     };
     {
-        SqlStatement count(db, "SELECT count(*) FROM " + sql::tableName(TableId::Tivet));
-        if (!count)
-            return done(count.prepareResult());
-        if ((rc = sqlite3_step(count.get())) != SQLITE_ROW)
-            return done(rc);
-        entries = sqlite3_column_int64(count.get(), 0);
+        // The triggers' tally where the file has one, else the slow count.
+        SqlStatement kept(db, "SELECT n FROM nv_tally WHERE tbl = 'Tivet'");
+        if (kept && sqlite3_step(kept.get()) == SQLITE_ROW) {
+            entries = sqlite3_column_int64(kept.get(), 0);
+        } else {
+            SqlStatement count(db, "SELECT count(*) FROM " + sql::tableName(TableId::Tivet));
+            if (!count)
+                return done(count.prepareResult());
+            if ((rc = sqlite3_step(count.get())) != SQLITE_ROW)
+                return done(rc);
+            entries = sqlite3_column_int64(count.get(), 0);
+        }
     }
     m_serial = 0;
     if (m_hasLog) {
