@@ -280,7 +280,7 @@ Store& store(const QString& name) {
 
     const QStringList vocabulary = zipfRanks();
     Words& w = s->words;
-    const auto count = [&](const QByteArray& w) { return s->raw.count('"' + w + '"'); };
+    const auto count = [&](const QByteArray& word) { return s->raw.count('"' + word + '"'); };
     w.rare = wordNear(count, vocabulary, std::min<double>(60, 0.01 * s->entries), w.rareDocs);
     w.onePercent = wordNear(count, vocabulary, 0.01 * s->entries, w.oneDocs);
     w.fifteenPercent = wordNear(count, vocabulary, 0.15 * s->entries, w.fifteenDocs);

@@ -17,7 +17,7 @@ struct ErrorInfo {
     // A server's errors carry no number of the record-file driver: their
     // condition code (SQLSTATE) stands in its place, or nothing at all.
     bool numbered = true;
-    QString state;
+    QString state{}; // {}: so that {text, code} may leave it out
     // "%ErrorText": the engine's text, a blank and its number in parentheses.
     QString errorText() const;
     static ErrorInfo unnumbered(const QString& text, const QString& state = {}) {

@@ -119,7 +119,7 @@ EngineStatus JournalHistory::deleted(QList<JournalVersion>& out) {
         // Brought back since, or its number taken by a new entry: not deleted now.
         qint64 newest = 0;
         st = journal.readJournal(entry, JournalKind::Unknown, scratch,
-                                 [&](const RecordBuffer& r, Position position, qint64) {
+                                 [&](const RecordBuffer&, Position position, qint64) {
                                      newest = std::max<qint64>(newest, position);
                                      return true;
                                  });

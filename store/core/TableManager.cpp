@@ -210,7 +210,8 @@ bool TableManager::repairFile(const ErrorInfo&) {
     Maintenance* maintenance = backend().maintenance();
     const EngineStatus st =
         maintenance ? maintenance->rebuildFile(info().file, nullptr, {})
-                    : EngineStatus{Fault::Other, {QStringLiteral("File Rebuild Not Available"), 0}};
+                    : EngineStatus{Fault::Other,
+                                   {QStringLiteral("File Rebuild Not Available"), 0}, {}};
     if (!st.ok()) {
         errors.show(Msg::KeyNotBuilt, name(), st.error);
         return false;

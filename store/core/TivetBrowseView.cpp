@@ -6,13 +6,11 @@
 #include "store/core/TableManager.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace notivar::store {
 
 namespace {
 
-constexpr qint64 kLowest = std::numeric_limits<qint64>::min();
 // Two leading letters give 27 * 27 steps (blank, a..z); enough for a thumb of 100.
 constexpr int kLetterSteps = 27;
 constexpr int kLetterSpan = kLetterSteps * kLetterSteps - 1;

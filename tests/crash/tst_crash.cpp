@@ -176,7 +176,7 @@ struct Row {
     int points = 0;
     int sound[4] = {};
     int states[4] = {};
-    QString firstFault;
+    QString firstFault{};
 };
 QList<Row> g_rows;
 

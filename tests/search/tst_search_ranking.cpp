@@ -121,7 +121,7 @@ Listing listing(SearchSession& s, const QString& text, int page) {
 
 // Makes the engines' contexts one after the other: files, then a server.
 struct Engines {
-    explicit Engines(const QByteArray& server) : server(server) {}
+    explicit Engines(const QByteArray& connection) : server(connection) {}
     ~Engines() { setServerConnection(server); }
     QByteArray server;
 };

@@ -503,10 +503,13 @@ EngineStatus PostgresSearch::search(const search::SearchQuery& query, const Sear
     qint64 parts = 0;
     for (int i = 0; i < PQntuples(r.get()); ++i) {
         SearchHit hit;
-        const auto value = [&](int c) {
-            return QString::fromUtf8(PQgetvalue(r.get(), i, c), PQgetlength(r.get(), i, c));
+        const auto value = [&](int column) {
+            return QString::fromUtf8(PQgetvalue(r.get(), i, column),
+                                     PQgetlength(r.get(), i, column));
         };
-        const auto number = [&](int c) { return QByteArray(PQgetvalue(r.get(), i, c)).toLongLong(); };
+        const auto number = [&](int column) {
+            return QByteArray(PQgetvalue(r.get(), i, column)).toLongLong();
+        };
         hit.position = number(0);
         hit.score = QByteArray(PQgetvalue(r.get(), i, 1)).toDouble();
         hit.dateOfRecord = qint32(number(2));

@@ -552,8 +552,8 @@ struct FileKey {
     FileId file;
     QString path;
     KeyState state = KeyState::Absent;
-    EngineStatus why;                        // for Refused
-    std::unique_ptr<SqlCipherEngine> engine; // open under the old password, for Old
+    EngineStatus why{};                        // for Refused
+    std::unique_ptr<SqlCipherEngine> engine{}; // open under the old password, for Old
 };
 
 Engine::OpenOptions passwordOptions(const QByteArray& password) {

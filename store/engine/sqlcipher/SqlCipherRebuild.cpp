@@ -154,8 +154,8 @@ EngineStatus SqlCipherEngine::scanFile(const std::atomic<bool>& stop) {
                         sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()),
                                           SQLITE_TRANSIENT);
                     } else if (v.typeId() == QMetaType::QString) {
-                        const QByteArray t = v.toString().toUtf8();
-                        sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()),
+                        const QByteArray text = v.toString().toUtf8();
+                        sqlite3_bind_text(st, i + 1, text.constData(), int(text.size()),
                                           SQLITE_TRANSIENT);
                     } else {
                         sqlite3_bind_int64(st, i + 1, v.toLongLong());
