@@ -51,13 +51,13 @@ QPlainTextEdit* description(QWidget* form) {
 
 template <class W> W* openWindow() {
     W* found = nullptr;
-    QTest::qWaitFor([&] {
+    const bool shown = QTest::qWaitFor([&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* h = qobject_cast<W*>(w); h && h->isVisible())
                 found = h;
         return found != nullptr;
     });
-    return found;
+    return shown ? found : nullptr;
 }
 
 // Chooses the rows of the history list showing journal numbers `numbers`.
