@@ -1571,6 +1571,10 @@ mit Später findet die Suche nur die bisher indizierten Einträge.</translation>
         <source>refresh</source>
         <translation>aktualisieren</translation>
     </message>
+    <message>
+        <source>The search index could not be built further: %1. </source>
+        <translation>Der Suchindex konnte nicht weiter aufgebaut werden: %1. </translation>
+    </message>
 </context>
 <context>
     <name>notivar::browse::ViewTivetWindow</name>

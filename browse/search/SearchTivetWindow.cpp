@@ -180,6 +180,7 @@ void SearchTivetWindow::openWindow() {
 
 void SearchTivetWindow::buildIndex() {
     m_index = {};
+    m_buildError = {};
     store::SearchIndex* index = m_session ? m_session->index() : nullptr;
     if (!index || !m_session->prepare(m_index).ok() || !m_index.present || m_index.complete())
         return;
@@ -192,7 +193,7 @@ void SearchTivetWindow::buildIndex() {
     progress.setMinimumDuration(700);
     QElapsedTimer clock;
     clock.start();
-    store::buildSearchIndex(*index, [&](qint64 done, qint64 total) {
+    const store::EngineStatus built = store::buildSearchIndex(*index, [&](qint64 done, qint64 total) {
         progress.setValue(total > 0 ? int(1000 * done / total) : 0);
         const qint64 left = done > 0 ? clock.elapsed() * (total - done) / done : 0;
         progress.setLabelText(
@@ -205,7 +206,10 @@ void SearchTivetWindow::buildIndex() {
         QApplication::processEvents();
         return !progress.wasCanceled();
     });
-    index->state(m_index);
+    // What the index holds now, however far the build came; a failed
+    // build says why in the note.
+    const store::EngineStatus read = index->state(m_index);
+    m_buildError = !built.ok() ? built.error : read.ok() ? ErrorInfo{} : read.error;
 }
 
 QString SearchTivetWindow::indexNote() const {
@@ -214,11 +218,21 @@ QString SearchTivetWindow::indexNote() const {
     if (!m_index.present)
         return tr("The search index could not be built (the file is read-only or "
                   "busy): nothing can be found yet.");
+    const QString failed =
+        m_buildError.text.isEmpty()
+            ? QString()
+            : tr("The search index could not be built further: %1. ")
+                  .arg(m_buildError.code ? QStringLiteral("%1 (%2)")
+                                               .arg(m_buildError.text)
+                                               .arg(m_buildError.code)
+                                         : m_buildError.text);
     if (!m_index.complete())
-        return tr("The search index holds about %L1 of %L2 entries so far: what is "
-                  "not yet indexed is not found.")
-            .arg(std::max<qint64>(0, m_index.highest - m_index.remaining()))
-            .arg(m_index.highest);
+        return failed + tr("The search index holds about %L1 of %L2 entries so far: what is "
+                           "not yet indexed is not found.")
+                            .arg(std::max<qint64>(0, m_index.highest - m_index.remaining()))
+                            .arg(m_index.highest);
+    if (!failed.isEmpty())
+        return failed.trimmed();
     return {};
 }
 

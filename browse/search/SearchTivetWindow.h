@@ -118,6 +118,7 @@ private:
     qint64 m_matches = -1;
     QString m_queryNote;
     store::SearchIndexState m_index;
+    ErrorInfo m_buildError; // why the last build stopped short; blank when it did not
     QPointer<QMdiSubWindow> m_subWindow;
     QLabel* m_changed = nullptr;
     QSet<qint64> m_changedEntries; // since the search now shown

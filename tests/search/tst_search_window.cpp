@@ -14,6 +14,7 @@
 #include "platform/widgets/WindowControls.h"
 #include "store/core/SearchQuery.h"
 #include "store/core/SearchSession.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
 #include "store/inout/SearchEntries.h"
 
 #include <QAbstractItemModelTester>
@@ -48,6 +49,45 @@ int storeEntry(const QString& title, const QString& description, int category = 
     ctx.buffer(TableId::Tivet).setMemoText(description);
     return table.insert() ? int(ctx.tivet().recordNumber) : 0;
 }
+
+// The file's own index, whose batches fail after the first, as a disk that
+// fills up midway would make them.
+class BreakingIndex : public store::SearchIndex {
+public:
+    explicit BreakingIndex(store::SearchIndex& real) : m_real(real) {}
+    store::EngineStatus state(store::SearchIndexState& out) override { return m_real.state(out); }
+    store::EngineStatus create() override { return m_real.create(); }
+    store::EngineStatus buildStep(int rows, store::SearchIndexState& out) override {
+        if (m_steps++ > 0)
+            return {store::Fault::Other, {QStringLiteral("disk I/O error"), 10}, {}};
+        return m_real.buildStep(rows, out);
+    }
+    store::EngineStatus drop() override { return m_real.drop(); }
+    store::EngineStatus verify(QStringList& problems) override { return m_real.verify(problems); }
+    store::EngineStatus search(const store::search::SearchQuery& query,
+                               const store::SearchCursor& after, int limit,
+                               QList<store::SearchHit>& hits, qint64* matches) override {
+        return m_real.search(query, after, limit, hits, matches);
+    }
+
+private:
+    store::SearchIndex& m_real;
+    int m_steps = 0;
+};
+
+class BreakingIndexEngine : public store::SqlCipherEngine {
+public:
+    using SqlCipherEngine::SqlCipherEngine;
+    store::SearchIndex* searchIndex() override {
+        store::SearchIndex* real = SqlCipherEngine::searchIndex();
+        if (real && !m_index)
+            m_index = std::make_unique<BreakingIndex>(*real);
+        return real ? m_index.get() : nullptr;
+    }
+
+private:
+    std::unique_ptr<BreakingIndex> m_index;
+};
 
 struct WindowFixture {
     test::FormFixture forms;
@@ -166,6 +206,26 @@ private slots:
                      qPrintable(w->note()));
         QVERIFY(w->note().startsWith("The search index could not be built"));
         QVERIFY(!w->note().contains("no such table"));
+        w->closeWindow();
+    }
+
+    // A build that fails midway says why, and how much can be found.
+    void failedIndexBuildIsSaid() {
+        WindowFixture fx;
+        // More than the first batch (500), so the second one fails.
+        for (int i = 0; i < 600; ++i)
+            storeEntry(QStringLiteral("Queue %1").arg(i), "The spooler holds the print queue.");
+        store::setEngineFactory(
+            [](store::FileId file) { return std::make_unique<BreakingIndexEngine>(file); });
+        const auto usual = qScopeGuard([] { store::setEngineFactory({}); });
+        SearchTivetWindow* w = openSearchTivet();
+        QVERIFY(w);
+        QVERIFY2(w->note().startsWith("The search index could not be built further: disk I/O "
+                                      "error (10). The search index holds "),
+                 qPrintable(w->note()));
+        QVERIFY2(w->note().endsWith("about 500 of 600 entries so far: what is not yet indexed "
+                                    "is not found."),
+                 qPrintable(w->note()));
         w->closeWindow();
     }
 
