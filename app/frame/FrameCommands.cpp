@@ -33,6 +33,17 @@ template <class Edit> bool send(Edit* edit, ClipboardCommand command) {
         if (!readOnly)
             edit->paste();
         break;
+    case ClipboardCommand::Undo:
+        if (!readOnly)
+            edit->undo();
+        break;
+    case ClipboardCommand::Redo:
+        if (!readOnly)
+            edit->redo();
+        break;
+    case ClipboardCommand::SelectAll:
+        edit->selectAll();
+        break;
     }
     return true;
 }

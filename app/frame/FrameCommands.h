@@ -8,10 +8,11 @@ class QWidget;
 
 namespace notivar::frame {
 
-enum class ClipboardCommand { Cut, Copy, Paste };
+enum class ClipboardCommand { Cut, Copy, Paste, Undo, Redo, SelectAll };
 
 // Sends a clipboard command to the control that has the focus: an entry, a
-// text box, or an editable combo's entry. A read-only control only copies.
+// text box, or an editable combo's entry; Undo, Redo and Select All are
+// the control's own. A read-only control only copies and selects.
 // False when the control takes no clipboard commands.
 bool sendClipboardCommand(QWidget* control, ClipboardCommand command);
 

@@ -28,6 +28,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -36,6 +37,7 @@
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrinter>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QThread>
@@ -106,6 +108,19 @@ MainFrame::MainFrame(FrameOptions options, store::Context* context)
     applyFrame();
     rememberPlace(this, QStringLiteral("Main"));
 
+    // Once the list is closed the frame says how to open it again.
+    m_emptyNote = new QLabel(
+        QStringLiteral("The list of entries is closed.\nOpen it again with Window \u25B8 "
+                       "Entries, or press Ctrl+L."),
+        m_area->viewport());
+    m_emptyNote->setObjectName(QStringLiteral("emptyFrameNote"));
+    m_emptyNote->setAlignment(Qt::AlignCenter);
+    m_emptyNote->setWordWrap(true);
+    m_emptyNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_emptyNote->hide();
+    m_area->viewport()->installEventFilter(this);
+    connect(m_area, &QMdiArea::subWindowActivated, this, &MainFrame::updateEmptyNote);
+
     Procedures::setDocumentArea(m_area);
     WindowBehaviour::setDefaultStatusSink(m_zones.get());
     WindowBehaviour::setDefaultHelpRequester([this](const QString& k) { requestHelp(k); });
@@ -134,6 +149,39 @@ MainFrame::~MainFrame() {
     WindowBehaviour::setDefaultHelpRequester({});
     if (g_current == this)
         g_current = nullptr;
+}
+
+forms::FormWindow* MainFrame::visibleForm() {
+    const QList<forms::FormWindow*> forms = forms::FormWindow::runningForms();
+    for (auto it = forms.crbegin(); it != forms.crend(); ++it)
+        if ((*it)->isVisible())
+            return *it;
+    return nullptr;
+}
+
+void MainFrame::updateEmptyNote() {
+    const bool empty = openDocuments(m_area).isEmpty();
+    if (empty) {
+        m_emptyNote->resize(m_area->viewport()->size());
+        m_emptyNote->lower();
+    }
+    m_emptyNote->setVisible(empty && m_browseStarted && !m_closed);
+}
+
+bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_area->viewport()) {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+        case QEvent::ChildRemoved:
+        case QEvent::Resize:
+            // After the child has settled (a sub-window shows when added).
+            QTimer::singleShot(0, this, &MainFrame::updateEmptyNote);
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 MainFrame* MainFrame::current() {
@@ -184,9 +232,31 @@ void MainFrame::connectCommands() {
     on("?IMPORT", [this] { m_entryCommands->importEntries(); });
     on("?PRINTSETUP", [this] { printSetup(); });
     on("?EXIT", [this] { close(); });
+    on("?UNDO", clipboard(ClipboardCommand::Undo));
+    on("?REDO", clipboard(ClipboardCommand::Redo));
     on("?CUT", clipboard(ClipboardCommand::Cut));
     on("?COPY", clipboard(ClipboardCommand::Copy));
     on("?PASTE", clipboard(ClipboardCommand::Paste));
+    on("?SELECTALL", clipboard(ClipboardCommand::SelectAll));
+    // The platform's keys, shown in the menu. A focused entry takes them
+    // itself (it overrides the shortcuts), so they act the same either way.
+    const std::pair<const char*, QKeySequence::StandardKey> editKeys[] = {
+        {"?UNDO", QKeySequence::Undo}, {"?REDO", QKeySequence::Redo},
+        {"?CUT", QKeySequence::Cut},   {"?COPY", QKeySequence::Copy},
+        {"?PASTE", QKeySequence::Paste}, {"?SELECTALL", QKeySequence::SelectAll}};
+    for (const auto& [label, key] : editKeys)
+        if (QAction* a = action(QLatin1String(label)))
+            a->setShortcuts(key);
+    if (QAction* entries = action(QStringLiteral("?ENTRIES")))
+        entries->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_L));
+    // F10 opens the menu bar from anywhere in the frame, also where a
+    // document window's own button has taken the menu's Alt key.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] {
+        const QList<QAction*> menus = menuBar()->actions();
+        if (!menus.isEmpty())
+            menuBar()->setActiveAction(menus.first());
+    });
     on("?TILE", [this] { tileSideBySide(m_area); });
     on("?CASCADE", [this] { cascade(m_area); });
     on("?ENTRIES", [this] { showBrowse(); });
@@ -385,6 +455,11 @@ void MainFrame::keyPressEvent(QKeyEvent* event) {
                 behaviour->requestHelp();
             else
                 requestHelp(m_controls->layout().help);
+        } else if (forms::FormWindow* form = visibleForm()) {
+            // A form is what takes input now; the window it was called from
+            // waits for it and must not be closed behind it.
+            form->raise();
+            form->activateWindow();
         } else if (active) {
             active->close();
         } else {

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -16,6 +17,7 @@ namespace notivar {
 class StatusBarZones;
 class WindowControls;
 namespace forms {
+class FormWindow;
 class WindowProcedure;
 }
 namespace help {
@@ -111,7 +113,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    static forms::FormWindow* visibleForm();
+    void updateEmptyNote();
     void applyFrame();
     void connectCommands();
     void windowOpened();
@@ -128,6 +134,7 @@ private:
     WindowMenu* m_windowMenu = nullptr;
     inoutwindows::EntryCommands* m_entryCommands = nullptr;
     QMdiArea* m_area = nullptr;
+    QLabel* m_emptyNote = nullptr;
     QList<QAction*> m_actions;
     bool m_shown = false;
     bool m_browseStarted = false;

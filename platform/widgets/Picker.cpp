@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -33,6 +34,7 @@ Picker::Picker(QWidget* parent) : QComboBox(parent) {
     m_validator = new Utf8LengthValidator(0, this);
     lineEdit()->setValidator(m_validator);
     lineEdit()->installEventFilter(this);
+    view()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, &Picker::onTextEdited);
     // Every way a user selects a row ends here: a click in the drop-down,
     // Up/Down with it closed, the wheel, Enter on a name of the list. The
@@ -158,6 +160,15 @@ void Picker::hidePopup() {
 }
 
 bool Picker::eventFilter(QObject* watched, QEvent* event) {
+    // Esc on the open list closes the list. Qt hides the list at the
+    // shortcut check but leaves the key to the window's Esc, which would
+    // then close the whole form.
+    if (watched == view() && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel) && view()->isVisible()) {
+        hidePopup();
+        event->accept();
+        return true;
+    }
     if (watched == lineEdit() && event->type() == QEvent::FocusOut)
         leaving(static_cast<QFocusEvent*>(event)->reason());
     return QComboBox::eventFilter(watched, event);

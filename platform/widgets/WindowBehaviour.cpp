@@ -3,6 +3,7 @@
 #include "platform/widgets/ControlProperties.h"
 #include "platform/widgets/WindowControls.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -129,7 +130,49 @@ void WindowBehaviour::focusChanged(QWidget*, QWidget* now) {
     target->showStatus({});
 }
 
+QAbstractButton* WindowBehaviour::ownMnemonic(const QKeyEvent* key) const {
+    const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::AltModifier || key->key() == Qt::Key_Alt)
+        return nullptr;
+    const QKeyCombination pressed(Qt::AltModifier, Qt::Key(key->key()));
+    for (QAbstractButton* b : m_windowWidget->findChildren<QAbstractButton*>()) {
+        if (b->window() != m_windowWidget->window() || !b->isVisible() || !b->isEnabled())
+            continue;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(b->text());
+        if (!mnemonic.isEmpty() && mnemonic[0] == pressed)
+            return b;
+    }
+    return nullptr;
+}
+
 bool WindowBehaviour::eventFilter(QObject* watched, QEvent* event) {
+    // Installed on the application from a mnemonic's shortcut check to its
+    // key press, which may go to any control of the window.
+    if (m_mnemonic && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (ownMnemonic(key) == m_mnemonic) {
+            QPointer<QAbstractButton> button = m_mnemonic;
+            m_mnemonic = nullptr;
+            qApp->removeEventFilter(this);
+            button->animateClick();
+            return true;
+        }
+    }
+    // A document window's own mnemonic (the browse's "&Edit") and the
+    // frame's menu bar ("&Edit") share the key: while the focus is in the
+    // window, the window's button wins. The menu is still at F10, and at
+    // its key from anywhere else.
+    if (watched == m_windowWidget && event->type() == QEvent::ShortcutOverride &&
+        !m_windowWidget->isWindow()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (QAbstractButton* button = ownMnemonic(key)) {
+            if (!m_mnemonic)
+                qApp->installEventFilter(this);
+            m_mnemonic = button;
+            event->accept();
+            return true;
+        }
+    }
     // Enter that no control took (entries and lists pass it on) presses the
     // default button.
     if (watched == m_windowWidget && event->type() == QEvent::KeyPress) {

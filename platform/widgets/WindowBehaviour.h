@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QAbstractButton;
+class QKeyEvent;
 class QShortcut;
 class QWidget;
 
@@ -66,6 +68,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QAbstractButton* ownMnemonic(const QKeyEvent* key) const;
     void focusChanged(QWidget* old, QWidget* now);
     StatusSink* sink() const;
 
@@ -75,6 +78,7 @@ private:
     HelpRequester m_help;
     std::function<void()> m_close;
     QPointer<QPushButton> m_default;
+    QPointer<QAbstractButton> m_mnemonic; // taken from the menu bar, pressed next
 };
 
 } // namespace notivar

@@ -154,15 +154,23 @@ WindowControls* WindowControls::build(const WindowLayout& layout, QWidget* windo
             self->m_widgets[i]->lower();
     }
     self->nameForAssistiveTechnology();
-    // Tab order = creation order.
+    // Tab order = creation order. A sheet takes the focus on its tab bar,
+    // and the next control is chained to the bar: chained to the sheet, Qt
+    // would put it after the last control of the sheet's tabs, and Tab
+    // would never leave the tabs again. Prompts are chained too, though
+    // they take no focus: the control after a prompt in the chain is its
+    // field, as a form's first field is found.
     QWidget* previous = nullptr;
     for (int i = 0; i < self->m_widgets.size(); ++i) {
-        if (!takesFocus(layout.controls[i].kind))
+        if (layout.controls[i].kind == ControlKind::Tab)
             continue;
         QWidget* w = self->m_widgets[i];
         if (previous)
             QWidget::setTabOrder(previous, w);
         previous = w;
+        if (layout.controls[i].kind == ControlKind::Sheet)
+            if (auto* bar = w->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+                previous = bar;
     }
     return self;
 }

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabBar>
@@ -128,6 +129,7 @@ private slots:
     void popupMirrorsTheButtons();
     void viewHelpAndExit();
     void escClosesTheBrowseOnly();
+    void buttonsKeepTheirAltKeysOverTheFramesMenus();
 };
 
 void TestBrowse::staleAnswersAreDropped() {
@@ -761,6 +763,37 @@ void TestBrowse::escClosesTheBrowseOnly() {
     QTRY_COMPARE(fx.area->subWindowList().size(), 0);
     QVERIFY(!ErrorManager::instance().procedures().contains("BrowseTivet"));
     QCOMPARE(fx.requests, QList<uint8_t>{REQ_CHANGE});
+}
+
+// The frame's menu bar has "&Edit" too: with the focus in the browse, Alt+E
+// presses the browse's Edit button, as Alt+A and Alt+D press theirs.
+void TestBrowse::buttonsKeepTheirAltKeysOverTheFramesMenus() {
+    BrowseFixture fx;
+    QMenu* editMenu = fx.frame.menuBar()->addMenu("&Edit");
+    editMenu->addAction("Cu&t");
+    {
+        StoreWriter w;
+        addSample(w, {"Mount", "Print"});
+    }
+    BrowseTivetWindow* b = fx.open();
+    QVERIFY(QTest::qWaitForWindowActive(&fx.frame));
+    bool menuOpened = false;
+    int presses = 0;
+    for (const Qt::Key key : {Qt::Key_E, Qt::Key_A, Qt::Key_D}) {
+        fx.scripts << [&](TinyTivetForm& form) {
+            menuOpened = menuOpened || editMenu->isVisible();
+            form.cancel->click();
+        };
+        if (key == Qt::Key_D)
+            fx.presenter.answer("Confirm Delete", No);
+        focusList(fx, b);
+        QTest::keyClick(listOf(b), key, Qt::AltModifier);
+        ++presses;
+        QTRY_COMPARE(fx.requests.size(), presses);
+        QVERIFY(!editMenu->isVisible());
+    }
+    QVERIFY(!menuOpened);
+    QCOMPARE(fx.requests, (QList<uint8_t>{REQ_CHANGE, REQ_INSERT, REQ_DELETE}));
 }
 
 QTEST_MAIN(TestBrowse)

@@ -24,6 +24,7 @@
 #include <QPageSetupDialog>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -486,6 +487,174 @@ private slots:
         QTRY_VERIFY(!children[2] || !children[2]->isVisible());
         QVERIFY(children[0]->isVisible());
         QVERIFY(children[1]->isVisible());
+        frame.close();
+    }
+
+    // Esc in the frame while a form runs does not close the document window
+    // the form was called from (it would go the moment the form ended): the
+    // form comes back to the front instead.
+    void escInTheFrameDuringAFormClosesNothing() {
+        test::FormFixture fx;
+        MainFrame frame(quiet());
+        QVERIFY(frame.open());
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        int closes = 0;
+        auto* document = new Document("Entries", closes);
+        QMdiSubWindow* child = addDocument(frame, document);
+        store::Context ctx;
+        ctx.relation(store::TableId::Category).open();
+        QVERIFY(ctx.table(store::TableId::Category).primeRecord());
+        ctx.passedRequest() = forms::REQ_INSERT;
+        SmallForm form(ctx);
+        bool back = false;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(form.isVisible());
+            QApplication::setActiveWindow(&frame);
+            QTRY_VERIFY(frame.isActiveWindow());
+            QTest::keyClick(&frame, Qt::Key_Escape);
+            QTRY_VERIFY(form.isActiveWindow());
+            back = true;
+            form.behaviour().abandon();
+            form.close();
+        });
+        form.run();
+        QVERIFY(back);
+        QVERIFY(settled(&frame));
+        QCOMPARE(closes, 0);
+        QVERIFY(child->isVisible());
+        ctx.relation(store::TableId::Category).close();
+        frame.close();
+    }
+
+    // The Edit menu shows the keys of its commands and offers Undo, Redo and
+    // Select All for the focused control.
+    void editMenuUndoRedoSelectAll_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("entry") << "entry";
+        QTest::newRow("text box") << "text";
+    }
+    void editMenuUndoRedoSelectAll() {
+        QFETCH(QString, kind);
+        MainFrame frame(quiet());
+        QVERIFY(frame.open());
+        for (const auto& [label, key] : QList<std::pair<const char*, QKeySequence::StandardKey>>{
+                 {"?UNDO", QKeySequence::Undo},
+                 {"?REDO", QKeySequence::Redo},
+                 {"?CUT", QKeySequence::Cut},
+                 {"?COPY", QKeySequence::Copy},
+                 {"?PASTE", QKeySequence::Paste},
+                 {"?SELECTALL", QKeySequence::SelectAll}}) {
+            QVERIFY2(frame.action(label), label);
+            QVERIFY(frame.menu("?EDITMENU")->actions().contains(frame.action(label)));
+            QCOMPARE(frame.action(label)->shortcut(), QKeySequence(key));
+        }
+        auto* document = new QWidget;
+        auto* layout = new QVBoxLayout(document);
+        QWidget* control = nullptr;
+        std::function<QString()> text;
+        std::function<QString()> selected;
+        if (kind == "entry") {
+            auto* e = new QLineEdit;
+            control = e;
+            text = [e] { return e->text(); };
+            selected = [e] { return e->selectedText(); };
+        } else {
+            auto* t = new QPlainTextEdit;
+            control = t;
+            text = [t] { return t->toPlainText(); };
+            selected = [t] { return t->textCursor().selectedText(); };
+        }
+        layout->addWidget(control);
+        frame.documentArea()->addSubWindow(document)->show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        control->setFocus();
+        QTRY_VERIFY(control->hasFocus());
+        QTest::keyClicks(control, "Printers");
+        frame.action("?SELECTALL")->trigger();
+        QCOMPARE(selected(), QString("Printers"));
+        QTest::keyClicks(control, "Disks");
+        QCOMPARE(text(), QString("Disks"));
+        frame.action("?UNDO")->trigger();
+        QCOMPARE(text(), QString("Printers"));
+        frame.action("?REDO")->trigger();
+        QCOMPARE(text(), QString("Disks"));
+        frame.close();
+    }
+
+    // A document window's button and the frame's menu share Alt+E: with the
+    // focus in the window its button wins; F10 still reaches every menu, and
+    // from a window without such a button Alt+E opens the menu.
+    void documentMnemonicWinsAndTheMenuStaysReachable() {
+        MainFrame frame(quiet());
+        QVERIFY(frame.open());
+        auto* browse = new QWidget;
+        new WindowBehaviour(browse);
+        auto* list = new QLineEdit(browse);
+        auto* edit = new QPushButton("&Edit", browse);
+        edit->move(0, 40);
+        int pressed = 0;
+        connect(edit, &QPushButton::clicked, [&] { ++pressed; });
+        auto* other = new QWidget;
+        new WindowBehaviour(other);
+        auto* field = new QLineEdit(other);
+        QMdiSubWindow* browseChild = frame.documentArea()->addSubWindow(browse);
+        browseChild->show();
+        QMdiSubWindow* otherChild = frame.documentArea()->addSubWindow(other);
+        otherChild->show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+
+        frame.documentArea()->setActiveSubWindow(browseChild);
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_E, Qt::AltModifier);
+        QTRY_COMPARE(pressed, 1);
+        QVERIFY(!QApplication::activePopupWidget());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        QTRY_VERIFY(frame.menu("?FILEMENU")->isVisible());
+        QTest::keyClick(frame.menu("?FILEMENU"), Qt::Key_Right);
+        QTRY_VERIFY(frame.menu("?EDITMENU")->isVisible());
+        QTest::keyClick(frame.menu("?EDITMENU"), Qt::Key_Escape);
+        QTRY_VERIFY(!frame.menu("?EDITMENU")->isVisible());
+        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                          : frame.menuBar(),
+                        Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+
+        frame.documentArea()->setActiveSubWindow(otherChild);
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(frame.menu("?EDITMENU")->isVisible());
+        QCOMPARE(pressed, 1);
+        frame.menu("?EDITMENU")->close();
+        frame.close();
+    }
+
+    // Once the list is closed the empty frame says how to open it again, and
+    // that key does.
+    void emptyFrameSaysHowToOpenTheListAgain() {
+        MainFrame frame(quiet());
+        Procedures::setStarter("BrowseTivet", [&] {
+            auto* browse = new Document("");
+            browse->setObjectName("BrowseTivet");
+            browse->setAttribute(Qt::WA_DeleteOnClose);
+            addDocument(frame, browse)->setWindowTitle("Entries");
+        });
+        QVERIFY(frame.open());
+        QTRY_VERIFY(frame.browseWindow());
+        auto* note = frame.findChild<QLabel*>("emptyFrameNote");
+        QVERIFY(note);
+        QVERIFY(settled(&frame));
+        QVERIFY(!note->isVisible());
+        frame.browseWindow()->close();
+        QTRY_VERIFY(note->isVisible());
+        QVERIFY(note->text().contains(QString("Window \u25B8 Entries")));
+        QVERIFY(note->text().contains("Ctrl+L"));
+        QCOMPARE(frame.action("?ENTRIES")->shortcut(), QKeySequence("Ctrl+L"));
+        QTest::keyClick(&frame, Qt::Key_L, Qt::ControlModifier);
+        QTRY_VERIFY(frame.browseWindow());
+        QTRY_VERIFY(!note->isVisible());
         frame.close();
     }
 

@@ -6,6 +6,7 @@
 #include "platform/core/WordVersion.h"
 #include "platform/spell/SpellCheckDialog.h"
 #include "platform/spell/WordApplication.h"
+#include "platform/widgets/ControlProperties.h"
 #include "platform/widgets/Picker.h"
 #include "platform/widgets/WindowBehaviour.h"
 #include "spell/RecordingObject.h"
@@ -67,6 +68,15 @@ struct StatusNotes : StatusSink {
     QStringList shown;
     void showStatus(const QString& text) override { shown << text; }
 };
+
+// The layout's label of the control that has the focus: an editable
+// combo's entry and a sheet's tab bar count as their control.
+QString focusedControl() {
+    for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (w->property(controlprop::Number).isValid())
+            return w->objectName();
+    return {};
+}
 
 int utf8(const QString& text) {
     return int(text.toUtf8().size());
@@ -573,6 +583,115 @@ private slots:
             QVERIFY(called);
             QVERIFY(!stuck);
         });
+    }
+
+    // Esc on an open drop-down list closes the list; the form stays, and the
+    // next Esc closes the form, asking nothing when nothing was typed.
+    void escOnAnOpenPickerListClosesOnlyTheList_data() {
+        QTest::addColumn<QString>("picker");
+        QTest::newRow("category") << "?CTGR:DESCRIPTION";
+        QTest::newRow("operating system") << "?OPS:NAME";
+    }
+    void escOnAnOpenPickerListClosesOnlyTheList() {
+        QFETCH(QString, picker);
+        TivetFormFixture fx;
+        fx.add(TableId::Category, QStringLiteral("Network"));
+        fx.add(TableId::OpSys, QStringLiteral("Linux"));
+        fx.primeInsert();
+        bool stayed = false;
+        const uint8_t answer = fx.run(REQ_INSERT, [&](FormWindow* form) {
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            auto* p = ctl<Picker>(form, picker);
+            p->setFocus(Qt::TabFocusReason);
+            p->showPopup();
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QWidget* list = p->view();
+            QTest::keyClick(list->isVisible() ? list : QApplication::activePopupWidget(),
+                            Qt::Key_Escape);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QTest::qWait(20);
+            stayed = form->isVisible() && !form->isClosed();
+            QVERIFY(stayed);
+            // The offscreen platform hands the activation back to no window.
+            form->activateWindow();
+            QTRY_VERIFY(focusIn(p));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        QVERIFY(stayed);
+        QCOMPARE(answer, RESP_CANCELLED);
+        QVERIFY(fx.presenter.asked().isEmpty());
+    }
+
+    // Tab goes through every control in creation order, buttons included,
+    // and Shift+Tab back; a hidden spell-check button is left out.
+    void tabReachesEveryControlInCreationOrder_data() {
+        QTest::addColumn<bool>("checker");
+        QTest::newRow("with a checker") << true;
+        QTest::newRow("without one") << false;
+    }
+    void tabReachesEveryControlInCreationOrder() {
+        QFETCH(bool, checker);
+        TivetFormFixture fx;
+        globals::setWordVersion(checker ? QStringLiteral("8.0") : QString());
+        fx.primeInsert();
+        QStringList forward;
+        QStringList backward;
+        fx.run(REQ_INSERT, [&](FormWindow* form) {
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            QTRY_COMPARE(focusedControl(), QStringLiteral("?TIVT:DATEOFRECORD"));
+            for (int i = 0; i < 10 - (checker ? 0 : 1); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                forward << focusedControl();
+            }
+            for (int i = 0; i < 10 - (checker ? 0 : 1); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+                backward << focusedControl();
+            }
+            click(form, "?CANCEL");
+        });
+        globals::setWordVersion({});
+        QStringList order = {"?CTGR:DESCRIPTION", "?OPS:NAME",    "?TIVT:TITLE",
+                             "?TIVT:DESCRIPTION", "?LUMENARSPELL", "?OK",
+                             "?CANCEL",           "?HELP",         "?CURRENTTAB",
+                             "?TIVT:DATEOFRECORD"};
+        if (!checker)
+            order.removeAll("?LUMENARSPELL");
+        QCOMPARE(forward, order);
+        // Back from the date: the same round the other way.
+        QStringList back(order.crbegin() + 1, order.crend());
+        back << QStringLiteral("?TIVT:DATEOFRECORD");
+        QCOMPARE(backward, back);
+    }
+
+    // Alt with a prompt's letter goes to its field; with a button's letter
+    // presses the button.
+    void mnemonicsReachFieldsAndButtons() {
+        TivetFormFixture fx;
+        globals::setWordVersion(QStringLiteral("8.0"));
+        fx.primeInsert();
+        const uint8_t answer = fx.run(REQ_INSERT, [&](FormWindow* form) {
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            const QList<std::pair<Qt::Key, QString>> fields = {
+                {Qt::Key_T, "?TIVT:TITLE"},
+                {Qt::Key_C, "?CTGR:DESCRIPTION"},
+                {Qt::Key_O, "?OPS:NAME"},
+                {Qt::Key_D, "?TIVT:DATEOFRECORD"}};
+            for (const auto& [key, label] : fields) {
+                QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+                QTRY_COMPARE(focusedControl(), label);
+            }
+            for (const char* button : {"?LUMENARSPELL", "?OK", "?CANCEL", "?HELP"}) {
+                const QKeySequence key =
+                    QKeySequence::mnemonic(ctl<QPushButton>(form, button)->text());
+                QVERIFY2(!key.isEmpty(), button);
+            }
+            typeInto(entry(form, "?TIVT:TITLE"), QStringLiteral("Keyboard only"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
+        });
+        globals::setWordVersion({});
+        QCOMPARE(answer, RESP_COMPLETED);
+        QVERIFY(fx.context.table(TableId::Tivet).fetchByPosition(1).ok());
+        QCOMPARE(fixed(fx.context.tivet().title, 75), QStringLiteral("Keyboard only"));
     }
 
     void changeSelectsTheEntrysRowsAndAnUnchangedOkWritesNothing() {
