@@ -677,7 +677,7 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
         <translation>Die Version und die verwendeten Ordner zeigen</translation>
     </message>
     <message>
-        <source>&amp;Find:</source>
+        <source>F&amp;ind:</source>
         <translation>&amp;Suchen:</translation>
     </message>
     <message>
@@ -839,6 +839,54 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     <message>
         <source>Show the saved versions of the entry, compare and restore them</source>
         <translation>Die gespeicherten Versionen des Eintrags zeigen, vergleichen und wiederherstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>Undo the last change to the text being edited</source>
+        <translation>Die letzte Änderung am bearbeiteten Text rückgängig machen</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>Make the change undone again</source>
+        <translation>Die rückgängig gemachte Änderung wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>Alles &amp;markieren</translation>
+    </message>
+    <message>
+        <source>Select all the text being edited</source>
+        <translation>Den ganzen bearbeiteten Text markieren</translation>
+    </message>
+    <message>
+        <source>&amp;Date Of Record:</source>
+        <translation>&amp;Datum des Datensatzes:</translation>
+    </message>
+    <message>
+        <source>&amp;Category:</source>
+        <translation>&amp;Kategorie:</translation>
+    </message>
+    <message>
+        <source>&amp;Operating System:</source>
+        <translation>&amp;Betriebssystem:</translation>
+    </message>
+    <message>
+        <source>&amp;Title:</source>
+        <translation>&amp;Titel:</translation>
+    </message>
+    <message>
+        <source>O&amp;K</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncel</source>
+        <translation>&amp;Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -1154,6 +1202,10 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     <message>
         <source>%Message|Open it for change all the same?</source>
         <translation>%Message|Trotzdem zum Ändern öffnen?</translation>
+    </message>
+    <message>
+        <source>This record was deleted by another station while you were changing it.|Save your values as a new record?|Yes: save them as a new record.  No: leave without saving.</source>
+        <translation>Dieser Datensatz wurde von einer anderen Station gelöscht, während Sie ihn geändert haben.|Ihre Werte als neuen Datensatz speichern?|Ja: als neuen Datensatz speichern.  Nein: ohne Speichern verlassen.</translation>
     </message>
 </context>
 <context>
@@ -1643,6 +1695,15 @@ mit Später findet die Suche nur die bisher indizierten Einträge.</translation>
     <message>
         <source> at station %1</source>
         <translation> an Station %1</translation>
+    </message>
+</context>
+<context>
+    <name>notivar::frame::MainFrame</name>
+    <message>
+        <source>The list of entries is closed.
+Open it again with Window ▸ Entries, or press Ctrl+L.</source>
+        <translation>Die Liste der Einträge ist geschlossen.
+Öffnen Sie sie wieder mit Fenster ▸ Einträge oder mit Strg+L.</translation>
     </message>
 </context>
 <context>

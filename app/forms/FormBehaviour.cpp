@@ -200,6 +200,23 @@ void FormBehaviour::ok() {
             focusFirstField();
             return;
         }
+        if (result == store::UpdateResult::DeletedByOther) {
+            // Nothing is left to change: the user's values are kept as a
+            // record of their own, or the form is left.
+            if (ErrorManager::instance().show(Msg::RecordDeletedByOther, table().name()) != Yes) {
+                m_state.response = RESP_CANCELLED;
+                break;
+            }
+            Busy again(m_host);
+            if (table().primeRecord(true) && table().insert()) {
+                m_state.request = REQ_INSERT;
+                m_state.response = RESP_COMPLETED;
+                break;
+            }
+            again.release();
+            focusFirstField();
+            return;
+        }
         if (result == store::UpdateResult::TransactionFailed) {
             focusFirstField();
             return;

@@ -90,6 +90,9 @@ MainFrame::MainFrame(FrameOptions options, store::Context* context)
 
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("documentArea"));
+    // Closing a window goes back to the one the user came from (a view
+    // opened from the search returns to the search), not to the oldest.
+    m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     // Windows beyond the client area (after Tile or Cascade) stay reachable.
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -109,10 +112,9 @@ MainFrame::MainFrame(FrameOptions options, store::Context* context)
     rememberPlace(this, QStringLiteral("Main"));
 
     // Once the list is closed the frame says how to open it again.
-    m_emptyNote = new QLabel(
-        QStringLiteral("The list of entries is closed.\nOpen it again with Window \u25B8 "
-                       "Entries, or press Ctrl+L."),
-        m_area->viewport());
+    m_emptyNote = new QLabel(tr("The list of entries is closed.\nOpen it again with Window "
+                                "\u25B8 Entries, or press Ctrl+L."),
+                             m_area->viewport());
     m_emptyNote->setObjectName(QStringLiteral("emptyFrameNote"));
     m_emptyNote->setAlignment(Qt::AlignCenter);
     m_emptyNote->setWordWrap(true);

@@ -326,7 +326,7 @@ void TivetForm::spellCheck() {
     // does not fit is refused as typing past it would be.
     if (text.toUtf8().size() > kMemoCapacity) {
         text = Utf8LengthValidator::cut(text, kMemoCapacity);
-        Utf8TextLimit::tellRefused(kMemoCapacity);
+        Utf8TextLimit::tellRefused(kMemoCapacity, m_controls->get<QPlainTextEdit>(kDescription));
     }
     entry.setMemoText(text);
     redisplay(kDescription);

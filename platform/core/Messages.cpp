@@ -61,6 +61,12 @@ constexpr std::array<MessageDef, static_cast<size_t>(Msg::Count)> kMessages{{
          "Messages",
          "This record was changed by another station. Those changes will now be displayed."),
      E, Ok, Ok, false},
+    {Msg::RecordDeletedByOther, QT_TRANSLATE_NOOP("Messages", "Record Was Not Updated"),
+     QT_TRANSLATE_NOOP("Messages",
+                       "This record was deleted by another station while you were changing "
+                       "it.|Save your values as a new record?|Yes: save them as a new record.  "
+                       "No: leave without saving."),
+     Q, Yes | No, Yes, false},
     {Msg::RecordNotUpdated, QT_TRANSLATE_NOOP("Messages", "Record was not updated"),
      QT_TRANSLATE_NOOP(
          "Messages",

@@ -23,6 +23,7 @@ enum class Msg {
     TransactionCancelled,
     RecordChangedByOther,       // wording for forms with a recall key
     RecordChangedByOtherPlain,  // wording for windows without one
+    RecordDeletedByOther,       // a change to a record gone meanwhile
     RecordNotUpdated,
     RecordNotDeleted,
     ConfirmDelete,

@@ -8,6 +8,7 @@
 #include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolTip>
 
 namespace notivar {
 
@@ -36,12 +37,20 @@ Utf8TextLimit::Utf8TextLimit(QPlainTextEdit* edit, int limit)
             &Utf8TextLimit::contentsChanged);
 }
 
-void Utf8TextLimit::tellRefused(int limit) {
+void Utf8TextLimit::tellRefused(int limit, QPlainTextEdit* edit) {
     QApplication::beep();
+    const QString note =
+        QCoreApplication::translate("Utf8TextLimit", "The description holds at most %1 bytes")
+            .arg(limit);
     if (StatusSink* sink = WindowBehaviour::defaultStatusSink())
-        sink->showStatus(
-            QCoreApplication::translate("Utf8TextLimit", "The description holds at most %1 bytes")
-                .arg(limit));
+        sink->showStatus(note);
+    // A form covers the frame's status bar: the note shows where the user
+    // types too, under the cursor, until the next key or move.
+    if (edit && edit->isVisible()) {
+        const QRect cursor = edit->cursorRect();
+        const QPoint at = edit->viewport()->mapToGlobal(cursor.bottomLeft());
+        QToolTip::showText(at, note, edit->viewport(), {}, 5000);
+    }
 }
 
 void Utf8TextLimit::contentsChanged(int position, int, int added) {
@@ -87,7 +96,7 @@ void Utf8TextLimit::contentsChanged(int position, int, int added) {
         cursor.setPosition(int(end), QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
     }
-    tellRefused(m_limit);
+    tellRefused(m_limit, m_edit);
     emit refused();
 }
 

@@ -11,8 +11,8 @@ namespace notivar {
 // so what the box shows is what is stored. Text typed, pasted or dropped
 // past the limit is refused: what does not fit is dropped from the end of
 // the text just inserted, a whole character at a time, the text already
-// there is kept, and the user hears the beep and reads a note in the status
-// bar. A child of the box.
+// there is kept, and the user hears the beep and reads a note at the text
+// cursor and in the status bar. A child of the box.
 class Utf8TextLimit : public QObject {
     Q_OBJECT
 public:
@@ -20,8 +20,9 @@ public:
 
     int limit() const { return m_limit; }
 
-    // The beep and the status-bar note for text refused at `limit` bytes.
-    static void tellRefused(int limit);
+    // The beep and the note for text refused at `limit` bytes: in the
+    // status bar, and at the cursor of `edit` when given.
+    static void tellRefused(int limit, QPlainTextEdit* edit = nullptr);
 
 signals:
     void refused();

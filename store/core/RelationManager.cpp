@@ -95,8 +95,12 @@ UpdateResult RelationManager::update(bool fromFormWithRecallKey) {
     }
     if (st.fault == Fault::NoRow) {
         // Changed or removed by another station: show what is stored now.
+        const RecordSnapshot mine = table.buffer().snapshot();
         table.watch();
-        table.fetchByPosition(position);
+        if (table.fetchByPosition(position).notFound()) {
+            table.buffer().restore(mine);
+            return UpdateResult::DeletedByOther;
+        }
         errors.show(fromFormWithRecallKey ? Msg::RecordChangedByOther
                                           : Msg::RecordChangedByOtherPlain,
                     table.name());

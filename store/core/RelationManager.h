@@ -9,7 +9,7 @@ namespace notivar::store {
 class Context;
 class TableManager;
 
-enum class UpdateResult { Ok, ChangedByOther, Failed, TransactionFailed };
+enum class UpdateResult { Ok, ChangedByOther, DeletedByOther, Failed, TransactionFailed };
 enum class DeleteResult { Ok, Failed, TransactionFailed };
 
 // A table with the tables related to it (Tivet's parents OpSys and Category;
@@ -30,7 +30,9 @@ public:
 
     // Writes the buffer over the record read into it. ChangedByOther: the
     // stored version is in the buffer and "Record Was Not Updated" was shown
-    // (the recall-key wording when `fromFormWithRecallKey`).
+    // (the recall-key wording when `fromFormWithRecallKey`). DeletedByOther:
+    // the record is gone; the buffer keeps the caller's values and nothing
+    // was shown, so the caller can offer what is left to do.
     UpdateResult update(bool fromFormWithRecallKey = true);
     // Removes the record in the buffer (also how a held number is released:
     // a held record that is gone already counts as released). No

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace notivar;
@@ -383,6 +384,7 @@ private slots:
         WindowBehaviour::setDefaultStatusSink(&notes);
         fx.primeInsert();
         QString seen;
+        QString tip;
         const uint8_t answer = fx.run(REQ_INSERT, [&](FormWindow* form) {
             QPlainTextEdit* text = description(form);
             text->setPlainText(before);
@@ -397,6 +399,7 @@ private slots:
             }
             QTest::keyClicks(text, typed);
             seen = text->toPlainText();
+            tip = QToolTip::isVisible() ? QToolTip::text() : QString();
             click(form, "?OK");
         });
         WindowBehaviour::setDefaultStatusSink(nullptr);
@@ -405,6 +408,8 @@ private slots:
         QVERIFY(seen == shown);
         QVERIFY(utf8(seen) <= 32767);
         QCOMPARE(notes.shown.filter("32767").size(), 1);
+        // Also where the user types: the form covers the frame's status bar.
+        QCOMPARE(tip, QStringLiteral("The description holds at most 32767 bytes"));
         QVERIFY(fx.context.table(TableId::Tivet).fetchByPosition(1).ok());
         QVERIFY(fx.context.buffer(TableId::Tivet).memoText() == seen);
     }
@@ -425,17 +430,20 @@ private slots:
         globals::setWordVersion(QStringLiteral("8.0"));
         fx.primeInsert();
         QString seen;
+        QString tip;
         fx.run(REQ_INSERT, [&](FormWindow* form) {
             description(form)->setPlainText(QStringLiteral("short text"));
             notes.shown.clear();
             click(form, "?LUMENARSPELL");
             seen = description(form)->toPlainText();
+            tip = QToolTip::isVisible() ? QToolTip::text() : QString();
             click(form, "?OK");
         });
         automation::AutomationRegistry::instance().unregisterFactory(id);
         WindowBehaviour::setDefaultStatusSink(nullptr);
         QVERIFY(seen == corrected.left(32767));
         QCOMPARE(notes.shown.filter("32767").size(), 1);
+        QCOMPARE(tip, QStringLiteral("The description holds at most 32767 bytes"));
         QVERIFY(fx.context.table(TableId::Tivet).fetchByPosition(1).ok());
         QVERIFY(fx.context.buffer(TableId::Tivet).memoText() == seen);
     }
@@ -852,6 +860,46 @@ private slots:
         QCOMPARE(fx.context.buffer(TableId::Tivet).memoText(), QStringLiteral("My text"));
         QCOMPARE(fx.journal().size(), 2);
         station.relation(TableId::Tivet).close();
+    }
+
+    // Another station deleted the entry being changed: OK says so and offers
+    // to keep the values as a new entry, or to leave.
+    void changeOfAnEntryDeletedMeanwhile_data() {
+        QTest::addColumn<bool>("saveAsNew");
+        QTest::newRow("saved as a new entry") << true;
+        QTest::newRow("left") << false;
+    }
+    void changeOfAnEntryDeletedMeanwhile() {
+        QFETCH(bool, saveAsNew);
+        TivetFormFixture fx;
+        const int n = fx.addEntry(QStringLiteral("Original"), 0, {}, 0, {}, QStringLiteral("Text"));
+        fx.addEntry(QStringLiteral("Last"));
+        fx.readForChange(n);
+        {
+            store::Context station;
+            station.relation(TableId::Tivet).open();
+            QVERIFY(station.table(TableId::Tivet).fetchByPosition(n).ok());
+            QCOMPARE(station.relation(TableId::Tivet).deleteRecord(), store::DeleteResult::Ok);
+            station.relation(TableId::Tivet).close();
+        }
+        fx.presenter.answer(QStringLiteral("Record Was Not Updated"), saveAsNew ? Yes : No);
+        const uint8_t answer = fx.run(REQ_CHANGE, [&](FormWindow* form) {
+            typeInto(entry(form, "?TIVT:TITLE"), QStringLiteral("Mine"));
+            description(form)->setPlainText(QStringLiteral("My text"));
+            click(form, "?OK");
+            QTRY_VERIFY(form->isClosed());
+        });
+        QCOMPARE(fx.presenter.count(QStringLiteral("Record Was Not Updated")), 1);
+        QVERIFY(fx.presenter.asked().last().text.contains("deleted by another station"));
+        QCOMPARE(answer, saveAsNew ? RESP_COMPLETED : RESP_CANCELLED);
+        QVERIFY(!fx.context.table(TableId::Tivet).fetchByPosition(n).ok());
+        const int count = fx.count(TableId::Tivet, Key::TivetRecordNumber);
+        QCOMPARE(count, saveAsNew ? 2 : 1);
+        if (saveAsNew) {
+            QVERIFY(fx.context.table(TableId::Tivet).fetchByPosition(n + 2).ok());
+            QCOMPARE(fixed(fx.context.tivet().title, 75), QStringLiteral("Mine"));
+            QCOMPARE(fx.context.buffer(TableId::Tivet).memoText(), QStringLiteral("My text"));
+        }
     }
 
     void dateEntry_data() {
