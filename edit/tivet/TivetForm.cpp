@@ -188,9 +188,20 @@ void TivetForm::keepMenusInReach() {
     QWidget* frame = area->window();
     const int caption = frame->geometry().top() - frame->frameGeometry().top();
     const int lowest = area->mapToGlobal(QPoint(0, 0)).y() + caption;
-    const QRect inner = geometry();
+    QRect inner = geometry();
     if (inner.top() < lowest)
-        setGeometry(inner.translated(0, lowest - inner.top()));
+        inner.translate(0, lowest - inner.top());
+    // Below the document area the frame has its status bar. A form that
+    // covers it but for a few pixels looks as if it had a squashed status
+    // bar of its own: it covers it whole.
+    const int areaBottom = area->mapToGlobal(QPoint(0, area->height())).y();
+    const int frameBottom = frame->frameGeometry().bottom();
+    const int formBottom = inner.top() + frameGeometry().height() - 1 -
+                           (geometry().top() - frameGeometry().top());
+    if (formBottom > areaBottom && formBottom < frameBottom)
+        inner.translate(0, frameBottom - formBottom);
+    if (inner != geometry())
+        setGeometry(inner);
 }
 
 void TivetForm::moveEvent(QMoveEvent* event) {

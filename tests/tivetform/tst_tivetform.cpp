@@ -215,12 +215,31 @@ private slots:
         // A frame with a menu bar: the form leaves the menus in reach.
         area->move(0, 120);
         fx.primeInsert();
+        int height = 0;
         fx.run(REQ_INSERT, [&](FormWindow* form) {
+            belowMenus = form->frameGeometry().top() >= area->mapToGlobal(QPoint()).y();
+            height = form->frameGeometry().height();
+            click(form, "?CANCEL");
+        });
+        QVERIFY(belowMenus);
+
+        // A form that would cover the frame's status bar below the document
+        // area but for a few pixels covers it whole: no sliver of it shows
+        // as a strip at the form's bottom.
+        frame.resize(760, 40 + height + 3);
+        area->setGeometry(0, 40, 760, height - 20);
+        QVERIFY(QTest::qWaitFor([&] { return frame.height() == 40 + height + 3; }));
+        fx.primeInsert();
+        int formBottom = 0;
+        fx.run(REQ_INSERT, [&](FormWindow* form) {
+            QTest::qWait(600); // past the placing
+            formBottom = form->frameGeometry().bottom();
             belowMenus = form->frameGeometry().top() >= area->mapToGlobal(QPoint()).y();
             click(form, "?CANCEL");
         });
         Procedures::setDocumentArea(nullptr);
         QVERIFY(belowMenus);
+        QCOMPARE(formBottom, frame.frameGeometry().bottom());
     }
 
     void existingNameInAnotherCaseIsTaken_data() {
