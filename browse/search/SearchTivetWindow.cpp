@@ -84,8 +84,10 @@ SearchTivetWindow::SearchTivetWindow()
     m_note = m_controls->get<QLabel>(QStringLiteral("?SEARCH:NOTE"));
     m_list = m_controls->get<QTableView>(QStringLiteral("?SEARCH:RESULTS"));
     m_preview = m_controls->get<QPlainTextEdit>(QStringLiteral("?SEARCH:PREVIEW"));
-    m_note->setWordWrap(false);
-    // Alt+F goes to the query, as the prompt's access key says.
+    m_note->setWordWrap(true);
+    m_note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Alt+I goes to the query, as the prompt's access key says; Alt+F
+    // stays the frame's File menu.
     if (auto* prompt = m_controls->get<QLabel>(QStringLiteral("?SEARCH:QUERY:PROMPT")))
         prompt->setBuddy(m_query);
 
@@ -243,6 +245,16 @@ QString SearchTivetWindow::note() const {
 void SearchTivetWindow::setNote(const QString& text, bool warning) {
     m_note->setText(text);
     m_note->setStyleSheet(warning ? QStringLiteral("color: #a00000") : QString());
+    // A note longer than its line takes the lines it needs from the top of
+    // the results, so it is never cut off.
+    const QString note = QStringLiteral("?SEARCH:NOTE");
+    const QString results = QStringLiteral("?SEARCH:RESULTS");
+    const QRect line = m_controls->designRect(note);
+    const QRect list = m_controls->designRect(results);
+    const int needed = qMax(line.height(), m_note->heightForWidth(line.width()));
+    const int grow = qMin(needed - line.height(), list.height() / 2);
+    m_controls->setWindowRect(note, line.adjusted(0, 0, 0, grow));
+    m_controls->setWindowRect(results, list.adjusted(0, grow, 0, 0));
 }
 
 QString SearchTivetWindow::changedNote() const {

@@ -658,6 +658,26 @@ private slots:
         frame.close();
     }
 
+    // Closing a document window activates the one it was opened from, not
+    // the oldest: a view opened from the search goes back to the search.
+    void closingGoesBackToTheWindowBefore() {
+        MainFrame frame(quiet());
+        QVERIFY(frame.open());
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QMdiArea* area = frame.documentArea();
+        QMdiSubWindow* browse = addDocument(frame, new Document("Entries"));
+        QMdiSubWindow* search = addDocument(frame, new Document("Search"));
+        QMdiSubWindow* other = addDocument(frame, new Document("Entry 3"));
+        area->setActiveSubWindow(browse);
+        area->setActiveSubWindow(search);
+        QMdiSubWindow* view = addDocument(frame, new Document("Entry 7"));
+        area->setActiveSubWindow(view);
+        view->close();
+        QTRY_COMPARE(area->activeSubWindow(), search);
+        QVERIFY(other->isVisible());
+        frame.close();
+    }
+
     void entriesItemBringsTheBrowseBackNeverASecondOne() {
         MainFrame frame(quiet());
         int starts = 0;

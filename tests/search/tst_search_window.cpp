@@ -206,6 +206,13 @@ private slots:
                      qPrintable(w->note()));
         QVERIFY(w->note().startsWith("The search index could not be built"));
         QVERIFY(!w->note().contains("no such table"));
+        // The long note shows whole, above the results.
+        auto* note = w->findChild<QLabel*>("?SEARCH:NOTE");
+        auto* results = w->findChild<QWidget*>("?SEARCH:RESULTS");
+        QVERIFY(note && results);
+        QVERIFY(note->wordWrap());
+        QVERIFY(note->height() >= note->heightForWidth(note->width()));
+        QVERIFY(note->geometry().bottom() < results->geometry().top());
         w->closeWindow();
     }
 
