@@ -95,7 +95,15 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant SearchResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::TextAlignmentRole) {
+        // The wide last column begins in sight and runs past it: its header
+        // starts at its left edge, where it can be read, not in its middle.
+        const Qt::Alignment h = section == Found ? Qt::AlignLeft : Qt::AlignHCenter;
+        return QVariant::fromValue(h | Qt::AlignVCenter);
+    }
+    if (role != Qt::DisplayRole)
         return {};
     switch (section) {
     case Number:

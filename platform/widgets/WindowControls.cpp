@@ -10,7 +10,9 @@
 #include "platform/widgets/Utf8LengthValidator.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -255,6 +257,19 @@ QWidget* WindowControls::create(const ControlDef& def) {
     case ControlKind::Sheet: {
         auto* sheet = new QTabWidget(holder);
         sheet->setDocumentMode(false);
+        // The style paints the tabs in the theme's colours: their captions
+        // take the theme's text colour too, not the one chosen for the
+        // window's own background (white on green read white on white on
+        // the selected tab).
+        if (auto* bar = sheet->findChild<QTabBar*>()) {
+            QPalette p = bar->palette();
+            const QPalette theme = QApplication::palette(bar);
+            for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                for (const QPalette::ColorRole r : {QPalette::Window, QPalette::WindowText,
+                                                    QPalette::Button, QPalette::ButtonText})
+                    p.setColor(g, r, theme.color(g, r));
+            bar->setPalette(p);
+        }
         w = sheet;
         break;
     }
@@ -378,6 +393,9 @@ void WindowControls::nameForAssistiveTechnology() {
                 label->setBuddy(m_widgets[j]);
             if (m_widgets[j]->accessibleName().isEmpty())
                 m_widgets[j]->setAccessibleName(spokenText(def.text));
+            // A screen reader lands on an editable combo's entry part.
+            if (auto* combo = qobject_cast<QComboBox*>(m_widgets[j]); combo && combo->lineEdit())
+                combo->lineEdit()->setAccessibleName(m_widgets[j]->accessibleName());
             break;
         }
     }

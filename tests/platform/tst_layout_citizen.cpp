@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
@@ -82,6 +83,7 @@ private slots:
     void textReadsUnderEveryPalette_data();
     void textReadsUnderEveryPalette();
     void everyFieldHasAName();
+    void tabCaptionsTakeTheThemesColours();
     void promptsNameTheirFields();
     void layoutFontFollowsTheDesktop();
     void fieldsFitTheirFont();
@@ -146,6 +148,20 @@ void TestLayoutCitizen::everyFieldHasAName() {
     }
 }
 
+// A sheet's tabs are painted by the style in the theme's colours; their
+// captions must not take the text colour chosen for the window's own
+// background (white on the browse's green: white on the selected tab).
+void TestLayoutCitizen::tabCaptionsTakeTheThemesColours() {
+    Built b(QStringLiteral("BrowseTivet"));
+    QVERIFY(b.controls);
+    auto* bar = b.controls->control(QStringLiteral("?CURRENTTAB"))->findChild<QTabBar*>();
+    QVERIFY(bar);
+    const QPalette theme = QApplication::palette(bar);
+    for (const QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText,
+                                        QPalette::Window, QPalette::Button})
+        QCOMPARE(bar->palette().color(QPalette::Active, r), theme.color(QPalette::Active, r));
+}
+
 void TestLayoutCitizen::promptsNameTheirFields() {
     Built b(QStringLiteral("UpdateTivet"));
     QVERIFY(b.controls);
@@ -163,6 +179,13 @@ void TestLayoutCitizen::promptsNameTheirFields() {
         QVERIFY2(w, c.field);
         QCOMPARE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name),
                  QString::fromLatin1(c.name));
+    }
+    // The entry part of a picker, where the focus lands, says it too.
+    for (const char* combo : {"?CTGR:DESCRIPTION", "?OPS:NAME"}) {
+        auto* c = qobject_cast<QComboBox*>(b.controls->control(QString::fromLatin1(combo)));
+        QVERIFY2(c && c->lineEdit(), combo);
+        QCOMPARE(QAccessible::queryAccessibleInterface(c->lineEdit())->text(QAccessible::Name),
+                 c->accessibleName());
     }
     auto* prompt = qobject_cast<QLabel*>(b.controls->control(QStringLiteral("?TIVT:TITLE:PROMPT")));
     QVERIFY(prompt);

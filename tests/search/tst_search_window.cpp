@@ -19,6 +19,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -278,6 +279,18 @@ private slots:
         QAbstractItemModelTester tester(w->model());
         QCOMPARE(w->note(), QString()); // built, nothing typed yet
         QCOMPARE(w->model()->rowCount(), 0);
+        // Every header's text is in sight, the wide last one's too.
+        QHeaderView* header = listOf(w)->horizontalHeader();
+        for (int c = 0; c < w->model()->columnCount(); ++c) {
+            const QString text = w->model()->headerData(c, Qt::Horizontal).toString();
+            const int width = header->fontMetrics().horizontalAdvance(text);
+            const int start = header->sectionViewportPosition(c);
+            const int size = header->sectionSize(c);
+            const auto align = Qt::Alignment(
+                w->model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+            const int left = align & Qt::AlignLeft ? start : start + (size - width) / 2;
+            QVERIFY2(left >= 0 && left + width <= header->viewport()->width(), qPrintable(text));
+        }
 
         // Each keystroke restarts the pause; only the last query is answered.
         type(w, "netw*");
