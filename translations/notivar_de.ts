@@ -289,10 +289,6 @@
         <translation>Datenordner:</translation>
     </message>
     <message>
-        <source>The folder that holds Notivar.TPS and UpDate.TPS</source>
-        <translation>Der Ordner mit Notivar.TPS und UpDate.TPS</translation>
-    </message>
-    <message>
         <source>Settings folder:</source>
         <translation>Einstellungsordner:</translation>
     </message>
@@ -887,6 +883,14 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     <message>
         <source>Ca&amp;ncel</source>
         <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>Data kept in:</source>
+        <translation>Daten in:</translation>
+    </message>
+    <message>
+        <source>Where the entries are kept: the folder of Notivar.TPS and UpDate.TPS, or the server</source>
+        <translation>Wo die Einträge liegen: der Ordner mit Notivar.TPS und UpDate.TPS oder der Server</translation>
     </message>
 </context>
 <context>
