@@ -207,8 +207,13 @@ qint64 rawNumber(Raw& r, RecordBuffer& b, TableId table, qint64 lockKey) {
     PQclear(res);
     b.setFieldValue(1, n);
     QList<QByteArray> values = recordValues(b);
+    // A journal copy says which entry and why; the server stamps when and who.
+    static const sql::StampSql serverStamp{
+        "(extract(epoch FROM clock_timestamp()) * 1000)::bigint", "current_user"};
+    if (sql::stamped(table, false))
+        values += {"1", "1"};
     values.append("1");
-    r.run(sql::insertRecord(table), values);
+    r.run(sql::insertRecord(table, false, false, serverStamp), values);
     r.exec("COMMIT");
     return n;
 }
