@@ -1,11 +1,11 @@
-#include "app/frame/CloseDown.h"
 #include "app/frame/Main.h"
+#include "app/frame/CloseDown.h"
 #include "app/startup/CommandLine.h"
 #include "app/startup/DataFolder.h"
 #include "app/startup/FirstStartWindow.h"
 #include "app/startup/ProgramEntry.h"
-#include "browse/list/BrowseTivet.h"
 #include "browse/history/EntryHistory.h"
+#include "browse/list/BrowseTivet.h"
 #include "browse/search/SearchTivet.h"
 #include "browse/view/ViewTivet.h"
 #include "edit/category/CategoryForm.h"
@@ -13,13 +13,13 @@
 #include "edit/tivet/UpdateTivet.h"
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
-#include "platform/core/ProcessHardening.h"
 #include "platform/core/Procedures.h"
+#include "platform/core/ProcessHardening.h"
 #include "platform/core/Translations.h"
 #include "platform/spell/WordApplication.h"
 #include "store/core/Context.h"
-#include "store/engine/sqlcipher/KeyCache.h"
 #include "store/engine/postgres/ServerSetting.h"
+#include "store/engine/sqlcipher/KeyCache.h"
 #include "store/inout/SearchEntries.h"
 
 #include <QApplication>
@@ -72,7 +72,8 @@ int main(int argc, char* argv[]) {
     notivar::edit::registerUpdateTivet();
     notivar::edit::registerUpdateCategory();
     notivar::edit::registerUpdateOpSys();
-    notivar::Procedures::setStarter(QStringLiteral("CloseDown"), [] { notivar::frame::postCloseDown(); });
+    notivar::Procedures::setStarter(QStringLiteral("CloseDown"),
+                                    [] { notivar::frame::postCloseDown(); });
     // Print and export of a search's results read them through the store.
     notivar::store::inout::installSearchSource();
     // The built-in checker answers the spell check's automation object.

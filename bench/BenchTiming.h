@@ -17,8 +17,7 @@ using Clock = std::chrono::steady_clock;
 
 enum class Unit { Micro, Milli };
 
-inline void setCounters(benchmark::State& state, double ours, double raw,
-                        Unit unit = Unit::Micro) {
+inline void setCounters(benchmark::State& state, double ours, double raw, Unit unit = Unit::Micro) {
     const bool ms = unit == Unit::Milli;
     state.counters[ms ? "ours_ms" : "ours_us"] = ours;
     state.counters[ms ? "raw_ms" : "raw_us"] = raw;
@@ -27,8 +26,8 @@ inline void setCounters(benchmark::State& state, double ours, double raw,
 
 // Reads: times the raw statements for as many iterations as ours ran, and
 // reports both per-iteration means and their ratio.
-inline void report(benchmark::State& state, Clock::time_point oursStart,
-                   Clock::time_point oursEnd, const std::function<void()>& raw) {
+inline void report(benchmark::State& state, Clock::time_point oursStart, Clock::time_point oursEnd,
+                   const std::function<void()>& raw) {
     const auto iterations = state.iterations();
     const double oursUs =
         std::chrono::duration<double, std::micro>(oursEnd - oursStart).count() / iterations;

@@ -7,6 +7,7 @@
 
 #include "app/forms/FormWindow.h"
 #include "app/forms/WindowProcedure.h"
+#include "app/frame/StoreStatus.h"
 #include "app/inout/EntryCommands.h"
 #include "app/splash/Copyright.h"
 #include "platform/core/OwnerPasswordSetting.h"
@@ -14,7 +15,6 @@
 #include "platform/help/HelpEngine.h"
 #include "platform/widgets/Placement.h"
 #include "platform/widgets/StatusBarZones.h"
-#include "app/frame/StoreStatus.h"
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
@@ -243,8 +243,8 @@ void MainFrame::connectCommands() {
     // The platform's keys, shown in the menu. A focused entry takes them
     // itself (it overrides the shortcuts), so they act the same either way.
     const std::pair<const char*, QKeySequence::StandardKey> editKeys[] = {
-        {"?UNDO", QKeySequence::Undo}, {"?REDO", QKeySequence::Redo},
-        {"?CUT", QKeySequence::Cut},   {"?COPY", QKeySequence::Copy},
+        {"?UNDO", QKeySequence::Undo},   {"?REDO", QKeySequence::Redo},
+        {"?CUT", QKeySequence::Cut},     {"?COPY", QKeySequence::Copy},
         {"?PASTE", QKeySequence::Paste}, {"?SELECTALL", QKeySequence::SelectAll}};
     for (const auto& [label, key] : editKeys)
         if (QAction* a = action(QLatin1String(label)))

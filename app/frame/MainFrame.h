@@ -19,7 +19,7 @@ class WindowControls;
 namespace forms {
 class FormWindow;
 class WindowProcedure;
-}
+} // namespace forms
 namespace help {
 class HelpEngine;
 }

@@ -150,8 +150,8 @@ void EntryCommands::exportPdf() {
     {
         ProgressWindow progress(m_frame, QCoreApplication::translate("EntryCommands", "Writing %1…")
                                              .arg(QFileInfo(path).fileName()));
-        written = print::exportPdf(job, m_printer.pageLayout(), path, progress.progress(),
-                                   &fileError);
+        written =
+            print::exportPdf(job, m_printer.pageLayout(), path, progress.progress(), &fileError);
     }
     if (!written && !job.cancelled())
         ErrorManager::instance().show(Msg::ExportError, path,

@@ -18,7 +18,8 @@ const char* const kQtValueOptions[] = {
 const char* const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 QString usageLine(const QString& programName) {
-    return QStringLiteral("Usage: %1 [--data-dir DIR | --desktop | --server CONNECTION] [--no-spellcheck]\n")
+    return QStringLiteral(
+               "Usage: %1 [--data-dir DIR | --desktop | --server CONNECTION] [--no-spellcheck]\n")
         .arg(programName);
 }
 

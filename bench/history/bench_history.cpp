@@ -86,7 +86,8 @@ struct Data {
     Data() {
         QDir::setCurrent(dir.path());
         if (usesServer())
-            qputenv("NOTIVAR_SCHEMA", "bench_history_" + QByteArray::number(QCoreApplication::applicationPid()));
+            qputenv("NOTIVAR_SCHEMA",
+                    "bench_history_" + QByteArray::number(QCoreApplication::applicationPid()));
         globals::setOwnerPassword("bench pw");
         Context ctx;
         ctx.table(TableId::UpDate).open();
@@ -125,8 +126,8 @@ void BM_HistoryWindow(benchmark::State& state) {
     const QByteArray select = "SELECT " + sql::recordColumns(TableId::UpDate) +
                               " FROM \"UpDate\" WHERE entry = 1 ORDER BY entry, recordnumber";
     const bool server = usesServer();
-    sqlite3* db = server ? nullptr
-                         : rawConnection(static_cast<SqlCipherEngine&>(raw.engine(FileId::UpDate)));
+    sqlite3* db =
+        server ? nullptr : rawConnection(static_cast<SqlCipherEngine&>(raw.engine(FileId::UpDate)));
     sqlite3_stmt* st = nullptr;
     if (!server)
         sqlite3_prepare_v2(db, select.constData(), -1, &st, nullptr);
@@ -221,12 +222,12 @@ void BM_JournalAppend(benchmark::State& state) {
         [&] {
             // number, flag, category, name, os, name, date, title, memo, 3 folds, version
             const QByteArray number = QByteArray::number(++n);
-            const char* values[13] = {number.constData(), "0", "0", "A title", "0", "A title", "0",
-                                      "A title", memo.constData(), "A title", "A title",
-                                      "A title", "1"};
+            const char* values[13] = {
+                number.constData(), "0",       "0",       "A title", "0", "A title", "0", "A title",
+                memo.constData(),   "A title", "A title", "A title", "1"};
             if (server) {
-                PQclear(PQexecParams(serverOf(ctx), text.constData(), 13, nullptr, values,
-                                     nullptr, nullptr, 0));
+                PQclear(PQexecParams(serverOf(ctx), text.constData(), 13, nullptr, values, nullptr,
+                                     nullptr, 0));
                 return;
             }
             for (int i = 0; i < 13; ++i)

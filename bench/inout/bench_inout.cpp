@@ -23,11 +23,11 @@
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
 #include "store/core/JournalStamp.h"
-#include "store/engine/sqlcipher/KeyCache.h"
 #include "store/core/RelationManager.h"
-#include "store/engine/sqlcipher/SqlCipherEngine.h"
-#include "store/engine/sql/SqlSchema.h"
 #include "store/core/TableManager.h"
+#include "store/engine/sql/SqlSchema.h"
+#include "store/engine/sqlcipher/KeyCache.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
 #include "store/inout/CsvReader.h"
 #include "store/inout/Exporter.h"
 #include "store/inout/ImportRow.h"
@@ -236,9 +236,9 @@ void makeEmptyStore(const QString& dir) {
 }
 
 struct RawRow {
-    std::vector<QVariant> tivet;   // fields, then rowversion
+    std::vector<QVariant> tivet;    // fields, then rowversion
     std::vector<QString> tivetKeys; // the STRING fields, folded in the timing
-    std::vector<QVariant> journal; // the same for UpDate
+    std::vector<QVariant> journal;  // the same for UpDate
     std::vector<QString> journalKeys;
 };
 

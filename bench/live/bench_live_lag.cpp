@@ -115,8 +115,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < stations; ++i) {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {"station", QString::number(seconds)});
+        p->start(QCoreApplication::applicationFilePath(), {"station", QString::number(seconds)});
         children.push_back(std::move(p));
     }
     QElapsedTimer clock;

@@ -126,20 +126,20 @@ struct Raw {
     // Count, the ranked page (ranking every match), its rows joined.
     void page(const QByteArray& word, int offset) {
         benchmark::DoNotOptimize(count(word));
-        sqlite3_stmt* s = st(
-            "SELECT r.docid, r.score, t.dateofrecord, c.description, o.name, t.title, "
-            "t.description FROM (SELECT docid, raw_bm25(matchinfo(tivet_search, 'pcnalx')) AS "
-            "score FROM tivet_search WHERE tivet_search MATCH ?1 ORDER BY score DESC, docid "
-            "LIMIT 20 OFFSET ?2) AS r JOIN Tivet AS t ON t.recordnumber = r.docid LEFT JOIN "
-            "Category AS c ON c.category = t.category LEFT JOIN OpSys AS o ON o.os = t.os ORDER "
-            "BY r.score DESC, r.docid");
+        sqlite3_stmt* s =
+            st("SELECT r.docid, r.score, t.dateofrecord, c.description, o.name, t.title, "
+               "t.description FROM (SELECT docid, raw_bm25(matchinfo(tivet_search, 'pcnalx')) AS "
+               "score FROM tivet_search WHERE tivet_search MATCH ?1 ORDER BY score DESC, docid "
+               "LIMIT 20 OFFSET ?2) AS r JOIN Tivet AS t ON t.recordnumber = r.docid LEFT JOIN "
+               "Category AS c ON c.category = t.category LEFT JOIN OpSys AS o ON o.os = t.os ORDER "
+               "BY r.score DESC, r.docid");
         sqlite3_bind_text(s, 1, word.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(s, 2, offset);
         while (sqlite3_step(s) == SQLITE_ROW)
             for (int c = 0; c < 7; ++c)
-                benchmark::DoNotOptimize(QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
-                    sqlite3_column_bytes(s, c)));
+                benchmark::DoNotOptimize(
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
+                                      sqlite3_column_bytes(s, c)));
         sqlite3_reset(s);
     }
     ~Raw() {
@@ -284,7 +284,8 @@ Store& store(const QString& name) {
     w.rare = wordNear(count, vocabulary, std::min<double>(60, 0.01 * s->entries), w.rareDocs);
     w.onePercent = wordNear(count, vocabulary, 0.01 * s->entries, w.oneDocs);
     w.fifteenPercent = wordNear(count, vocabulary, 0.15 * s->entries, w.fifteenDocs);
-    std::fprintf(stderr, "%s: %lld entries; rare \"%s\" in %lld, 1%% \"%s\" in %lld, 15%% \"%s\" in %lld\n",
+    std::fprintf(stderr,
+                 "%s: %lld entries; rare \"%s\" in %lld, 1%% \"%s\" in %lld, 15%% \"%s\" in %lld\n",
                  qPrintable(name), s->entries, w.rare.constData(), w.rareDocs,
                  w.onePercent.constData(), w.oneDocs, w.fifteenPercent.constData(), w.fifteenDocs);
     return *s;
@@ -358,19 +359,20 @@ void BM_Write(benchmark::State& state, const char* size) {
         setFieldText(ctx.tivet().title, QStringLiteral("Bench entry %1").arg(rnd.generate()));
         ctx.tivet().category = 1;
         ctx.tivet().os = 1;
-        t.buffer().setMemoText(QStringLiteral(
-            "A description of some forty words about printers, networks, drives and the "
-            "registry, to be indexed like any other entry; the words repeat now and then so "
-            "the index has work: printers networks drives registry spooler queue %1")
-                                   .arg(rnd.generate()));
+        t.buffer().setMemoText(
+            QStringLiteral(
+                "A description of some forty words about printers, networks, drives and the "
+                "registry, to be indexed like any other entry; the words repeat now and then so "
+                "the index has work: printers networks drives registry spooler queue %1")
+                .arg(rnd.generate()));
         t.insert();
         return qint64(ctx.tivet().recordNumber);
     };
     auto change = [&](Context& ctx, qint64 number) {
         TableManager& t = ctx.table(TableId::Tivet);
         t.fetchByPosition(number);
-        t.buffer().setMemoText(QStringLiteral("Changed: the registry key %1 and the spooler")
-                                   .arg(rnd.generate()));
+        t.buffer().setMemoText(
+            QStringLiteral("Changed: the registry key %1 and the spooler").arg(rnd.generate()));
         ctx.relation(TableId::Tivet).update(false);
     };
     auto remove = [&](Context& ctx, qint64 number) {
@@ -418,7 +420,6 @@ void BM_Write(benchmark::State& state, const char* size) {
     state.counters["pages_raw"] = median(pagesWithout);
 }
 
-
 // --- the same on a server -------------------------------------------------
 
 QByteArray g_server; // NOTIVAR_SERVER as the bench found it
@@ -429,7 +430,8 @@ struct RawServer {
     PGconn* conn = nullptr;
     bool exec(const QByteArray& sql) {
         PGresult* r = PQexec(conn, sql.constData());
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        const bool ok =
+            PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
         if (!ok)
             std::fprintf(stderr, "raw server: %s\n", PQresultErrorMessage(r));
         PQclear(r);
@@ -500,8 +502,8 @@ ServerStore& serverStore(const char* size) {
         return true;
     });
     if (built || !st.ok())
-        std::fprintf(stderr, "server %s: index built in %.1f s %s\n", size, clock.elapsed() / 1000.0,
-                     st.ok() ? "" : qPrintable(st.error.text));
+        std::fprintf(stderr, "server %s: index built in %.1f s %s\n", size,
+                     clock.elapsed() / 1000.0, st.ok() ? "" : qPrintable(st.error.text));
     s->ctx->table(TableId::Tivet).ensureOpen();
     qint64 low = 0;
     s->ctx->engine(FileId::Notivar).numberRange(TableId::Tivet, low, s->entries);
@@ -561,8 +563,9 @@ ServerStore& serverStore(const char* size) {
 void BM_ServerPage(benchmark::State& state, const char* size) {
     ServerStore& s = serverStore(size);
     const int kind = int(state.range(0));
-    const QByteArray word =
-        kind == 0 ? s.words.rare : kind == 1 ? s.words.onePercent : s.words.fifteenPercent;
+    const QByteArray word = kind == 0   ? s.words.rare
+                            : kind == 1 ? s.words.onePercent
+                                        : s.words.fifteenPercent;
     const bool next = state.range(1) != 0;
     const search::SearchQuery q = search::parseQuery(QString::fromUtf8(word));
     SearchCursor after;
@@ -577,7 +580,8 @@ void BM_ServerPage(benchmark::State& state, const char* size) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         QList<SearchHit> hits;
-        const EngineStatus st = s.session->index()->search(q, after, 20, hits, next ? nullptr : &matches);
+        const EngineStatus st =
+            s.session->index()->search(q, after, 20, hits, next ? nullptr : &matches);
         if (!st.ok()) {
             state.SkipWithError(qPrintable(st.error.text));
             return;
@@ -591,7 +595,6 @@ void BM_ServerPage(benchmark::State& state, const char* size) {
     setCounters(state, ours, raw);
     state.counters["matches"] = double(std::max<qint64>(matches, 0));
 }
-
 
 // server-write/<size>/<op>: as write/, on the server: the schema with the
 // index (ours_us) and, alternating, <prefix><size>plain, made by the
@@ -617,19 +620,20 @@ void BM_ServerWrite(benchmark::State& state, const char* size) {
         setFieldText(ctx.tivet().title, QStringLiteral("Bench entry %1").arg(rnd.generate()));
         ctx.tivet().category = 1;
         ctx.tivet().os = 1;
-        t.buffer().setMemoText(QStringLiteral(
-            "A description of some forty words about printers, networks, drives and the "
-            "registry, to be indexed like any other entry; the words repeat now and then so "
-            "the index has work: printers networks drives registry spooler queue %1")
-                                   .arg(rnd.generate()));
+        t.buffer().setMemoText(
+            QStringLiteral(
+                "A description of some forty words about printers, networks, drives and the "
+                "registry, to be indexed like any other entry; the words repeat now and then so "
+                "the index has work: printers networks drives registry spooler queue %1")
+                .arg(rnd.generate()));
         t.insert();
         return qint64(ctx.tivet().recordNumber);
     };
     auto change = [&](Context& ctx, qint64 number) {
         TableManager& t = ctx.table(TableId::Tivet);
         t.fetchByPosition(number);
-        t.buffer().setMemoText(QStringLiteral("Changed: the registry key %1 and the spooler")
-                                   .arg(rnd.generate()));
+        t.buffer().setMemoText(
+            QStringLiteral("Changed: the registry key %1 and the spooler").arg(rnd.generate()));
         ctx.relation(TableId::Tivet).update(false);
     };
     auto remove = [&](Context& ctx, qint64 number) {
@@ -688,8 +692,8 @@ int main(int argc, char** argv) {
             const bool there = PQntuples(r) == 1;
             PQclear(r);
             if (there)
-                benchmark::RegisterBenchmark((std::string("server/") + size).c_str(),
-                                             BM_ServerPage, size)
+                benchmark::RegisterBenchmark((std::string("server/") + size).c_str(), BM_ServerPage,
+                                             size)
                     ->ArgsProduct({{0, 1, 2}, {0, 1}})
                     ->ArgNames({"words", "next"})
                     ->Iterations(iterationsFor(size))

@@ -9,12 +9,12 @@
 #include "platform/core/ErrorManager.h"
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
-#include "store/engine/postgres/PostgresEngine.h"
 #include "store/core/RelationManager.h"
-#include "store/engine/postgres/ServerSetting.h"
-#include "store/engine/sql/SqlSchema.h"
 #include "store/core/TableManager.h"
 #include "store/core/TivetBrowseView.h"
+#include "store/engine/postgres/PostgresEngine.h"
+#include "store/engine/postgres/ServerSetting.h"
+#include "store/engine/sql/SqlSchema.h"
 
 #include "bench/BenchTiming.h"
 
@@ -65,8 +65,8 @@ struct Raw {
         std::vector<const char*> p;
         for (const QByteArray& v : values)
             p.push_back(v.constData());
-        PGresult* r = PQexecPrepared(conn, name.constData(), int(p.size()), p.data(), nullptr,
-                                     nullptr, 0);
+        PGresult* r =
+            PQexecPrepared(conn, name.constData(), int(p.size()), p.data(), nullptr, nullptr, 0);
         if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK)
             std::fprintf(stderr, "raw statement failed: %s", PQresultErrorMessage(r));
         const int rows = PQntuples(r);
@@ -199,17 +199,17 @@ void BM_Locate(benchmark::State& state, const char* size) {
 qint64 rawNumber(Raw& r, RecordBuffer& b, TableId table, qint64 lockKey) {
     r.exec("BEGIN");
     r.exec("SELECT pg_advisory_xact_lock(" + QByteArray::number(lockKey) + ')');
-    const QByteArray highest = "SELECT COALESCE(max(" + sql::primaryColumn(table) + "), 0) FROM " +
-                               sql::tableName(table);
-    PGresult* res = PQexecPrepared(r.conn, r.prepared(highest).constData(), 0, nullptr, nullptr,
-                                   nullptr, 0);
+    const QByteArray highest =
+        "SELECT COALESCE(max(" + sql::primaryColumn(table) + "), 0) FROM " + sql::tableName(table);
+    PGresult* res =
+        PQexecPrepared(r.conn, r.prepared(highest).constData(), 0, nullptr, nullptr, nullptr, 0);
     const qint64 n = QByteArray(PQgetvalue(res, 0, 0)).toLongLong() + 1;
     PQclear(res);
     b.setFieldValue(1, n);
     QList<QByteArray> values = recordValues(b);
     // A journal copy says which entry and why; the server stamps when and who.
-    static const sql::StampSql serverStamp{
-        "(extract(epoch FROM clock_timestamp()) * 1000)::bigint", "current_user"};
+    static const sql::StampSql serverStamp{"(extract(epoch FROM clock_timestamp()) * 1000)::bigint",
+                                           "current_user"};
     if (sql::stamped(table, false))
         values += {"1", "1"};
     values.append("1");

@@ -10,10 +10,10 @@
 #include "platform/core/Globals.h"
 #include "platform/core/OwnerPasswordSetting.h"
 #include "store/core/Context.h"
-#include "store/engine/sqlcipher/FileMaintenance.h"
-#include "store/engine/sqlcipher/KeyCache.h"
 #include "store/core/RelationManager.h"
 #include "store/core/TableManager.h"
+#include "store/engine/sqlcipher/FileMaintenance.h"
+#include "store/engine/sqlcipher/KeyCache.h"
 
 #include <sqlcipher/sqlite3.h>
 

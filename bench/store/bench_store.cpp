@@ -413,8 +413,7 @@ int main(int argc, char** argv) {
             ->ArgName("order");
         benchmark::RegisterBenchmark(("prime_insert/" + s).c_str(), BM_PrimeInsert, size)
             ->Iterations(300);
-        benchmark::RegisterBenchmark(("commit_durability/" + s).c_str(), BM_CommitDurability,
-                                     size)
+        benchmark::RegisterBenchmark(("commit_durability/" + s).c_str(), BM_CommitDurability, size)
             ->Iterations(200);
         benchmark::RegisterBenchmark(("change_watched/" + s).c_str(), BM_Change, size)
             ->Iterations(300);

@@ -50,8 +50,8 @@ DeletedEntriesWindow::DeletedEntriesWindow(Restore restore, QWidget* parent)
     connect(m_list, &QTreeWidget::currentItemChanged, this,
             [this] { m_restoreButton->setEnabled(m_list->currentItem() != nullptr); });
     connect(m_restoreButton, &QPushButton::clicked, this, [this] {
-        const int row = m_list->currentItem() ? m_list->indexOfTopLevelItem(m_list->currentItem())
-                                              : -1;
+        const int row =
+            m_list->currentItem() ? m_list->indexOfTopLevelItem(m_list->currentItem()) : -1;
         if (row < 0 || !m_restore)
             return;
         const store::JournalVersion v = m_entries[row];
@@ -79,12 +79,11 @@ bool DeletedEntriesWindow::reload() {
         m_restoreButton->setEnabled(false);
         return false;
     }
-    m_heading->setText(m_entries.isEmpty()
-                           ? tr("No deleted entries are waiting to be brought back.")
-                       : m_entries.size() == 1
-                           ? tr("1 deleted entry, as it was when deleted.")
-                           : tr("%1 deleted entries, each as it was when deleted.")
-                                 .arg(m_entries.size()));
+    m_heading->setText(
+        m_entries.isEmpty() ? tr("No deleted entries are waiting to be brought back.")
+        : m_entries.size() == 1
+            ? tr("1 deleted entry, as it was when deleted.")
+            : tr("%1 deleted entries, each as it was when deleted.").arg(m_entries.size()));
     for (const store::JournalVersion& v : m_entries)
         new QTreeWidgetItem(m_list, {QString::number(v.stamp.entry), v.title(), savedText(v.stamp),
                                      v.stamp.author});

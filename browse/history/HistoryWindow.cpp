@@ -72,7 +72,8 @@ QString describeChange(const QList<store::JournalVersion>& versions, int i) {
     if (i == 0)
         return HistoryWindow::tr("(first version)");
     const QStringList changed = store::changedFields(versions[i - 1], v);
-    return changed.isEmpty() ? HistoryWindow::tr("(no change)") : changed.join(QStringLiteral(", "));
+    return changed.isEmpty() ? HistoryWindow::tr("(no change)")
+                             : changed.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -126,7 +127,8 @@ HistoryWindow::HistoryWindow(quint32 entry, Restore restore, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(new QLabel(
-        HistoryWindow::tr("Choose one version to see it, two (Ctrl+click) to compare them."), this));
+        HistoryWindow::tr("Choose one version to see it, two (Ctrl+click) to compare them."),
+        this));
     buttons->addStretch();
     buttons->addWidget(m_restoreButton);
     buttons->addWidget(close);
@@ -162,7 +164,8 @@ bool HistoryWindow::reload() {
     else
         st = {store::Fault::Other, {HistoryWindow::tr("the journal could not be opened"), 0}, {}};
     if (!st.ok()) {
-        m_heading->setText(HistoryWindow::tr("The journal could not be read: %1").arg(st.error.text));
+        m_heading->setText(
+            HistoryWindow::tr("The journal could not be read: %1").arg(st.error.text));
         showChosen();
         return false;
     }
@@ -179,9 +182,9 @@ bool HistoryWindow::reload() {
     items.reserve(m_versions.size());
     for (int i = int(m_versions.size()) - 1; i >= 0; --i) {
         const store::JournalVersion& v = m_versions[i];
-        auto* item = new QTreeWidgetItem(
-            {QString::number(v.number), savedText(v.stamp), v.stamp.author,
-             store::kindName(v.stamp.kind), describeChange(m_versions, i)});
+        auto* item =
+            new QTreeWidgetItem({QString::number(v.number), savedText(v.stamp), v.stamp.author,
+                                 store::kindName(v.stamp.kind), describeChange(m_versions, i)});
         item->setData(0, kNumberRole, i);
         items.append(item);
     }
@@ -189,8 +192,10 @@ bool HistoryWindow::reload() {
     const QFontMetrics metrics(m_list->font());
     const int pad = metrics.horizontalAdvance(QLatin1Char('M')) * 2;
     m_list->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("0000000")) + pad);
-    m_list->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + pad);
-    m_list->setColumnWidth(2, metrics.horizontalAdvance(QStringLiteral("somebody@somewhere")) + pad);
+    m_list->setColumnWidth(1,
+                           metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + pad);
+    m_list->setColumnWidth(2,
+                           metrics.horizontalAdvance(QStringLiteral("somebody@somewhere")) + pad);
     m_list->setColumnWidth(3, metrics.horizontalAdvance(QStringLiteral("changed")) + pad);
     if (m_list->topLevelItemCount() > 0)
         m_list->setCurrentItem(m_list->topLevelItem(0));
@@ -231,8 +236,8 @@ QString HistoryWindow::versionHtml(const store::JournalVersion& v) {
 
 QString HistoryWindow::comparisonHtml(const store::JournalVersion& older,
                                       const store::JournalVersion& newer) {
-    QString out = QStringLiteral("<p><b>From</b> %1<br><b>to</b> %2</p>")
-                      .arg(heading(older), heading(newer));
+    QString out =
+        QStringLiteral("<p><b>From</b> %1<br><b>to</b> %2</p>").arg(heading(older), heading(newer));
     out += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
                           "<tr><th></th><th>Field</th><th>Version %1</th><th>Version %2</th></tr>")
                .arg(older.number)
@@ -248,12 +253,14 @@ QString HistoryWindow::comparisonHtml(const store::JournalVersion& older,
                         cell(a), cell(b));
     }
     const bool descriptionChanged = older.description != newer.description;
-    out += QStringLiteral("<tr%1><td>%2</td><td><b>Description</b></td><td colspan=\"2\">%3</td></tr>"
-                          "</table>")
-               .arg(descriptionChanged ? QStringLiteral(" style=\"background-color:#fff2cc\"")
-                                       : QString(),
-                    descriptionChanged ? QStringLiteral("&#8800;") : QString(),
-                    descriptionChanged ? HistoryWindow::tr("changed, below") : HistoryWindow::tr("the same"));
+    out +=
+        QStringLiteral("<tr%1><td>%2</td><td><b>Description</b></td><td colspan=\"2\">%3</td></tr>"
+                       "</table>")
+            .arg(descriptionChanged ? QStringLiteral(" style=\"background-color:#fff2cc\"")
+                                    : QString(),
+                 descriptionChanged ? QStringLiteral("&#8800;") : QString(),
+                 descriptionChanged ? HistoryWindow::tr("changed, below")
+                                    : HistoryWindow::tr("the same"));
     out += QStringLiteral("<p><b>Description</b> &nbsp; <small>{+inserted+} &nbsp; "
                           "[-deleted-]</small></p><p>%1</p>")
                .arg(diffHtml(wordDiff(older.description, newer.description)));

@@ -1,7 +1,7 @@
 #include "BrowseTivetWindow.h"
 
-#include "browse/list/BrowseList.h"
 #include "app/forms/FormBehaviour.h"
+#include "browse/list/BrowseList.h"
 #include "browse/list/FormInputGuard.h"
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
@@ -444,8 +444,8 @@ void BrowseTivetWindow::change() {
     // in its form; the user may go on, and the save is checked as ever.
     store::EntryClaims& claims = store::EntryClaims::instance();
     if (const std::optional<store::Claim> held = claims.holder(was.recordNumber)) {
-        const QString who = held->station.isEmpty() ? tr("another station")
-                                                    : tr("station %1").arg(held->station);
+        const QString who =
+            held->station.isEmpty() ? tr("another station") : tr("station %1").arg(held->station);
         const QString said = tr("Entry %1 is being changed at %2 since %3.")
                                  .arg(was.recordNumber)
                                  .arg(who, held->since.toLocalTime().toString("HH:mm"));
@@ -507,8 +507,7 @@ uint8_t BrowseTivetWindow::restoreVersion(quint32 entry, const store::RecordSnap
     tivet.watch();
     const store::Outcome out = tivet.fetchByPosition(entry);
     if (!out.ok()) {
-        const ErrorInfo error =
-            out.failed() ? out.error : ErrorInfo{tr("Record Not Found"), 35};
+        const ErrorInfo error = out.failed() ? out.error : ErrorInfo{tr("Record Not Found"), 35};
         ErrorManager::instance().show(Msg::RecordRetrievalError, tivet.name(), error);
         return forms::RESP_CANCELLED;
     }
@@ -545,9 +544,10 @@ uint8_t BrowseTivetWindow::restoreDeleted(quint32 number, const store::RecordSna
     // Its old number when that is free: the reserved row moves there on OK.
     store::RecordBuffer stored(TableId::Tivet);
     qint64 version = 0;
-    const bool free = number != 0 && m_context->engine(store::FileId::Notivar)
-                                             .fetchPosition(number, stored, version)
-                                             .fault == store::Fault::NoRow;
+    const bool free =
+        number != 0 &&
+        m_context->engine(store::FileId::Notivar).fetchPosition(number, stored, version).fault ==
+            store::Fault::NoRow;
     m_context->buffer(TableId::Tivet).restore(values);
     m_context->tivet().recordNumber = free ? number : reserved;
     if (!readParent(TableId::Category, m_context->tivet().category) ||

@@ -30,8 +30,8 @@ void MarkedTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
-    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget)
-                           .adjusted(2, 0, -2, 0);
+    const QRect area =
+        style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(2, 0, -2, 0);
     QList<QTextLayout::FormatRange> formats;
     for (const store::search::Mark& m : marks) {
         QTextLayout::FormatRange r;
@@ -55,8 +55,8 @@ void MarkedTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->save();
     painter->setClipRect(area);
     const bool selected = opt.state & QStyle::State_Selected;
-    painter->setPen(opt.palette.color(QPalette::Normal,
-                                      selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setPen(
+        opt.palette.color(QPalette::Normal, selected ? QPalette::HighlightedText : QPalette::Text));
     const qreal y = area.top() + (area.height() - (line.isValid() ? line.height() : 0)) / 2;
     layout.draw(painter, QPointF(area.left(), y));
     painter->restore();

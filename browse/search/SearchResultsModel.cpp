@@ -36,8 +36,8 @@ void SearchResultsModel::append(const SearchPage& page, bool more) {
     for (qsizetype i = 0; i < page.hits.size(); ++i) {
         m_hits.append(page.hits[i]);
         m_snippets.append(page.snippets.value(i));
-        m_titleMarks.append(store::search::findMarks(page.hits[i].title, m_terms,
-                                                     store::search::TitleColumn));
+        m_titleMarks.append(
+            store::search::findMarks(page.hits[i].title, m_terms, store::search::TitleColumn));
     }
     endInsertRows();
     m_more = more;

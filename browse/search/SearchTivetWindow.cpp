@@ -163,8 +163,8 @@ void SearchTivetWindow::openWindow() {
     m_session = std::make_unique<store::SearchSession>(*m_context);
     if (m_session->open())
         buildIndex();
-    m_worker = std::make_unique<SearchWorker>(
-        QDir::current().absoluteFilePath(QString::fromLatin1(store::fileName(store::FileId::Notivar))));
+    m_worker = std::make_unique<SearchWorker>(QDir::current().absoluteFilePath(
+        QString::fromLatin1(store::fileName(store::FileId::Notivar))));
     connect(m_worker.get(), &SearchWorker::pageReady, this, &SearchTivetWindow::pageReady);
     setNote(indexNote(), true);
     if (QMdiArea* area = Procedures::documentArea()) {
@@ -195,19 +195,20 @@ void SearchTivetWindow::buildIndex() {
     progress.setMinimumDuration(700);
     QElapsedTimer clock;
     clock.start();
-    const store::EngineStatus built = store::buildSearchIndex(*index, [&](qint64 done, qint64 total) {
-        progress.setValue(total > 0 ? int(1000 * done / total) : 0);
-        const qint64 left = done > 0 ? clock.elapsed() * (total - done) / done : 0;
-        progress.setLabelText(
-            tr("Building the search index of this file, once: %L1 of %L2 entries.\n"
-               "About %3 left. Other stations can go on working meanwhile;\n"
-               "with Later, the search finds only the entries indexed so far.")
-                .arg(done)
-                .arg(total)
-                .arg(done > 0 ? duration(left) : tr("a moment")));
-        QApplication::processEvents();
-        return !progress.wasCanceled();
-    });
+    const store::EngineStatus built =
+        store::buildSearchIndex(*index, [&](qint64 done, qint64 total) {
+            progress.setValue(total > 0 ? int(1000 * done / total) : 0);
+            const qint64 left = done > 0 ? clock.elapsed() * (total - done) / done : 0;
+            progress.setLabelText(
+                tr("Building the search index of this file, once: %L1 of %L2 entries.\n"
+                   "About %3 left. Other stations can go on working meanwhile;\n"
+                   "with Later, the search finds only the entries indexed so far.")
+                    .arg(done)
+                    .arg(total)
+                    .arg(done > 0 ? duration(left) : tr("a moment")));
+            QApplication::processEvents();
+            return !progress.wasCanceled();
+        });
     // What the index holds now, however far the build came; a failed
     // build says why in the note.
     const store::EngineStatus read = index->state(m_index);
@@ -224,10 +225,9 @@ QString SearchTivetWindow::indexNote() const {
         m_buildError.text.isEmpty()
             ? QString()
             : tr("The search index could not be built further: %1. ")
-                  .arg(m_buildError.code ? QStringLiteral("%1 (%2)")
-                                               .arg(m_buildError.text)
-                                               .arg(m_buildError.code)
-                                         : m_buildError.text);
+                  .arg(m_buildError.code
+                           ? QStringLiteral("%1 (%2)").arg(m_buildError.text).arg(m_buildError.code)
+                           : m_buildError.text);
     if (!m_index.complete())
         return failed + tr("The search index holds about %L1 of %L2 entries so far: what is "
                            "not yet indexed is not found.")

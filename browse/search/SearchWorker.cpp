@@ -28,7 +28,8 @@ void SearchWorker::request(quint64 generation, const store::search::SearchQuery&
                            const store::SearchCursor& after, int limit) {
     m_latest = generation;
     QMetaObject::invokeMethod(
-        m_inThread, [this, generation, query, after, limit] { run(generation, query, after, limit); },
+        m_inThread,
+        [this, generation, query, after, limit] { run(generation, query, after, limit); },
         Qt::QueuedConnection);
 }
 
@@ -50,16 +51,16 @@ void SearchWorker::run(quint64 generation, const store::search::SearchQuery& que
     store::SearchIndex* index = m_engine ? m_engine->searchIndex() : nullptr;
     if (index) {
         index->setCancelCheck([this, generation] { return generation != m_latest.load(); });
-        page.status = index->search(query, after, limit, page.hits,
-                                    page.first ? &page.matches : nullptr);
+        page.status =
+            index->search(query, after, limit, page.hits, page.first ? &page.matches : nullptr);
         const QList<store::search::Term> terms = query.positiveTerms();
         for (const store::SearchHit& h : std::as_const(page.hits))
             page.snippets.append(store::search::makeSnippet(h.description, terms));
     } else if (page.status.ok()) {
-        page.status = {store::Fault::Other,
-                       {QCoreApplication::translate("SearchWorker", "This store has no search index"),
-                        0},
-                       {}};
+        page.status = {
+            store::Fault::Other,
+            {QCoreApplication::translate("SearchWorker", "This store has no search index"), 0},
+            {}};
     }
     if (generation == m_latest.load())
         emit pageReady(page);

@@ -196,8 +196,8 @@ void TivetForm::keepMenusInReach() {
     // bar of its own: it covers it whole.
     const int areaBottom = area->mapToGlobal(QPoint(0, area->height())).y();
     const int frameBottom = frame->frameGeometry().bottom();
-    const int formBottom = inner.top() + frameGeometry().height() - 1 -
-                           (geometry().top() - frameGeometry().top());
+    const int formBottom =
+        inner.top() + frameGeometry().height() - 1 - (geometry().top() - frameGeometry().top());
     if (formBottom > areaBottom && formBottom < frameBottom)
         inner.translate(0, frameBottom - formBottom);
     if (inner != geometry())
@@ -266,7 +266,7 @@ bool TivetForm::acceptFields() {
     if (!dateIsValid(true))
         return false;
     appendToJournal(behaviour().state().request == forms::REQ_INSERT ? store::JournalKind::Added
-                                                              : store::JournalKind::Changed);
+                                                                     : store::JournalKind::Changed);
     return true;
 }
 

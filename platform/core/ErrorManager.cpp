@@ -1,46 +1,38 @@
 #include "ErrorManager.h"
 
-
 #include <cstdlib>
 
 namespace notivar {
 
-QString ErrorInfo::errorText() const
-{
+QString ErrorInfo::errorText() const {
     if (!numbered)
         return state.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, state);
     return QStringLiteral("%1 (%2)").arg(text).arg(code);
 }
 
-ErrorManager& ErrorManager::instance()
-{
+ErrorManager& ErrorManager::instance() {
     static ErrorManager manager;
     return manager;
 }
 
-ErrorManager::ErrorManager()
-{
+ErrorManager::ErrorManager() {
     resetFatalHandler();
 }
 
-void ErrorManager::setPresenter(MessagePresenter* presenter)
-{
+void ErrorManager::setPresenter(MessagePresenter* presenter) {
     m_presenter = presenter;
 }
 
-void ErrorManager::setFatalHandler(std::function<void(Msg)> handler)
-{
+void ErrorManager::setFatalHandler(std::function<void(Msg)> handler) {
     m_fatalHandler = std::move(handler);
 }
 
-void ErrorManager::resetFatalHandler()
-{
+void ErrorManager::resetFatalHandler() {
     m_fatalHandler = [](Msg) { std::exit(EXIT_FAILURE); };
 }
 
 MessageButton ErrorManager::show(Msg id, const QString& file, const ErrorInfo& error,
-                                 const QString& message)
-{
+                                 const QString& message) {
     const MessageDef& def = messageDef(id);
     MessageRequest request;
     request.title = messageTitle(def);
@@ -62,19 +54,16 @@ MessageButton ErrorManager::show(Msg id, const QString& file, const ErrorInfo& e
     return answer;
 }
 
-MessageButton ErrorManager::notify(const QString& title, const QString& text, MessageIcon icon)
-{
+MessageButton ErrorManager::notify(const QString& title, const QString& text, MessageIcon icon) {
     MessageRequest request{title, text, icon, Ok, Ok};
     return m_presenter ? m_presenter->ask(request) : Ok;
 }
 
-void ErrorManager::pushProcedure(const QString& name)
-{
+void ErrorManager::pushProcedure(const QString& name) {
     m_procedures.append(name);
 }
 
-void ErrorManager::popProcedure(const QString& name)
-{
+void ErrorManager::popProcedure(const QString& name) {
     // Windows of several contexts close in any order: take the newest entry of
     // that name, wherever it stands.
     const auto i = m_procedures.lastIndexOf(name);
@@ -82,8 +71,7 @@ void ErrorManager::popProcedure(const QString& name)
         m_procedures.removeAt(i);
 }
 
-QString ErrorManager::currentProcedure() const
-{
+QString ErrorManager::currentProcedure() const {
     return m_procedures.isEmpty() ? QString() : m_procedures.last();
 }
 

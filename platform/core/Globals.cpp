@@ -11,8 +11,7 @@ int32_t g_passedRecordNumber = 0;
 constexpr int kWordVersionMax = 124;
 } // namespace
 
-void setOwnerPassword(const QByteArray& password)
-{
+void setOwnerPassword(const QByteArray& password) {
     wipeOwnerPassword();
     g_ownerPassword = password.left(kOwnerPasswordMax);
     // A STRING(32) is blank-padded: trailing blanks are not part of the password.
@@ -20,18 +19,15 @@ void setOwnerPassword(const QByteArray& password)
         g_ownerPassword.chop(1);
 }
 
-const QByteArray& ownerPassword()
-{
+const QByteArray& ownerPassword() {
     return g_ownerPassword;
 }
 
-bool ownerPasswordBlank()
-{
+bool ownerPasswordBlank() {
     return g_ownerPassword.isEmpty();
 }
 
-void wipeOwnerPassword()
-{
+void wipeOwnerPassword() {
     if (!g_ownerPassword.isEmpty()) {
         volatile char* p = g_ownerPassword.data();
         std::fill(p, p + g_ownerPassword.size(), '\0');
@@ -39,23 +35,19 @@ void wipeOwnerPassword()
     g_ownerPassword.clear();
 }
 
-void setWordVersion(const QString& version)
-{
+void setWordVersion(const QString& version) {
     g_wordVersion = version.left(kWordVersionMax);
 }
 
-const QString& wordVersion()
-{
+const QString& wordVersion() {
     return g_wordVersion;
 }
 
-void setPassedRecordNumber(int32_t number)
-{
+void setPassedRecordNumber(int32_t number) {
     g_passedRecordNumber = number;
 }
 
-int32_t passedRecordNumber()
-{
+int32_t passedRecordNumber() {
     return g_passedRecordNumber;
 }
 

@@ -21,9 +21,9 @@ enum class Msg {
     DuplicateKeyError,
     RecordInsertError,
     TransactionCancelled,
-    RecordChangedByOther,       // wording for forms with a recall key
-    RecordChangedByOtherPlain,  // wording for windows without one
-    RecordDeletedByOther,       // a change to a record gone meanwhile
+    RecordChangedByOther,      // wording for forms with a recall key
+    RecordChangedByOtherPlain, // wording for windows without one
+    RecordDeletedByOther,      // a change to a record gone meanwhile
     RecordNotUpdated,
     RecordNotDeleted,
     ConfirmDelete,
@@ -47,15 +47,15 @@ enum class Msg {
     NewPasswordTrailingBlank,
     OwnerPasswordNotStored,
     OwnerPasswordSetMeanwhile, // another copy answered the first start's question first
-    PrintWhichEntries, // every entry of the list, or the highlighted one
+    PrintWhichEntries,         // every entry of the list, or the highlighted one
     NothingToPrint,
     PrintError,
     ExportError,
     ImportError,
     ImportComplete,
-    ConnectionLost,    // the server went away during the work; %Message: libpq's reason
-    ServerUnreachable, // the server could not be reached; %Message: libpq's reason
-    ServerRefused,     // the server refuses this role %File; %ErrorText: its words
+    ConnectionLost,       // the server went away during the work; %Message: libpq's reason
+    ServerUnreachable,    // the server could not be reached; %Message: libpq's reason
+    ServerRefused,        // the server refuses this role %File; %ErrorText: its words
     AccessDeniedByServer, // read-only after the server refused writing; %Message: its words
     EntryBeingChanged, // another station has the entry open in its form; %Message: who, since when
     Count

@@ -85,11 +85,12 @@ void Resizer::apply() {
     // then the panes share the sheet's height, scaling with it.
     auto stretchyAbove = [&](const ControlDef& def, const QRect& r, const QString& container) {
         for (const ControlDef& other : layout.controls) {
-            if (&other == &def || (other.kind != ControlKind::List && other.kind != ControlKind::Text))
+            if (&other == &def ||
+                (other.kind != ControlKind::List && other.kind != ControlKind::Text))
                 continue;
             const QRect o = m_controls->designRect(other.label);
-            if (o.bottom() <= r.top() &&
-                (containerOf(other, o) == container || m_controls->designRect(container).contains(o)))
+            if (o.bottom() <= r.top() && (containerOf(other, o) == container ||
+                                          m_controls->designRect(container).contains(o)))
                 return true;
         }
         return false;

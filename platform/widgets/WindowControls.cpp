@@ -142,7 +142,8 @@ WindowControls* WindowControls::build(const WindowLayout& layout, QWidget* windo
         if (def.kind == ControlKind::Entry || def.kind == ControlKind::Combo) {
             const int needed = w->minimumSizeHint().height();
             if (r.height() < needed)
-                r.adjust(0, -(needed - r.height()) / 2, 0, needed - r.height() - (needed - r.height()) / 2);
+                r.adjust(0, -(needed - r.height()) / 2, 0,
+                         needed - r.height() - (needed - r.height()) / 2);
         }
         self->m_design[i] = r;
         self->m_rects[i] = r;
@@ -264,7 +265,8 @@ QWidget* WindowControls::create(const ControlDef& def) {
         if (auto* bar = sheet->findChild<QTabBar*>()) {
             QPalette p = bar->palette();
             const QPalette theme = QApplication::palette(bar);
-            for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (const QPalette::ColorGroup g :
+                 {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
                 for (const QPalette::ColorRole r : {QPalette::Window, QPalette::WindowText,
                                                     QPalette::Button, QPalette::ButtonText})
                     p.setColor(g, r, theme.color(g, r));
@@ -363,11 +365,13 @@ QString spokenText(QString text) {
 // "?TIVT:DESCRIPTION:2" -> "Description": the field a control shows, for a
 // control with neither prompt nor tooltip.
 QString fieldName(const QString& label) {
-    QStringList parts = label.mid(label.startsWith(QLatin1Char('?')) ? 1 : 0).split(QLatin1Char(':'));
+    QStringList parts =
+        label.mid(label.startsWith(QLatin1Char('?')) ? 1 : 0).split(QLatin1Char(':'));
     while (parts.size() > 1 && parts.last().toInt() > 0)
         parts.removeLast();
     QString name = parts.last().toLower();
-    if (name.isEmpty() || name.startsWith(QLatin1String("browse")) || name.startsWith(QLatin1String("prompt")))
+    if (name.isEmpty() || name.startsWith(QLatin1String("browse")) ||
+        name.startsWith(QLatin1String("prompt")))
         return {};
     name[0] = name[0].toUpper();
     return name;
@@ -426,7 +430,8 @@ QColor WindowControls::backgroundBehind(const ControlDef& def) const {
         if (c->kind == ControlKind::Tab && c->background.isValid())
             return c->background;
         if (c->kind == ControlKind::Tab) {
-            if (const ControlDef* sheet = m_layout.control(c->parent); sheet && sheet->background.isValid())
+            if (const ControlDef* sheet = m_layout.control(c->parent);
+                sheet && sheet->background.isValid())
                 return sheet->background;
         }
         if (c->kind == ControlKind::Group && c->background.isValid())

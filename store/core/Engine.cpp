@@ -28,19 +28,19 @@ EngineStatus Engine::readJournal(quint32 entry, JournalKind kind, RecordBuffer& 
     for (;;) {
         int read = 0;
         bool stopped = false;
-        const EngineStatus st = readOrdered(
-            Key::UpDateRecordNumber, seek, from, kPage, scratch,
-            [&](const RecordBuffer& r, Position position, qint64 version) {
-                ++read;
-                from = keyTupleOf(Key::UpDateRecordNumber, r, position, *this);
-                if ((entry == 0 || r.stamp().entry == entry) &&
-                    (kind == JournalKind::Unknown || r.stamp().kind == kind) &&
-                    !visit(r, position, version)) {
-                    stopped = true;
-                    return false;
-                }
-                return true;
-            });
+        const EngineStatus st =
+            readOrdered(Key::UpDateRecordNumber, seek, from, kPage, scratch,
+                        [&](const RecordBuffer& r, Position position, qint64 version) {
+                            ++read;
+                            from = keyTupleOf(Key::UpDateRecordNumber, r, position, *this);
+                            if ((entry == 0 || r.stamp().entry == entry) &&
+                                (kind == JournalKind::Unknown || r.stamp().kind == kind) &&
+                                !visit(r, position, version)) {
+                                stopped = true;
+                                return false;
+                            }
+                            return true;
+                        });
         if (!st.ok() || stopped || read < kPage)
             return st;
         seek = Seek::After;

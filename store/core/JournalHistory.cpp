@@ -149,12 +149,11 @@ EngineStatus JournalHistory::prune(std::optional<qint64> beforeMs, std::optional
     QList<Row> rows;
     Engine& journal = m_context.engine(FileId::UpDate);
     RecordBuffer scratch(TableId::UpDate);
-    EngineStatus st = journal.readJournal(0, JournalKind::Unknown, scratch,
-                                          [&](const RecordBuffer& r, Position position, qint64) {
-                                              rows.append({position, r.stamp().entry,
-                                                           r.stamp().savedAtMs});
-                                              return true;
-                                          });
+    EngineStatus st = journal.readJournal(
+        0, JournalKind::Unknown, scratch, [&](const RecordBuffer& r, Position position, qint64) {
+            rows.append({position, r.stamp().entry, r.stamp().savedAtMs});
+            return true;
+        });
     if (!st.ok())
         return st;
     // Newest first within each entry.
@@ -170,8 +169,8 @@ EngineStatus JournalHistory::prune(std::optional<qint64> beforeMs, std::optional
             continue; // older records: no entry, no time
         rank = r.entry == entry ? rank + 1 : 0;
         entry = r.entry;
-        const bool wanted = beforeMs ? (r.savedAt != 0 && r.savedAt < *beforeMs)
-                                     : rank >= keep.value_or(1);
+        const bool wanted =
+            beforeMs ? (r.savedAt != 0 && r.savedAt < *beforeMs) : rank >= keep.value_or(1);
         if (!wanted)
             continue;
         if (rank == 0) {

@@ -14,7 +14,7 @@ enum class JournalKind : int { Unknown = 0, Added = 1, Changed = 2, Deleted = 3 
 // as it stores the record (user@host on files, the server's role and
 // application name there) and reads all four back.
 struct JournalStamp {
-    quint32 entry = 0;    // TIVT:RECORDNUMBER of the entry copied
+    quint32 entry = 0; // TIVT:RECORDNUMBER of the entry copied
     JournalKind kind = JournalKind::Unknown;
     qint64 savedAtMs = 0; // UTC, milliseconds since 1970; 0 when unknown
     QString author;

@@ -78,7 +78,9 @@ UpdateResult RelationManager::update(bool fromFormWithRecallKey) {
     bool begun = false;
     const EngineStatus st = runTransaction(
         e, table.name(),
-        [&] { return e.updateRecord(table.buffer(), position, watched ? &*watched : nullptr, version); },
+        [&] {
+            return e.updateRecord(table.buffer(), position, watched ? &*watched : nullptr, version);
+        },
         &begun);
     if (st.ok()) {
         // Keep watching what is now stored, so the next change is checked too.

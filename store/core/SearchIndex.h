@@ -19,15 +19,13 @@ namespace notivar::store {
 // rest are added by build steps, by any station.
 struct SearchIndexState {
     static constexpr qint64 kComplete = std::numeric_limits<qint64>::max();
-    bool present = false; // the index and its triggers exist as this version makes them
-    bool altered = false; // recorded as made, but some of its parts are missing or changed
+    bool present = false;   // the index and its triggers exist as this version makes them
+    bool altered = false;   // recorded as made, but some of its parts are missing or changed
     qint64 indexedUpTo = 0; // kComplete once every entry is in
     qint64 highest = 0;     // the highest entry number now
     bool complete() const { return present && indexedUpTo == kComplete; }
     // About how many entries are still to be added (numbers are nearly dense).
-    qint64 remaining() const {
-        return complete() ? 0 : std::max<qint64>(0, highest - indexedUpTo);
-    }
+    qint64 remaining() const { return complete() ? 0 : std::max<qint64>(0, highest - indexedUpTo); }
 };
 
 // One found entry: what the result list shows, and the whole description
@@ -78,7 +76,9 @@ public:
                                 int limit, QList<SearchHit>& hits, qint64* matches) = 0;
     // Asked now and then while a search runs; true stops it (the search then
     // fails, as its caller asked). Empty: never.
-    virtual void setCancelCheck(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
+    virtual void setCancelCheck(std::function<bool()> cancelled) {
+        m_cancelled = std::move(cancelled);
+    }
 
 protected:
     std::function<bool()> m_cancelled;

@@ -131,8 +131,8 @@ Snippet makeSnippet(QStringView text, const QList<Term>& terms, int words) {
     first = std::max<qsizetype>(0, std::min<qsizetype>(first, tokens.size() - words));
     const qsizetype last = std::min<qsizetype>(tokens.size() - 1, first + words - 1);
     const qsizetype from = first == 0 ? 0 : tokens[first].start;
-    const qsizetype to = last == tokens.size() - 1 ? text.size()
-                                                   : tokens[last].start + tokens[last].length;
+    const qsizetype to =
+        last == tokens.size() - 1 ? text.size() : tokens[last].start + tokens[last].length;
     const QString lead = first > 0 ? QStringLiteral("… ") : QString();
     out.text = lead + text.mid(from, to - from).toString().simplified();
     // simplified() moves characters; find the marks again in the passage.

@@ -209,9 +209,9 @@ bool TableManager::repairFile(const ErrorInfo&) {
     errors.show(Msg::InvalidKey, name());
     Maintenance* maintenance = backend().maintenance();
     const EngineStatus st =
-        maintenance ? maintenance->rebuildFile(info().file, nullptr, {})
-                    : EngineStatus{Fault::Other,
-                                   {QStringLiteral("File Rebuild Not Available"), 0}, {}};
+        maintenance
+            ? maintenance->rebuildFile(info().file, nullptr, {})
+            : EngineStatus{Fault::Other, {QStringLiteral("File Rebuild Not Available"), 0}, {}};
     if (!st.ok()) {
         errors.show(Msg::KeyNotBuilt, name(), st.error);
         return false;
@@ -402,9 +402,8 @@ Outcome TableManager::fetchByPosition(Position position) {
     if (!ensureOpen())
         return Outcome::failure(storeError(StoreError::FileNotOpen));
     qint64 version = 0;
-    const EngineStatus st = readRiding(*engine(), name(), [&] {
-        return engine()->fetchPosition(position, buffer(), version);
-    });
+    const EngineStatus st = readRiding(
+        *engine(), name(), [&] { return engine()->fetchPosition(position, buffer(), version); });
     if (st.fault == Fault::NoRow)
         return Outcome::missing();
     if (!st.ok())
@@ -496,13 +495,13 @@ Outcome TableManager::readAll(Key key, const std::function<bool(const RecordBuff
         bool stop = false;
         const EngineStatus st = readRiding(*engine(), name(), [&] {
             n = 0;
-            return engine()->readOrdered(
-                key, seek, from, kBatch, scratch, [&](const RecordBuffer& r, Position p, qint64) {
-                    ++n;
-                    from = keyTupleOf(key, r, p, *engine());
-                    stop = !visit(r);
-                    return !stop;
-                });
+            return engine()->readOrdered(key, seek, from, kBatch, scratch,
+                                         [&](const RecordBuffer& r, Position p, qint64) {
+                                             ++n;
+                                             from = keyTupleOf(key, r, p, *engine());
+                                             stop = !visit(r);
+                                             return !stop;
+                                         });
         });
         if (st.fault == Fault::Corrupt && !repaired && !stop) {
             // Key values resume the read exactly where it broke off.

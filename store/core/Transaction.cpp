@@ -4,8 +4,7 @@
 
 namespace notivar::store {
 
-bool recoverConnection(Engine& engine, const QString& file, EngineStatus& status,
-                       bool& committed) {
+bool recoverConnection(Engine& engine, const QString& file, EngineStatus& status, bool& committed) {
     committed = false;
     for (;;) {
         const EngineStatus st = engine.recover(committed);
@@ -16,8 +15,7 @@ bool recoverConnection(Engine& engine, const QString& file, EngineStatus& status
             return false;
         // The server stayed away for the lock-recover time: the user says
         // whether to go on waiting.
-        if (ErrorManager::instance().show(Msg::ConnectionLost, file, st.error, st.error.text) !=
-            Ok)
+        if (ErrorManager::instance().show(Msg::ConnectionLost, file, st.error, st.error.text) != Ok)
             return false;
     }
 }

@@ -53,8 +53,7 @@ EngineStatus runTransaction(Engine& engine, const QString& file,
 // After a Lost status: opens the connection again, asking the user as above
 // while the server stays away. False when he gave up (or another fault came,
 // left in `status`); `committed` says whether a lost COMMIT went through.
-bool recoverConnection(Engine& engine, const QString& file, EngineStatus& status,
-                       bool& committed);
+bool recoverConnection(Engine& engine, const QString& file, EngineStatus& status, bool& committed);
 
 // A read outside a transaction: the engine sends it again on a new
 // connection by itself; this adds the user's say once the server stays away.

@@ -119,8 +119,8 @@ struct Importer::Plan {
     bool keepNumbers = true;
     quint32 lastNumber = 0;
     quint32 firstNumber = 0; // of the first entry stored
-    bool keep = false;        // keep the entries for the second pass
-    QList<ImportEntry> kept;  // all of them, or none when they grew too large
+    bool keep = false;       // keep the entries for the second pass
+    QList<ImportEntry> kept; // all of them, or none when they grew too large
     qint64 keptBytes = 0;
 };
 

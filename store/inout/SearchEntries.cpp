@@ -12,9 +12,8 @@ bool SearchEntries::start(QString* error) {
         return false;
     };
     if (!m_query.searchable())
-        return fail(m_query.note == search::QueryNote::Empty
-                        ? QStringLiteral("the search is empty")
-                        : search::noteText(m_query.note));
+        return fail(m_query.note == search::QueryNote::Empty ? QStringLiteral("the search is empty")
+                                                             : search::noteText(m_query.note));
     if (!m_session.open())
         return fail(QStringLiteral("the entries could not be opened"));
     if (!m_session.index())
@@ -68,13 +67,13 @@ QString SearchEntries::description() const {
 }
 
 void installSearchSource() {
-    registerSearchSource([](Context& context, const QString& query,
-                            QString* error) -> std::unique_ptr<EntrySource> {
-        auto source = std::make_unique<SearchEntries>(context, query);
-        if (!source->start(error))
-            return nullptr;
-        return source;
-    });
+    registerSearchSource(
+        [](Context& context, const QString& query, QString* error) -> std::unique_ptr<EntrySource> {
+            auto source = std::make_unique<SearchEntries>(context, query);
+            if (!source->start(error))
+                return nullptr;
+            return source;
+        });
 }
 
 } // namespace notivar::store::inout

@@ -105,8 +105,7 @@ void TestAdmin::commandLine_data() {
                                      << "no record files"
                                      << "";
     QTest::newRow("server with a password")
-        << QStringList{"--server", "host=notes.example password=secret", "search", "x"} << 2
-        << ""
+        << QStringList{"--server", "host=notes.example password=secret", "search", "x"} << 2 << ""
         << "--server must not hold a password"
         << "";
     QTest::newRow("server on the command line")

@@ -3,9 +3,9 @@
 #include "AdminFixture.h"
 #include "store/DamageFixture.h"
 
+#include "store/core/RelationManager.h"
 #include "store/engine/sqlcipher/Administration.h"
 #include "store/engine/sqlcipher/KeyCache.h"
-#include "store/core/RelationManager.h"
 #include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -375,7 +375,8 @@ void TestAdminFiles::rebuildCutShortLeavesWhatItIs() {
     QVERIFY2(run.out.contains("left over: Notivar.TPS.rebuild ("), qPrintable(run.out));
     QVERIFY(run.out.contains("the unfinished copy of a rebuild of Notivar.TPS that was cut short"));
     QVERIFY(run.out.contains("left over: Notivar.TPS.before-rebuild ("));
-    QVERIFY(run.out.contains("a copy of Notivar.TPS as it was before a rebuild that was cut short"));
+    QVERIFY(
+        run.out.contains("a copy of Notivar.TPS as it was before a rebuild that was cut short"));
     QVERIFY(run.out.contains("left over: Notivar.TPS.damaged-20260101-120000 ("));
 
     // A rebuild that succeeds removes what the one cut short left; the
@@ -451,8 +452,9 @@ void TestAdminFiles::rekeySecondFileRefused() {
     seedBothFiles(2);
     QProcessEnvironment env = f.environment();
     env.insert("NOTIVAR_TEST_REKEY_INTERRUPT", "refuse");
-    const AdminRun run = f.admin({"rekey", "--new-password-file", f.writePasswordFile("new", "new pw")},
-                                 {}, env, NOTIVAR_ADMIN_FAULTS);
+    const AdminRun run =
+        f.admin({"rekey", "--new-password-file", f.writePasswordFile("new", "new pw")}, {}, env,
+                NOTIVAR_ADMIN_FAULTS);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("the password of UpDate.TPS was not changed"), qPrintable(run.err));
     QVERIFY(run.err.contains("Notivar.TPS went back to the old password"));

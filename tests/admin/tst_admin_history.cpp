@@ -92,9 +92,10 @@ void TestAdminHistory::usageAndUnknownNumbers_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("stderrHas");
-    QTest::newRow("unknown number") << QStringList{"history", "99"} << 1
-                                    << "no journal record holds entry 99";
-    QTest::newRow("not a number") << QStringList{"history", "x1"} << 2 << "x1 is not an entry number";
+    QTest::newRow("unknown number")
+        << QStringList{"history", "99"} << 1 << "no journal record holds entry 99";
+    QTest::newRow("not a number") << QStringList{"history", "x1"} << 2
+                                  << "x1 is not an entry number";
     QTest::newRow("zero") << QStringList{"history", "0"} << 2 << "0 is not an entry number";
     QTest::newRow("neither") << QStringList{"history"} << 2 << "give an entry NUMBER or --deleted";
     QTest::newRow("both") << QStringList{"history", "1", "--deleted"} << 2
@@ -135,7 +136,8 @@ void TestAdminHistory::pruneKeepsLastVersions() {
     r = f.admin({"prune", "--keep", "2"});
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.out.contains("removed 1 journal records of 1 entries"), qPrintable(r.out));
-    QCOMPARE(column(f.admin({"history", "1"}).out, 5), (QStringList{"Second title", "Third title"}));
+    QCOMPARE(column(f.admin({"history", "1"}).out, 5),
+             (QStringList{"Second title", "Third title"}));
 
     // Everything was saved before 2100: all but each entry's last version go.
     r = f.admin({"prune", "--before", "2100-01-01"});

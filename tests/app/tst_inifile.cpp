@@ -156,7 +156,8 @@ private slots:
         const bool rewritten = again.close();
         ::umask(old);
         QVERIFY(created && rewritten);
-        const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        const auto ownerOnly =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
         QCOMPARE(first, ownerOnly);
         QCOMPARE(QFile::permissions(path), ownerOnly);
     }

@@ -88,9 +88,8 @@ private slots:
         QTest::newRow("variable set but empty")
             << secret << 0600 << "unset" << int(Msg::OwnerPasswordNotNamed);
         // Cutting it would key the files differently from the sqlcipher shell.
-        QTest::newRow("33 characters")
-            << QByteArray("secret-value") + QByteArray(21, 'x') + "\n" << 0600 << "file"
-            << int(Msg::OwnerPasswordTooLong);
+        QTest::newRow("33 characters") << QByteArray("secret-value") + QByteArray(21, 'x') + "\n"
+                                       << 0600 << "file" << int(Msg::OwnerPasswordTooLong);
         QTest::newRow("33 bytes of UTF-8") // 11 characters of three bytes each
             << QByteArray("secret-value") + QString(7, QChar(0x20AC)).toUtf8() + "\n"
             << 0600 << "file" << int(Msg::OwnerPasswordTooLong);
@@ -121,8 +120,8 @@ private slots:
         fallback.write("secret-value\n");
         fallback.close();
         QVERIFY(fallback.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
-        qputenv("NOTIVAR_OWNER_PASSWORD_FILE", kind == "unset" ? QByteArray("")
-                                                               : QFile::encodeName(path));
+        qputenv("NOTIVAR_OWNER_PASSWORD_FILE",
+                kind == "unset" ? QByteArray("") : QFile::encodeName(path));
 
         QVERIFY(!loadOwnerPasswordSetting());
         QCOMPARE(m_fatal, QList<Msg>{Msg(message)});

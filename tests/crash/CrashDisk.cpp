@@ -159,8 +159,9 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* ou
     f->inode = name ? CrashDisk::instance().openedFile(QString::fromUtf8(name), existed) : -1;
     // As the unix layer: a new journal's first sync syncs its folder too.
     const int type = flags & 0xFFFFFF00;
-    f->syncFolder = (flags & SQLITE_OPEN_CREATE) &&
-                    (type & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_MASTER_JOURNAL | SQLITE_OPEN_WAL));
+    f->syncFolder =
+        (flags & SQLITE_OPEN_CREATE) &&
+        (type & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_MASTER_JOURNAL | SQLITE_OPEN_WAL));
     if (name && (flags & SQLITE_OPEN_DELETEONCLOSE))
         CrashDisk::instance().unlinked(QString::fromUtf8(name), false, false, false);
     return SQLITE_OK;
@@ -551,9 +552,8 @@ bool CrashDisk::rebuild(int count, Unsynced how, quint32 seed, const QString& ta
                 }
                 // Each 512-byte sector of the write reached the disk or not.
                 for (qint64 from = 0; from < p->data.size();) {
-                    const qint64 end = std::min<qint64>(p->data.size(),
-                                                        ((p->offset + from) / 512 + 1) * 512 -
-                                                            p->offset);
+                    const qint64 end = std::min<qint64>(
+                        p->data.size(), ((p->offset + from) / 512 + 1) * 512 - p->offset);
                     if (random.bounded(2))
                         applyWrite(content, p->offset, p->data, from, end - from);
                     from = end;

@@ -8,14 +8,14 @@
 
 #include "../store/StoreFixture.h"
 
-#include "store/engine/sqlcipher/Administration.h"
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
+#include "store/core/RelationManager.h"
+#include "store/core/TableManager.h"
+#include "store/engine/sqlcipher/Administration.h"
 #include "store/engine/sqlcipher/FileMaintenance.h"
 #include "store/engine/sqlcipher/KeyCache.h"
-#include "store/core/RelationManager.h"
 #include "store/engine/sqlcipher/SqlCipherEngine.h"
-#include "store/core/TableManager.h"
 #include "store/inout/Importer.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -185,10 +185,10 @@ QList<Row> g_rows;
 using Judge = std::function<QString(const QString& root, const QSet<qint64>& reported)>;
 
 struct Sweep {
-    QString root;           // where the workload ran (holds store/, maybe backup/)
-    QString elsewhere;      // another path to rebuild at
+    QString root;      // where the workload ran (holds store/, maybe backup/)
+    QString elsewhere; // another path to rebuild at
     int stride = 2;
-    bool atOwnPath = false; // rebuild where the workload ran, not elsewhere
+    bool atOwnPath = false;                         // rebuild where the workload ran, not elsewhere
     std::function<void(const QString&)> beforeOpen; // how the folder is met first
 };
 
@@ -218,11 +218,11 @@ Row sweep(const QString& workload, const QString& setting, const Sweep& s, const
             if (fault.isEmpty())
                 ++row.sound[v];
             else if (row.firstFault.isEmpty())
-                row.firstFault = QStringLiteral("point %1 of %2, %3: %4")
-                                     .arg(k)
-                                     .arg(ops.size())
-                                     .arg(QString::fromLatin1(crash::unsyncedName(kVariants[v])),
-                                          fault);
+                row.firstFault =
+                    QStringLiteral("point %1 of %2, %3: %4")
+                        .arg(k)
+                        .arg(ops.size())
+                        .arg(QString::fromLatin1(crash::unsyncedName(kVariants[v])), fault);
         }
     }
     row.points = int(points.size());
@@ -360,13 +360,13 @@ void TestCrash::numberingAndInsert() {
         CrashDisk::instance().stop();
         CrashDisk::instance().setUnlinkSyncs(true);
         QDir::setCurrent(fx.path(""));
-        const Row row = sweep(QStringLiteral("numbering + insert"),
-                              mended ? QStringLiteral("EXTRA") : QStringLiteral("FULL (before)"),
-                              {root, fx.path("elsewhere"), 1, false, {}},
-                              [&](const QString& at, const QSet<qint64>& reported) {
-                                  return judgeEntries(readFolder(at + "/store"), base, written,
-                                                      reported);
-                              });
+        const Row row =
+            sweep(QStringLiteral("numbering + insert"),
+                  mended ? QStringLiteral("EXTRA") : QStringLiteral("FULL (before)"),
+                  {root, fx.path("elsewhere"), 1, false, {}},
+                  [&](const QString& at, const QSet<qint64>& reported) {
+                      return judgeEntries(readFolder(at + "/store"), base, written, reported);
+                  });
         if (mended)
             QVERIFY2(allSound(row), qPrintable(row.firstFault));
         else // the harness sees what the old setting loses
@@ -412,26 +412,26 @@ void TestCrash::changeWithItsJournalCopy() {
         CrashDisk::instance().stop();
         CrashDisk::instance().setUnlinkSyncs(true);
         QDir::setCurrent(fx.path(""));
-        const Row row = sweep(
-            QStringLiteral("change + journal copy"),
-            mended ? QStringLiteral("EXTRA") : QStringLiteral("FULL (before)"),
-            {root, fx.path("elsewhere"), 1, false, {}},
-            [&](const QString& at, const QSet<qint64>& reported) {
-                const Found found = readFolder(at + "/store");
-                QString fault = judgeEntries(found, base, written, reported);
-                if (!fault.isEmpty())
-                    return fault;
-                if (!found.copies.contains(QStringLiteral("first copy")))
-                    return QStringLiteral("the journal's first record lost");
-                for (quint32 n = 1; n <= 3; ++n)
-                    if (reported.contains(told(CopyStored, n)) &&
-                        !found.copies.contains(QStringLiteral("changed %1").arg(n)))
-                        return QStringLiteral("journal copy %1 lost").arg(n);
-                for (const QString& c : found.copies)
-                    if (!copies.contains(c))
-                        return QStringLiteral("journal record \"%1\" half-written").arg(c);
-                return QString();
-            });
+        const Row row =
+            sweep(QStringLiteral("change + journal copy"),
+                  mended ? QStringLiteral("EXTRA") : QStringLiteral("FULL (before)"),
+                  {root, fx.path("elsewhere"), 1, false, {}},
+                  [&](const QString& at, const QSet<qint64>& reported) {
+                      const Found found = readFolder(at + "/store");
+                      QString fault = judgeEntries(found, base, written, reported);
+                      if (!fault.isEmpty())
+                          return fault;
+                      if (!found.copies.contains(QStringLiteral("first copy")))
+                          return QStringLiteral("the journal's first record lost");
+                      for (quint32 n = 1; n <= 3; ++n)
+                          if (reported.contains(told(CopyStored, n)) &&
+                              !found.copies.contains(QStringLiteral("changed %1").arg(n)))
+                              return QStringLiteral("journal copy %1 lost").arg(n);
+                      for (const QString& c : found.copies)
+                          if (!copies.contains(c))
+                              return QStringLiteral("journal record \"%1\" half-written").arg(c);
+                      return QString();
+                  });
         if (mended)
             QVERIFY2(allSound(row), qPrintable(row.firstFault));
     }
@@ -546,13 +546,13 @@ void TestCrash::rebuildInPlace() {
         CrashDisk::instance().setUnlinkSyncs(true);
         QVERIFY2(st.ok(), qPrintable(st.error.errorText()));
         QCOMPARE(report.rowsCopied, 4);
-        const Row row = sweep(QStringLiteral("rebuild in place"),
-                              mended ? QStringLiteral("EXTRA") : QStringLiteral("FULL (before)"),
-                              {root, fx.path("elsewhere"), 1, false, {}},
-                              [&](const QString& at, const QSet<qint64>& reported) {
-                                  return judgeEntries(readFolder(at + "/store"), base, {},
-                                                      reported);
-                              });
+        const Row row =
+            sweep(QStringLiteral("rebuild in place"),
+                  mended ? QStringLiteral("EXTRA") : QStringLiteral("FULL (before)"),
+                  {root, fx.path("elsewhere"), 1, false, {}},
+                  [&](const QString& at, const QSet<qint64>& reported) {
+                      return judgeEntries(readFolder(at + "/store"), base, {}, reported);
+                  });
         if (mended)
             QVERIFY2(allSound(row), qPrintable(row.firstFault));
     }
@@ -575,8 +575,7 @@ void TestCrash::backup() {
         crash::setFolderSyncs(true);
         QVERIFY2(result.status.ok(), qPrintable(result.status.error.errorText()));
         const Row row = sweep(
-            QStringLiteral("backup"),
-            mended ? QStringLiteral("mended") : QStringLiteral("before"),
+            QStringLiteral("backup"), mended ? QStringLiteral("mended") : QStringLiteral("before"),
             {root, fx.path("elsewhere"), 1, false, {}},
             [&](const QString& at, const QSet<qint64>& reported) {
                 QString fault = judgeEntries(readFolder(at + "/store"), base, {}, reported);
@@ -610,13 +609,16 @@ void TestCrash::backup() {
 }
 
 void TestCrash::cleanupTestCase() {
-    QString table = QStringLiteral("\n%1 %2 %3").arg("workload", -22).arg("setting", -26).arg("points", 6);
+    QString table =
+        QStringLiteral("\n%1 %2 %3").arg("workload", -22).arg("setting", -26).arg("points", 6);
     for (Unsynced v : kVariants)
         table += QStringLiteral(" %1").arg(QString::fromLatin1(crash::unsyncedName(v)), 12);
     for (const Row& r : g_rows) {
-        table += QStringLiteral("\n%1 %2 %3").arg(r.workload, -22).arg(r.setting, -26).arg(r.points, 6);
+        table +=
+            QStringLiteral("\n%1 %2 %3").arg(r.workload, -22).arg(r.setting, -26).arg(r.points, 6);
         for (int v = 0; v < 4; ++v)
-            table += QStringLiteral(" %1").arg(QStringLiteral("%1/%2").arg(r.sound[v]).arg(r.states[v]), 12);
+            table += QStringLiteral(" %1").arg(
+                QStringLiteral("%1/%2").arg(r.sound[v]).arg(r.states[v]), 12);
         if (!r.firstFault.isEmpty())
             table += QStringLiteral("\n    first fault: ") + r.firstFault;
     }

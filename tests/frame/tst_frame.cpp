@@ -40,7 +40,8 @@ namespace {
 // Waits until everything posted to `target` before now has been handled.
 bool settled(QObject* target) {
     bool handled = false;
-    QMetaObject::invokeMethod(target, [&] { handled = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        target, [&] { handled = true; }, Qt::QueuedConnection);
     return QTest::qWaitFor([&] { return handled; });
 }
 
@@ -206,8 +207,7 @@ private slots:
         for (QAction* a : frame.menu("?FILEMENU")->actions())
             file << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
         QCOMPARE(file, QStringList({"?PRINT", "?PRINTPREVIEW", "?EXPORTPDF", "-", "?EXPORT",
-                                    "?IMPORT", "-", "?DELETED", "-", "?PRINTSETUP", "-",
-                                    "?EXIT"}));
+                                    "?IMPORT", "-", "?DELETED", "-", "?PRINTSETUP", "-", "?EXIT"}));
     }
 
     void fixedCentredFrameWithItsZones() {

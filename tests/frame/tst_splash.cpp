@@ -2,9 +2,9 @@
 #include "app/splash/Copyright.h"
 #include "app/splash/SplashWindow.h"
 #include "platform/core/ErrorManager.h"
-#include "platform/widgets/MessageBoxPresenter.h"
 #include "platform/widgets/DialogUnits.h"
 #include "platform/widgets/LayoutFont.h"
+#include "platform/widgets/MessageBoxPresenter.h"
 #include "store/core/Context.h"
 
 #include <QApplication>

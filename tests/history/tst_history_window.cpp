@@ -129,15 +129,27 @@ void TestHistoryWindow::wordDiffMarksInsertionsAndDeletions_data() {
     QTest::addColumn<QString>("older");
     QTest::addColumn<QString>("newer");
     QTest::addColumn<QString>("marked"); // the HTML's plain text
-    QTest::newRow("word changed") << "Use lp to print." << "Use lpr to print."
+    QTest::newRow("word changed") << "Use lp to print."
+                                  << "Use lpr to print."
                                   << "Use [-lp-]{+lpr+} to print.";
-    QTest::newRow("word added") << "print now" << "print it now" << "print {+it +}now";
-    QTest::newRow("line removed") << "one\ntwo\nthree" << "one\nthree" << "one\n[-two\n-]three";
-    QTest::newRow("several words replaced")
-        << "the old grey cat sat" << "the new black cat sat" << "the [-old-]{+new+} [-grey-]{+black+} cat sat";
-    QTest::newRow("same") << "alike" << "alike" << "alike";
-    QTest::newRow("from nothing") << "" << "new text" << "{+new text+}";
-    QTest::newRow("markup kept as text") << "a <b>" << "a <i>" << "a <[-b-]{+i+}>";
+    QTest::newRow("word added") << "print now"
+                                << "print it now"
+                                << "print {+it +}now";
+    QTest::newRow("line removed") << "one\ntwo\nthree"
+                                  << "one\nthree"
+                                  << "one\n[-two\n-]three";
+    QTest::newRow("several words replaced") << "the old grey cat sat"
+                                            << "the new black cat sat"
+                                            << "the [-old-]{+new+} [-grey-]{+black+} cat sat";
+    QTest::newRow("same") << "alike"
+                          << "alike"
+                          << "alike";
+    QTest::newRow("from nothing") << ""
+                                  << "new text"
+                                  << "{+new text+}";
+    QTest::newRow("markup kept as text") << "a <b>"
+                                         << "a <i>"
+                                         << "a <[-b-]{+i+}>";
 }
 
 void TestHistoryWindow::wordDiffMarksInsertionsAndDeletions() {
@@ -156,7 +168,8 @@ void TestHistoryWindow::wordDiffMarksInsertionsAndDeletions() {
     QCOMPARE(rebuiltNew, newer);
     QTextDocument doc;
     doc.setHtml(browse::diffHtml(pieces));
-    QCOMPARE(doc.toPlainText().replace(QChar::LineSeparator, u'\n')
+    QCOMPARE(doc.toPlainText()
+                 .replace(QChar::LineSeparator, u'\n')
                  .replace(QChar::ParagraphSeparator, u'\n'),
              marked);
 }
@@ -177,14 +190,15 @@ void TestHistoryWindow::changedTwiceThenRestoredToTheFirstVersion() {
     QCOMPARE(h->entry(), 1u);
     QCOMPARE(column(h, 0), (QStringList{"3", "2", "1"})); // newest first
     QCOMPARE(column(h, 3), (QStringList{"changed", "changed", "added"}));
-    QCOMPARE(column(h, 4), (QStringList{"Title, Description", "Title, Description",
-                                        "(first version)"}));
+    QCOMPARE(column(h, 4),
+             (QStringList{"Title, Description", "Title, Description", "(first version)"}));
     QVERIFY(!column(h, 1)[0].isEmpty());
     QVERIFY(!column(h, 2)[0].isEmpty());
 
     choose(h, {1, 3});
     const QString compared = h->pane()->toPlainText();
-    QVERIFY2(compared.contains("Version 1") && compared.contains("Version 3"), qPrintable(compared));
+    QVERIFY2(compared.contains("Version 1") && compared.contains("Version 3"),
+             qPrintable(compared));
     QVERIFY2(compared.contains("Print with [-lp-]{+lpr, or from the menu+}."),
              qPrintable(compared));
     QVERIFY(!ctl<QPushButton>(h, "?HISTORY:RESTORE")->isEnabled()); // two chosen

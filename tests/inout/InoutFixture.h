@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/engine/postgres/ServerSetting.h"
 #include "store/StoreFixture.h"
+#include "store/engine/postgres/ServerSetting.h"
 
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"

@@ -96,7 +96,8 @@ private slots:
         WindowControls* controls =
             WindowControls::build(WindowLayout::require(QStringLiteral("UpdateTivet")), &window);
         QVERIFY(controls);
-        QCOMPARE(window.findChild<QLabel*>("?TIVT:TITLE:PROMPT")->text(), QStringLiteral("&Titel:"));
+        QCOMPARE(window.findChild<QLabel*>("?TIVT:TITLE:PROMPT")->text(),
+                 QStringLiteral("&Titel:"));
         QCOMPARE(window.findChild<QPushButton*>("?CANCEL")->text(), QStringLiteral("&Abbrechen"));
         QCOMPARE(window.findChild<QWidget*>("?TIVT:TITLE")->toolTip(),
                  QStringLiteral("Geben Sie einen leicht erkennbaren Titel für den Datensatz ein."));

@@ -69,10 +69,11 @@ int main(int argc, char** argv) {
     {
         store::Context ctx;
         ctx.relation(store::TableId::Tivet).open();
-        const char* titles[] = {"Printer queue stalls after sleep", "Reset a forgotten BIOS password",
-                                "Mount a network share at login", "Clear the DNS cache",
-                                "Roll back a driver update", "Find large files quickly",
-                                "Map a drive letter from the shell", "Rebuild the icon cache"};
+        const char* titles[] = {
+            "Printer queue stalls after sleep",  "Reset a forgotten BIOS password",
+            "Mount a network share at login",    "Clear the DNS cache",
+            "Roll back a driver update",         "Find large files quickly",
+            "Map a drive letter from the shell", "Rebuild the icon cache"};
         for (const char* t : titles) {
             store::TableManager& tivet = ctx.table(store::TableId::Tivet);
             tivet.primeRecord();

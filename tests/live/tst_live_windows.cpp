@@ -116,7 +116,8 @@ private slots:
         QCOMPARE(list->highlighted()->recordNumber, 5u);
         QCOMPARE(list->highlightIndex(), slot);
         QCOMPARE(shownNumbers(browse), before);
-        QTRY_VERIFY(view->noticeText().startsWith(QStringLiteral("Changed by another station at ")));
+        QTRY_VERIFY(
+            view->noticeText().startsWith(QStringLiteral("Changed by another station at ")));
         QVERIFY(view->noticeText().endsWith(QStringLiteral(" — Show")));
         QCOMPARE(viewTitle->text().trimmed(), QStringLiteral("alpha 05"));
         QTRY_COMPARE(search->changedNote(),
@@ -146,9 +147,9 @@ private slots:
                  QStringLiteral("2 entries changed since this search — refresh"));
         const auto& last = store::ChangeFeed::instance().lastSave();
         QVERIFY(last);
-        QCOMPARE(status.text(), QStringLiteral("12 entries · last saved %1 at station %2")
-                                    .arg(last->at.toLocalTime().toString("HH:mm"),
-                                         store::thisStation()));
+        QCOMPARE(status.text(),
+                 QStringLiteral("12 entries · last saved %1 at station %2")
+                     .arg(last->at.toLocalTime().toString("HH:mm"), store::thisStation()));
 
         // Refresh searches again: the note goes, the results follow.
         QMetaObject::invokeMethod(search->changedNoteLabel(), "linkActivated",

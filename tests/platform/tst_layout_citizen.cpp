@@ -113,7 +113,8 @@ void TestLayoutCitizen::textReadsUnderEveryPalette() {
             const bool ownBase = w->palette().isBrushSet(QPalette::Active, QPalette::Base);
             if (!w->isEnabled() && !ownBase)
                 continue;
-            const QPalette::ColorGroup group = w->isEnabled() ? QPalette::Active : QPalette::Disabled;
+            const QPalette::ColorGroup group =
+                w->isEnabled() ? QPalette::Active : QPalette::Disabled;
             QColor text, on;
             if (paintsOnBase(w)) {
                 text = w->palette().color(group, QPalette::Text);
@@ -157,8 +158,8 @@ void TestLayoutCitizen::tabCaptionsTakeTheThemesColours() {
     auto* bar = b.controls->control(QStringLiteral("?CURRENTTAB"))->findChild<QTabBar*>();
     QVERIFY(bar);
     const QPalette theme = QApplication::palette(bar);
-    for (const QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText,
-                                        QPalette::Window, QPalette::Button})
+    for (const QPalette::ColorRole r :
+         {QPalette::WindowText, QPalette::ButtonText, QPalette::Window, QPalette::Button})
         QCOMPARE(bar->palette().color(QPalette::Active, r), theme.color(QPalette::Active, r));
 }
 
@@ -169,8 +170,10 @@ void TestLayoutCitizen::promptsNameTheirFields() {
         const char* field;
         const char* name;
     } cases[] = {
-        {"?TIVT:RECORDNUMBER", "Record Number"}, {"?TIVT:DATEOFRECORD", "Date Of Record"},
-        {"?CTGR:DESCRIPTION", "Category"},       {"?OPS:NAME", "Operating System"},
+        {"?TIVT:RECORDNUMBER", "Record Number"},
+        {"?TIVT:DATEOFRECORD", "Date Of Record"},
+        {"?CTGR:DESCRIPTION", "Category"},
+        {"?OPS:NAME", "Operating System"},
         {"?TIVT:TITLE", "Title"},
         {"?TIVT:DESCRIPTION", "Type in the specifics of the article."}, // no prompt: its tooltip
     };

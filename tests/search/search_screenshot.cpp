@@ -23,11 +23,20 @@ int main(int argc, char** argv) {
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("search.png");
     test::FormFixture fixture;
     const char* const rows[][3] = {
-        {"Networking", "Map a network drive", "Open Explorer, choose Map Network Drive and give the share as \\\\server\\name. The drive letter stays after a restart when Reconnect at sign-in is checked."},
-        {"Printing", "Share a printer on the network", "In the printer's properties, the Sharing tab: give it a short share name. Other stations add it as a network printer by that name."},
-        {"Networking", "Trace DNS lookups", "nslookup asks the configured server; a slow network answer usually means the first DNS server is down."},
-        {"Security", "Firewall rules for file sharing", "Allow SMB on the private network profile only. Networking on public networks stays closed."},
-        {"Backup", "Copy user folders", "Robocopy keeps timestamps; run it at night when nobody is on the network."},
+        {"Networking", "Map a network drive",
+         "Open Explorer, choose Map Network Drive and give the share as \\\\server\\name. The "
+         "drive letter stays after a restart when Reconnect at sign-in is checked."},
+        {"Printing", "Share a printer on the network",
+         "In the printer's properties, the Sharing tab: give it a short share name. Other stations "
+         "add it as a network printer by that name."},
+        {"Networking", "Trace DNS lookups",
+         "nslookup asks the configured server; a slow network answer usually means the first DNS "
+         "server is down."},
+        {"Security", "Firewall rules for file sharing",
+         "Allow SMB on the private network profile only. Networking on public networks stays "
+         "closed."},
+        {"Backup", "Copy user folders",
+         "Robocopy keeps timestamps; run it at night when nobody is on the network."},
     };
     store::Context ctx;
     ctx.relation(store::TableId::Tivet).open();

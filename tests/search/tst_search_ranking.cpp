@@ -2,9 +2,9 @@
 // same list, in the same order, with the same scores.
 #include "store/StoreFixture.h"
 
-#include "store/engine/postgres/PostgresSearch.h"
 #include "store/core/SearchQuery.h"
 #include "store/core/SearchSession.h"
+#include "store/engine/postgres/PostgresSearch.h"
 #include "store/engine/postgres/ServerSetting.h"
 
 #include <libpq-fe.h>
@@ -47,10 +47,10 @@ quint32 entry(Context& ctx, const QString& title, const QString& description, in
 // of many lengths, exact copies (ties), and the parts of URLs, e-mail
 // addresses, diacritics and other scripts.
 bool fill(Context& ctx) {
-    const QStringList common{"printer", "queue", "driver", "network", "reset", "paper",
-                             "install", "spooler", "update", "disk"};
-    const QStringList rare{"jam", "scanner", "firmware", "printing", "printed", "spool",
-                           "café", "Über", "naïve", "Яблоко"};
+    const QStringList common{"printer", "queue",   "driver",  "network", "reset",
+                             "paper",   "install", "spooler", "update",  "disk"};
+    const QStringList rare{"jam",   "scanner", "firmware", "printing", "printed",
+                           "spool", "café",    "Über",     "naïve",    "Яблоко"};
     const int cats[] = {addParent(ctx, TableId::Category, "Network Printers"),
                         addParent(ctx, TableId::Category, "Disk Tools"), 0};
     const int oses[] = {addParent(ctx, TableId::OpSys, "Linux"),
@@ -76,9 +76,8 @@ bool fill(Context& ctx) {
     // Letters the two tokenizers could fold apart: numbers that are not
     // digits, Greek accents and final sigma, two diacritics on one letter,
     // letters without a decomposition, ligatures, decomposed accents.
-    for (const char* text :
-         {"Größe x² of ½ inch, Ⅻ", "ΣΊΣΥΦΟΣ Ελληνικά σίσυφος", "tiếng Việt Søren Łódź",
-          "ﬁle Æon ĳssel", "cafe\u0301 nai\u0308ve"})
+    for (const char* text : {"Größe x² of ½ inch, Ⅻ", "ΣΊΣΥΦΟΣ Ελληνικά σίσυφος",
+                             "tiếng Việt Søren Łódź", "ﬁle Æon ĳssel", "cafe\u0301 nai\u0308ve"})
         if (!entry(ctx, QStringLiteral("Letters"), QString::fromUtf8(text), 0, 0))
             return false;
     // Ties: the same text twice, and once more later.
@@ -138,15 +137,51 @@ private slots:
 
 void TestSearchRanking::sameListsOnFilesAndServer_data() {
     QTest::addColumn<QString>("query");
-    for (const char* q :
-         {"printer", "jam", "spool*", "print*", "\"print queue\"", "\"paper jam\"", "printer queue",
-          "title:printer", "title:\"paper jam\"", "category:network", "category:\"disk tools\"",
-          "os:linux", "os:plan 9", "printer OR scanner", "jam OR firmware OR café",
-          "printer -driver", "printer -\"print queue\"", "queue -title:printer", "dri* -linux",
-          "example", "desk", "www", "cafe", "uber", "NAIVE", "яблоко", "reset update disk",
-          "printer printer", "title:pap* OR os:linux -jam", "\"queue sp*\"", "x²", "½", "ⅻ",
-          "größe", "σίσυφος", "ΣΊΣΥΦΟΣ", "ελληνικά", "tiếng", "việt", "søren", "łódź", "ﬁle",
-          "æon", "café naïve", "letters -cafe"})
+    for (const char* q : {"printer",
+                          "jam",
+                          "spool*",
+                          "print*",
+                          "\"print queue\"",
+                          "\"paper jam\"",
+                          "printer queue",
+                          "title:printer",
+                          "title:\"paper jam\"",
+                          "category:network",
+                          "category:\"disk tools\"",
+                          "os:linux",
+                          "os:plan 9",
+                          "printer OR scanner",
+                          "jam OR firmware OR café",
+                          "printer -driver",
+                          "printer -\"print queue\"",
+                          "queue -title:printer",
+                          "dri* -linux",
+                          "example",
+                          "desk",
+                          "www",
+                          "cafe",
+                          "uber",
+                          "NAIVE",
+                          "яблоко",
+                          "reset update disk",
+                          "printer printer",
+                          "title:pap* OR os:linux -jam",
+                          "\"queue sp*\"",
+                          "x²",
+                          "½",
+                          "ⅻ",
+                          "größe",
+                          "σίσυφος",
+                          "ΣΊΣΥΦΟΣ",
+                          "ελληνικά",
+                          "tiếng",
+                          "việt",
+                          "søren",
+                          "łódź",
+                          "ﬁle",
+                          "æon",
+                          "café naïve",
+                          "letters -cafe"})
         QTest::newRow(q) << QString::fromUtf8(q);
 }
 

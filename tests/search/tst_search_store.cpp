@@ -135,19 +135,17 @@ void TestSearchStore::parses_data() {
     QTest::newRow("exclude word") << "disk -floppy" << int(N::None) << "\"disk\" -floppy";
     // The syntax cannot exclude a phrase or a field: the index reports it
     // beside the first group and the plan rejects the rows that hold it.
-    QTest::newRow("exclude phrase") << "disk -\"floppy drive\"" << int(N::None)
-                                    << "\"disk\" OR \"floppy drive\"";
+    QTest::newRow("exclude phrase")
+        << "disk -\"floppy drive\"" << int(N::None) << "\"disk\" OR \"floppy drive\"";
     QTest::newRow("field word") << "Title:mount os:linux*" << int(N::None)
                                 << "title:mount os:linux*";
     QTest::newRow("field phrase") << "category:\"linux tools\"" << int(N::None)
                                   << "\"linux tools\"";
     QTest::newRow("signs split words") << "e-mail C++" << int(N::None) << "\"e mail\" \"c\"";
-    QTest::newRow("keyword in a bare field word") << "title:NEAR" << int(N::None)
-                                                  << "title:near";
-    QTest::newRow("unknown field is text") << "c:\\windows" << int(N::None)
-                                           << "\"c windows\"";
-    QTest::newRow("unclosed quote") << "\"print spool" << int(N::UnclosedQuote)
-                                    << "\"print spool\"";
+    QTest::newRow("keyword in a bare field word") << "title:NEAR" << int(N::None) << "title:near";
+    QTest::newRow("unknown field is text") << "c:\\windows" << int(N::None) << "\"c windows\"";
+    QTest::newRow("unclosed quote")
+        << "\"print spool" << int(N::UnclosedQuote) << "\"print spool\"";
     QTest::newRow("empty") << " \t " << int(N::Empty) << "";
     QTest::newRow("only signs") << "-- * \"\" ++ :" << int(N::OnlySigns) << "";
     QTest::newRow("only excluded") << "-disk -\"a b\"" << int(N::OnlyExcluded) << "";
@@ -158,8 +156,8 @@ void TestSearchStore::parses_data() {
     QTest::newRow("short prefix") << "n*" << int(N::ShortPrefix) << "";
     QTest::newRow("too many words")
         << QString(QStringLiteral("word ")).repeated(kMaxWords + 1) << int(N::TooManyWords) << "";
-    QTest::newRow("nul and controls") << QString::fromUtf8("disk\0\x01tape\x1b", 10)
-                                      << int(N::None) << "\"disk\" \"tape\"";
+    QTest::newRow("nul and controls")
+        << QString::fromUtf8("disk\0\x01tape\x1b", 10) << int(N::None) << "\"disk\" \"tape\"";
     QTest::newRow("sql") << "'; DROP TABLE Tivet; --" << int(N::None)
                          << "\"drop\" \"table\" \"tivet\"";
 }
@@ -190,8 +188,7 @@ void TestSearchStore::marksAndSnippets() {
         marked.append(text.mid(m.start, m.length));
     QCOMPARE(marked, (QStringList{"Über", "PRINT  spooler", "networking"}));
     // A field term marks only its own column.
-    QVERIFY(findMarks(text, parseQuery("title:uber").positiveTerms(), DescriptionColumn)
-                .isEmpty());
+    QVERIFY(findMarks(text, parseQuery("title:uber").positiveTerms(), DescriptionColumn).isEmpty());
 
     QString longText;
     for (int i = 0; i < 100; ++i)
@@ -318,9 +315,8 @@ void TestSearchStore::everyWriteKeepsTheIndexCurrent() {
     QCOMPARE(ctx.relation(TableId::Tivet).deleteRecord(), DeleteResult::Ok);
     QCOMPARE(found(s, "font"), QList<qint64>{});
     // A write rolled back leaves the index as it was.
-    QVERIFY(sqlite3_exec(handle(ctx),
-                         "BEGIN; UPDATE Tivet SET title = 'Rolled back'; ROLLBACK", nullptr,
-                         nullptr, nullptr) == SQLITE_OK);
+    QVERIFY(sqlite3_exec(handle(ctx), "BEGIN; UPDATE Tivet SET title = 'Rolled back'; ROLLBACK",
+                         nullptr, nullptr, nullptr) == SQLITE_OK);
     QCOMPARE(found(s, "rolled"), QList<qint64>{});
     QCOMPARE(problems(s), QStringList{});
 }

@@ -22,9 +22,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -145,7 +145,8 @@ private:
 // Waits until everything posted to `target` before now has been handled.
 bool settled(QObject* target) {
     bool handled = false;
-    QMetaObject::invokeMethod(target, [&] { handled = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        target, [&] { handled = true; }, Qt::QueuedConnection);
     return QTest::qWaitFor([&] { return handled; });
 }
 
@@ -200,7 +201,8 @@ private slots:
         });
         SearchTivetWindow* w = openSearchTivet();
         QVERIFY(w);
-        QVERIFY2(w->note().startsWith("The search index could not be built"), qPrintable(w->note()));
+        QVERIFY2(w->note().startsWith("The search index could not be built"),
+                 qPrintable(w->note()));
         type(w, "network");
         QTRY_VERIFY2(w->note().contains("Ask someone who may write to the files to open the "
                                         "program once, or to run notivar-admin rebuild"),
@@ -301,9 +303,10 @@ private slots:
         // The title ranks above the description.
         QCOMPARE(numbers(w), (QList<int>{printer, drive}));
         QCOMPARE(listOf(w)->currentIndex().row(), 0);
-        const auto titleMarks =
-            w->model()->index(0, SearchResultsModel::Title).data(SearchResultsModel::MarksRole)
-                .value<QList<store::search::Mark>>();
+        const auto titleMarks = w->model()
+                                    ->index(0, SearchResultsModel::Title)
+                                    .data(SearchResultsModel::MarksRole)
+                                    .value<QList<store::search::Mark>>();
         QCOMPARE(titleMarks.size(), 1);
         QCOMPARE(w->model()->index(0, SearchResultsModel::Found).data().toString(),
                  QStringLiteral("Share the printer on the network."));
@@ -350,10 +353,11 @@ private slots:
         QTest::newRow("only signs") << "-- ++ ::" << noteText(N::OnlySigns);
         QTest::newRow("only excluded") << "-disk" << noteText(N::OnlyExcluded);
         QTest::newRow("sql") << "'); DROP TABLE Tivet; --" << found(0);
-        QTest::newRow("unbalanced quote") << "\"disk format" << found(1) + ' ' + noteText(N::UnclosedQuote);
+        QTest::newRow("unbalanced quote")
+            << "\"disk format" << found(1) + ' ' + noteText(N::UnclosedQuote);
         QTest::newRow("long") << QString(QStringLiteral("abcdefghij")).repeated(1000) << found(0);
-        QTest::newRow("many words") << QString(QStringLiteral("disk ")).repeated(2000)
-                                    << noteText(N::TooManyWords);
+        QTest::newRow("many words")
+            << QString(QStringLiteral("disk ")).repeated(2000) << noteText(N::TooManyWords);
     }
 
     void badInputGivesANoteNeverAnError() {

@@ -396,9 +396,9 @@ private slots:
         QStringList help;
         WindowBehaviour::setDefaultHelpRequester([&](const QString& kw) { help << kw; });
 
-        QWidget caller; // the entry form: a top-level window
+        QWidget caller;          // the entry form: a top-level window
         caller.resize(760, 420); // wider than the form at the desktop font
-        caller.move(0, 0); // away from the middle of the screen
+        caller.move(0, 0);       // away from the middle of the screen
         caller.show();
         caller.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&caller));

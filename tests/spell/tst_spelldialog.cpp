@@ -173,8 +173,8 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("Qwertyish\n"));
         // Created for the owner alone under the usual umask (022, see initTestCase).
-        QCOMPARE(file.permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                         QFile::WriteUser);
+        QCOMPARE(file.permissions(),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         auto fresh = HunspellChecker::create();
         QVERIFY(fresh->isCorrect(QStringLiteral("Qwertyish")));
         QVERIFY(!fresh->isCorrect(QStringLiteral("Qwertyishes")));

@@ -33,7 +33,8 @@ public:
 
     EngineStatus injected() const {
         if (m_plan->lost)
-            return {Fault::Lost, ErrorInfo::unnumbered(QStringLiteral("server closed the connection")),
+            return {Fault::Lost,
+                    ErrorInfo::unnumbered(QStringLiteral("server closed the connection")),
                     {}};
         return {Fault::Other, {QStringLiteral("disk I/O error"), 10}, {}};
     }
@@ -78,7 +79,8 @@ public:
                               const qint64* expectedVersion, qint64& version) override {
         if (!fails(Call::Write))
             return m_real.updateRecord(record, position, expectedVersion, version);
-        return landing([&] { return m_real.updateRecord(record, position, expectedVersion, version); });
+        return landing(
+            [&] { return m_real.updateRecord(record, position, expectedVersion, version); });
     }
     EngineStatus deleteRecord(TableId table, Position position,
                               const qint64* expectedVersion = nullptr) override {

@@ -5,9 +5,9 @@
 #include "platform/core/ScriptedPresenter.h"
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
-#include "store/engine/sqlcipher/KeyCache.h"
-#include "store/engine/postgres/ServerSetting.h"
 #include "store/core/TableManager.h"
+#include "store/engine/postgres/ServerSetting.h"
+#include "store/engine/sqlcipher/KeyCache.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -11,8 +11,8 @@
 
 using namespace notivar;
 using namespace notivar::store;
-using notivar::store::test::StoreFixture;
 using notivar::store::test::addEntry;
+using notivar::store::test::StoreFixture;
 
 namespace {
 

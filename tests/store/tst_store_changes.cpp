@@ -41,10 +41,11 @@ QByteArray station(const QStringList& args) {
 bool plainInsert(const QString& title) {
     if (usesServer()) {
         PGconn* conn = PQconnectdb(serverConnection().constData());
-        const QByteArray sql = "INSERT INTO " + serverSchema() +
-                               ".\"Tivet\" (recordnumber, title) SELECT coalesce(max(recordnumber), "
-                               "0) + 1, '" +
-                               title.toUtf8() + "' FROM " + serverSchema() + ".\"Tivet\"";
+        const QByteArray sql =
+            "INSERT INTO " + serverSchema() +
+            ".\"Tivet\" (recordnumber, title) SELECT coalesce(max(recordnumber), "
+            "0) + 1, '" +
+            title.toUtf8() + "' FROM " + serverSchema() + ".\"Tivet\"";
         PGresult* r = PQexec(conn, sql.constData());
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
         if (!ok)
@@ -137,7 +138,7 @@ private slots:
         station({"delete", QString::number(b)});
         // Priming stores the entry, then the insert writes it over.
         const QList<std::pair<ChangeKind, qint64>> wanted = {
-            {ChangeKind::Added, a}, {ChangeKind::Changed, a}, {ChangeKind::Added, b},
+            {ChangeKind::Added, a},   {ChangeKind::Changed, a}, {ChangeKind::Added, b},
             {ChangeKind::Changed, b}, {ChangeKind::Changed, a}, {ChangeKind::Deleted, b}};
         QTRY_COMPARE_WITH_TIMEOUT(heard.ofTivet().size(), wanted.size(), 5000);
         const QList<Change> got = heard.ofTivet();

@@ -58,8 +58,9 @@ void TestStoreFailures::failureInsideATransaction_data() {
     // failed attempt is rolled back, so the next one can begin.
     QTest::newRow("prime, one write fails") << "prime" << int(Call::Write) << 1 << 1 << true
                                             << QStringList() << QStringList{"1 original", "2"} << 0;
-    QTest::newRow("prime, every commit fails") << "prime" << int(Call::Commit) << 1 << 3 << false
-                                               << QStringList{"Auto Increment Error"} << original << 0;
+    QTest::newRow("prime, every commit fails")
+        << "prime" << int(Call::Commit) << 1 << 3 << false << QStringList{"Auto Increment Error"}
+        << original << 0;
     QTest::newRow("prime, no transaction") << "prime" << int(Call::Begin) << 1 << 3 << false
                                            << QStringList{"Auto Increment Error"} << original << 0;
     // The insert rewrites the held record in a single write: the number
@@ -71,8 +72,9 @@ void TestStoreFailures::failureInsideATransaction_data() {
                                          << QStringList{"Record was not updated"} << original << 0;
     QTest::newRow("change, commit fails") << "change" << int(Call::Commit) << 1 << 1 << false
                                           << QStringList{"Record was not updated"} << original << 0;
-    QTest::newRow("change, no transaction") << "change" << int(Call::Begin) << 1 << 1 << false
-                                            << QStringList{"Transaction cancelled"} << original << 0;
+    QTest::newRow("change, no transaction")
+        << "change" << int(Call::Begin) << 1 << 1 << false << QStringList{"Transaction cancelled"}
+        << original << 0;
     QTest::newRow("delete, write fails") << "delete" << int(Call::Write) << 1 << 1 << false
                                          << QStringList{"Record was not deleted"} << original << 0;
     QTest::newRow("delete, commit fails") << "delete" << int(Call::Commit) << 1 << 1 << false

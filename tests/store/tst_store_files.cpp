@@ -10,8 +10,8 @@
 #include "store/core/TableManager.h"
 #include "store/core/TivetBrowseView.h"
 #include "store/engine/sql/SqlSchema.h"
-#include "store/engine/sqlcipher/SqlCipherConnection.h"
 #include "store/engine/sqlcipher/KeyCache.h"
+#include "store/engine/sqlcipher/SqlCipherConnection.h"
 #include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -179,9 +179,10 @@ void TestStoreFiles::keyDerivedAheadServesTheOpen() {
     Context ctx;
     ctx.relation(TableId::Tivet).open();
     int entries = 0;
-    QVERIFY(ctx.table(TableId::Tivet)
-                .readAll(Key::TivetRecordNumber, [&](const RecordBuffer&) { return ++entries, true; })
-                .ok());
+    QVERIFY(
+        ctx.table(TableId::Tivet)
+            .readAll(Key::TivetRecordNumber, [&](const RecordBuffer&) { return ++entries, true; })
+            .ok());
     QCOMPARE(entries, 1);
     ctx.relation(TableId::Tivet).close();
     QCOMPARE(KeyCache::instance().derivations() - before, 1);

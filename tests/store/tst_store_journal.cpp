@@ -45,7 +45,8 @@ struct Read {
 QList<Read> journal(Context& ctx) {
     QList<Read> out;
     ctx.table(TableId::UpDate).readAll(Key::UpDateRecordNumber, [&](const RecordBuffer& r) {
-        out.append({fieldText(r.as<UpDateRecord>().title), r.stamp(), r.as<UpDateRecord>().addedToTivet});
+        out.append(
+            {fieldText(r.as<UpDateRecord>().title), r.stamp(), r.as<UpDateRecord>().addedToTivet});
         return true;
     });
     return out;
@@ -55,8 +56,8 @@ QList<Read> journal(Context& ctx) {
 // schema would have been made.
 bool raw(Engine& e, const QByteArray& sqlText) {
     if (auto* files = dynamic_cast<SqlCipherEngine*>(&e))
-        return sqlite3_exec(rawConnection(*files), sqlText.constData(), nullptr, nullptr, nullptr) ==
-               SQLITE_OK;
+        return sqlite3_exec(rawConnection(*files), sqlText.constData(), nullptr, nullptr,
+                            nullptr) == SQLITE_OK;
     auto* server = dynamic_cast<PostgresEngine*>(&e);
     PGresult* r = PQexec(server->handle(), sqlText.constData());
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
@@ -119,7 +120,8 @@ QByteArray makeOlderJournal() {
                     cols.append(sql::foldColumn(fd));
             cols.append("rowversion");
             const QByteArray list = cols.join(", ");
-            VERIFY_OR_EMPTY(raw(e, "INSERT INTO \"UpDate\" (" + list + ") SELECT " + list + " FROM old"));
+            VERIFY_OR_EMPTY(
+                raw(e, "INSERT INTO \"UpDate\" (" + list + ") SELECT " + list + " FROM old"));
             VERIFY_OR_EMPTY(raw(e, "DROP TABLE old"));
             for (const KeyDef& k : tableInfo(TableId::UpDate).keys)
                 if (!k.primary)
@@ -159,7 +161,8 @@ void TestStoreJournal::stampsWrittenAndReadBack() {
         QCOMPARE(read[i].stamp.entry, entries[i]);
         QCOMPARE(read[i].addedToTivet, 0);
         // The server's clock on a server: allow it a little drift.
-        QVERIFY2(read[i].stamp.savedAtMs >= before - 2000 && read[i].stamp.savedAtMs <= after + 2000,
+        QVERIFY2(read[i].stamp.savedAtMs >= before - 2000 &&
+                     read[i].stamp.savedAtMs <= after + 2000,
                  qPrintable(QString::number(read[i].stamp.savedAtMs - before)));
     }
     QVERIFY(read[0].stamp.savedAtMs <= read[2].stamp.savedAtMs);

@@ -5,12 +5,12 @@
 #include "StoreFixture.h"
 
 #include "store/core/Context.h"
-#include "store/engine/sqlcipher/DamageWatch.h"
 #include "store/core/FieldText.h"
-#include "store/engine/sqlcipher/FileMaintenance.h"
 #include "store/core/RelationManager.h"
-#include "store/engine/sqlcipher/SqlCipherEngine.h"
 #include "store/core/TableManager.h"
+#include "store/engine/sqlcipher/DamageWatch.h"
+#include "store/engine/sqlcipher/FileMaintenance.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include <sqlcipher/sqlite3.h>
 

@@ -3,13 +3,13 @@
 #include "StoreFixture.h"
 
 #include "store/core/Context.h"
-#include "store/engine/postgres/PostgresEngine.h"
 #include "store/core/RelationManager.h"
-#include "store/engine/postgres/ServerSetting.h"
 #include "store/core/SearchSession.h"
-#include "store/engine/sql/SqlSchema.h"
 #include "store/core/TableManager.h"
 #include "store/core/TivetBrowseView.h"
+#include "store/engine/postgres/PostgresEngine.h"
+#include "store/engine/postgres/ServerSetting.h"
+#include "store/engine/sql/SqlSchema.h"
 
 #include <libpq-fe.h>
 
@@ -162,8 +162,10 @@ void TestStoreServer::standbyAndReadOnlyRoleFallBack() {
     } else {
         QVERIFY(admin("DO $$ BEGIN CREATE ROLE nv_reader LOGIN; EXCEPTION WHEN duplicate_object "
                       "THEN NULL; END $$"));
-        QVERIFY(admin("GRANT USAGE ON SCHEMA \"" + schema + "\" TO nv_reader; GRANT SELECT ON "
-                      "ALL TABLES IN SCHEMA \"" + schema + "\" TO nv_reader"));
+        QVERIFY(admin("GRANT USAGE ON SCHEMA \"" + schema +
+                      "\" TO nv_reader; GRANT SELECT ON "
+                      "ALL TABLES IN SCHEMA \"" +
+                      schema + "\" TO nv_reader"));
         connection = qgetenv("NOTIVAR_SERVER") + " user=nv_reader";
     }
     ConnectionAs as(connection);
@@ -248,7 +250,8 @@ void TestStoreServer::stationsRideOutARestart() {
                                  ++stored;
                              }
                          });
-        p->start(STORE_STATION, {"insert", QString::number(kEntries), QStringLiteral("s%1").arg(i)});
+        p->start(STORE_STATION,
+                 {"insert", QString::number(kEntries), QStringLiteral("s%1").arg(i)});
         stations.push_back(std::move(p));
     }
     QTRY_VERIFY_WITH_TIMEOUT(stored >= kStations * kEntries / 3, 120000);
@@ -259,8 +262,7 @@ void TestStoreServer::stationsRideOutARestart() {
     for (auto& p : stations) {
         QVERIFY(p->waitForFinished(180000));
         const QByteArray errors = p->readAllStandardError();
-        QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
-                 errors.constData());
+        QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, errors.constData());
     }
     qInfo("restart after %d of %d entries at %lld ms, server back at %lld ms, all done at %lld ms",
           before, kStations * kEntries, restartAt, restarted, clock.elapsed());
@@ -374,11 +376,17 @@ void TestStoreServer::lostCommitIsLookedUpThenRunAgain() {
     QVERIFY(t.primeRecord());
     const QByteArray schema = '"' + serverSchema() + '"';
     // Deferred to the commit; a sequence, not rolled back, makes it once.
-    QVERIFY(admin("CREATE SEQUENCE " + schema + ".nv_once; "
-                  "CREATE FUNCTION " + schema + ".nv_drop_me() RETURNS trigger "
-                  "LANGUAGE plpgsql AS $$ BEGIN IF nextval('" + schema + ".nv_once') = 1 THEN "
+    QVERIFY(admin("CREATE SEQUENCE " + schema +
+                  ".nv_once; "
+                  "CREATE FUNCTION " +
+                  schema +
+                  ".nv_drop_me() RETURNS trigger "
+                  "LANGUAGE plpgsql AS $$ BEGIN IF nextval('" +
+                  schema +
+                  ".nv_once') = 1 THEN "
                   "PERFORM pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END $$; "
-                  "CREATE CONSTRAINT TRIGGER nv_drop_me AFTER UPDATE ON " + schema +
+                  "CREATE CONSTRAINT TRIGGER nv_drop_me AFTER UPDATE ON " +
+                  schema +
                   ".\"Tivet\" DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION " +
                   schema + ".nv_drop_me()"));
     setFieldText(ctx.tivet().title, QStringLiteral("typed once"));
@@ -386,9 +394,9 @@ void TestStoreServer::lostCommitIsLookedUpThenRunAgain() {
     QByteArray value;
     QVERIFY(admin("SELECT nextval('" + schema + ".nv_once')", &value));
     QCOMPARE(value, QByteArray("3")); // the lost commit, then the one that held
-    QVERIFY(admin("SELECT string_agg(recordnumber || ' ' || title, ',') FROM " + schema +
-                      ".\"Tivet\"",
-                  &value));
+    QVERIFY(
+        admin("SELECT string_agg(recordnumber || ' ' || title, ',') FROM " + schema + ".\"Tivet\"",
+              &value));
     QCOMPARE(value, QByteArray("1 typed once"));
     QVERIFY(f.presenter.titles().isEmpty());
     ctx.relation(TableId::Tivet).close();
@@ -472,10 +480,10 @@ void TestStoreServer::serverConditionsMapOntoTheStoresFaults() {
         const char* state;
         Fault fault;
     } cases[] = {
-        {"XX001", Fault::Corrupt}, {"XX002", Fault::Corrupt}, {"XX000", Fault::Other},
-        {"42501", Fault::Denied},  {"25006", Fault::ReadOnly}, {"55P03", Fault::Busy},
+        {"XX001", Fault::Corrupt}, {"XX002", Fault::Corrupt},   {"XX000", Fault::Other},
+        {"42501", Fault::Denied},  {"25006", Fault::ReadOnly},  {"55P03", Fault::Busy},
         {"40P01", Fault::Busy},    {"23505", Fault::Duplicate}, {"42P01", Fault::Missing},
-        {"57P01", Fault::Lost},    {"08006", Fault::Lost},     {"22001", Fault::Other},
+        {"57P01", Fault::Lost},    {"08006", Fault::Lost},      {"22001", Fault::Other},
     };
     for (const auto& c : cases)
         QVERIFY2(PostgresEngine::faultOf(c.state) == c.fault, c.state);
@@ -521,8 +529,7 @@ void TestStoreServer::serverTriggersKeepTheSearchIndexForEveryWriter() {
     const auto found = [&](const QString& text) {
         QList<SearchHit> hits;
         qint64 matches = -1;
-        const EngineStatus st =
-            s.index()->search(search::parseQuery(text), {}, 20, hits, &matches);
+        const EngineStatus st = s.index()->search(search::parseQuery(text), {}, 20, hits, &matches);
         QList<qint64> out;
         for (const SearchHit& h : hits)
             out.append(h.position);
@@ -531,14 +538,17 @@ void TestStoreServer::serverTriggersKeepTheSearchIndexForEveryWriter() {
     QCOMPARE(found("printer"), QList<qint64>{1});
 
     const QByteArray schema = '"' + serverSchema() + '"';
-    QVERIFY(admin("INSERT INTO " + schema + ".\"Category\" (category, description, rowversion) "
+    QVERIFY(admin("INSERT INTO " + schema +
+                  ".\"Category\" (category, description, rowversion) "
                   "VALUES (7, 'Hardware Über', 1)"));
     QCOMPARE(found("category:uber"), QList<qint64>{1});
-    QVERIFY(admin("UPDATE " + schema + ".\"Category\" SET description = 'Devices' "
+    QVERIFY(admin("UPDATE " + schema +
+                  ".\"Category\" SET description = 'Devices' "
                   "WHERE category = 7"));
     QCOMPARE(found("category:uber"), QList<qint64>{});
     QCOMPARE(found("devices printer"), QList<qint64>{1});
-    QVERIFY(admin("UPDATE " + schema + ".\"Tivet\" SET description = 'Restart the spooler' "
+    QVERIFY(admin("UPDATE " + schema +
+                  ".\"Tivet\" SET description = 'Restart the spooler' "
                   "WHERE recordnumber = 1"));
     QCOMPARE(found("spool*"), QList<qint64>{1});
     QCOMPARE(found("title:spooler"), QList<qint64>{});
@@ -564,10 +574,11 @@ void TestStoreServer::teamRecipeOfTheReadme() {
 
     StoreFixture f;
     qputenv("NOTIVAR_SCHEMA", "notivar"); // as the recipe names it
-    QVERIFY(admin("DROP SCHEMA IF EXISTS notivar CASCADE; DO $$ DECLARE r text; BEGIN "
-                  "FOREACH r IN ARRAY ARRAY['notivar_reader', 'notivar_writer', 'notivar_read', "
-                  "'notivar_write'] LOOP IF EXISTS (SELECT FROM pg_roles WHERE rolname = r) THEN "
-                  "EXECUTE format('DROP OWNED BY %I; DROP ROLE %I', r, r); END IF; END LOOP; END $$"));
+    QVERIFY(
+        admin("DROP SCHEMA IF EXISTS notivar CASCADE; DO $$ DECLARE r text; BEGIN "
+              "FOREACH r IN ARRAY ARRAY['notivar_reader', 'notivar_writer', 'notivar_read', "
+              "'notivar_write'] LOOP IF EXISTS (SELECT FROM pg_roles WHERE rolname = r) THEN "
+              "EXECUTE format('DROP OWNED BY %I; DROP ROLE %I', r, r); END IF; END LOOP; END $$"));
     {
         Context ctx; // the owner makes the tables and the search index
         SearchSession s(ctx);
@@ -612,11 +623,12 @@ void TestStoreServer::teamRecipeOfTheReadme() {
     QTemporaryDir dir;
     const QString dump = dir.filePath("notivar.dump");
     QProcess p;
-    p.start("pg_dump", {"--format=custom", "--schema=notivar", "--file=" + dump,
-                        QString::fromUtf8(server)});
+    p.start("pg_dump",
+            {"--format=custom", "--schema=notivar", "--file=" + dump, QString::fromUtf8(server)});
     QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
     QVERIFY(admin("DELETE FROM notivar.\"Tivet\""));
-    p.start("pg_restore", {"--clean", "--if-exists", "--dbname=" + QString::fromUtf8(server), dump});
+    p.start("pg_restore",
+            {"--clean", "--if-exists", "--dbname=" + QString::fromUtf8(server), dump});
     QVERIFY2(p.waitForFinished(60000) && p.exitCode() == 0, p.readAllStandardError().constData());
     QVERIFY(admin("SELECT string_agg(title, ',' ORDER BY recordnumber) FROM notivar.\"Tivet\"",
                   &value));

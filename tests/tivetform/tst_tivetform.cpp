@@ -169,7 +169,7 @@ private slots:
         const QList<store::UpDateRecord> journal = fx.journal(&memos, &stamps);
         QCOMPARE(journal.size(), 1);
         QCOMPARE(journal[0].recordNumber, 1u); // its own numbering, not the entry's 3
-        QCOMPARE(stamps[0].entry, 3u);          // which the record says beside it
+        QCOMPARE(stamps[0].entry, 3u);         // which the record says beside it
         QCOMPARE(stamps[0].kind, store::JournalKind::Added);
         QVERIFY(stamps[0].savedAtMs > 0);
         QCOMPARE(journal[0].addedToTivet, uint8_t(0));
@@ -677,7 +677,7 @@ private slots:
             click(form, "?CANCEL");
         });
         globals::setWordVersion({});
-        QStringList order = {"?CTGR:DESCRIPTION", "?OPS:NAME",    "?TIVT:TITLE",
+        QStringList order = {"?CTGR:DESCRIPTION", "?OPS:NAME",     "?TIVT:TITLE",
                              "?TIVT:DESCRIPTION", "?LUMENARSPELL", "?OK",
                              "?CANCEL",           "?HELP",         "?CURRENTTAB",
                              "?TIVT:DATEOFRECORD"};
@@ -698,11 +698,10 @@ private slots:
         fx.primeInsert();
         const uint8_t answer = fx.run(REQ_INSERT, [&](FormWindow* form) {
             QVERIFY(QTest::qWaitForWindowActive(form));
-            const QList<std::pair<Qt::Key, QString>> fields = {
-                {Qt::Key_T, "?TIVT:TITLE"},
-                {Qt::Key_C, "?CTGR:DESCRIPTION"},
-                {Qt::Key_O, "?OPS:NAME"},
-                {Qt::Key_D, "?TIVT:DATEOFRECORD"}};
+            const QList<std::pair<Qt::Key, QString>> fields = {{Qt::Key_T, "?TIVT:TITLE"},
+                                                               {Qt::Key_C, "?CTGR:DESCRIPTION"},
+                                                               {Qt::Key_O, "?OPS:NAME"},
+                                                               {Qt::Key_D, "?TIVT:DATEOFRECORD"}};
             for (const auto& [key, label] : fields) {
                 QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
                 QTRY_COMPARE(focusedControl(), label);

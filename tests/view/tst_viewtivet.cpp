@@ -1,5 +1,5 @@
-#include "platform/widgets/LayoutFont.h"
 #include "app/FormTestSupport.h"
+#include "platform/widgets/LayoutFont.h"
 
 #include "browse/view/ViewTivet.h"
 #include "browse/view/ViewTivetWindow.h"

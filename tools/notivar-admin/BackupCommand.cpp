@@ -34,8 +34,9 @@ ExitCode runBackup(const Invocation& run) {
                                        : QString()));
     }
     if (!set.status.ok()) {
-        run.say(QStringLiteral("%1 was not copied: %2")
-                    .arg(QString::fromLatin1(fileName(set.failedFile)), describe(set.status.error)));
+        run.say(
+            QStringLiteral("%1 was not copied: %2")
+                .arg(QString::fromLatin1(fileName(set.failedFile)), describe(set.status.error)));
         return Failure;
     }
     if (!set.anyFile()) {

@@ -4,9 +4,9 @@
 // entry's last version.
 #include "Command.h"
 
+#include "store/core/Backend.h"
 #include "store/core/Context.h"
 #include "store/core/JournalHistory.h"
-#include "store/core/Backend.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -60,7 +60,8 @@ bool journalPresent(const Invocation& run) {
 QList<QCommandLineOption> historyOptions() {
     return {
         {kDeleted, QStringLiteral("the deleted entries, each with its last version")},
-        {kJson, QStringLiteral("print a JSON array of {journal, entry, time, author, kind, title}")},
+        {kJson,
+         QStringLiteral("print a JSON array of {journal, entry, time, author, kind, title}")},
     };
 }
 

@@ -13,8 +13,8 @@
 #include "platform/core/ProcessHardening.h"
 #include "platform/core/StderrPresenter.h"
 #include "store/core/Context.h"
-#include "store/engine/sqlcipher/KeyCache.h"
 #include "store/engine/postgres/ServerSetting.h"
+#include "store/engine/sqlcipher/KeyCache.h"
 #include "store/inout/SearchEntries.h"
 
 #include <QCoreApplication>
@@ -92,9 +92,10 @@ QString commandUsage(const Command& c) {
 // One line for the fault and where to read more, as other command lines do:
 // the whole usage would bury the line that matters.
 ExitCode usageError(const QString& problem, const Command* command) {
-    const QString help = command ? QStringLiteral("%1 %2 --help")
-                                       .arg(QLatin1String(kTool), QLatin1String(command->name))
-                                 : QStringLiteral("%1 --help").arg(QLatin1String(kTool));
+    const QString help =
+        command
+            ? QStringLiteral("%1 %2 --help").arg(QLatin1String(kTool), QLatin1String(command->name))
+            : QStringLiteral("%1 --help").arg(QLatin1String(kTool));
     std::fprintf(stderr, "%s: %s\nTry '%s' for more information.\n", kTool,
                  problem.toLocal8Bit().constData(), help.toLocal8Bit().constData());
     return UsageError;

@@ -19,10 +19,10 @@
 #include "store/core/Context.h"
 #include "store/core/Engine.h"
 #include "store/core/FieldText.h"
-#include "store/engine/sqlcipher/LockWaits.h"
 #include "store/core/RelationManager.h"
 #include "store/core/TableManager.h"
 #include "store/core/Transaction.h"
+#include "store/engine/sqlcipher/LockWaits.h"
 
 #include "ZipfWords.h"
 
@@ -40,21 +40,23 @@ using namespace notivar::store;
 
 namespace {
 
-const char* const kSystems[] = {"Windows 95", "Windows 98", "Windows NT 4.0", "Windows 2000",
-                                "Windows XP", "Linux", "FreeBSD", "OpenBSD", "Solaris", "AIX",
-                                "HP-UX", "macOS", "OS/2 Warp", "MS-DOS 6.22", "NetWare 4",
-                                "VMS", "IRIX", "QNX", "BeOS", "Plan 9"};
-const char* const kTopics[] = {"Networking", "Printing", "Disks", "Memory", "Registry",
-                               "Shell", "Backup", "Security", "Drivers", "Email", "Editors",
-                               "Compilers", "Databases", "Fonts", "Sound", "Video", "Boot",
-                               "Users", "Scheduling", "Logging"};
-const char* const kVerbs[] = {"Configure", "Reset", "Find", "Repair", "Map", "Share", "Mount",
-                              "Format", "Copy", "Restore", "Trace", "Tune", "Export", "Import"};
-const char* const kThings[] = {"a network drive", "the print spooler", "swap space",
-                               "the boot menu", "user quotas", "a serial port",
-                               "the system clock", "DNS lookups", "a shared folder",
-                               "the mail queue", "temporary files", "the screen saver",
-                               "file permissions", "a RAID volume", "the font cache"};
+const char* const kSystems[] = {"Windows 95", "Windows 98",  "Windows NT 4.0", "Windows 2000",
+                                "Windows XP", "Linux",       "FreeBSD",        "OpenBSD",
+                                "Solaris",    "AIX",         "HP-UX",          "macOS",
+                                "OS/2 Warp",  "MS-DOS 6.22", "NetWare 4",      "VMS",
+                                "IRIX",       "QNX",         "BeOS",           "Plan 9"};
+const char* const kTopics[] = {"Networking", "Printing",  "Disks",     "Memory",     "Registry",
+                               "Shell",      "Backup",    "Security",  "Drivers",    "Email",
+                               "Editors",    "Compilers", "Databases", "Fonts",      "Sound",
+                               "Video",      "Boot",      "Users",     "Scheduling", "Logging"};
+const char* const kVerbs[] = {"Configure", "Reset", "Find",   "Repair", "Map",
+                              "Share",     "Mount", "Format", "Copy",   "Restore",
+                              "Trace",     "Tune",  "Export", "Import"};
+const char* const kThings[] = {"a network drive",  "the print spooler", "swap space",
+                               "the boot menu",    "user quotas",       "a serial port",
+                               "the system clock", "DNS lookups",       "a shared folder",
+                               "the mail queue",   "temporary files",   "the screen saver",
+                               "file permissions", "a RAID volume",     "the font cache"};
 const char* const kSentences[] = {
     "Open the control panel and choose the entry that matches the device.",
     "Run the command from an elevated prompt; a normal user gets access denied.",
@@ -66,8 +68,7 @@ const char* const kSentences[] = {
     "Use the short form of the path when the long one contains blanks.",
     "Permissions are inherited from the parent folder unless set explicitly."};
 
-template <class T, size_t N> const T& pick(QRandomGenerator& r, const T (&list)[N])
-{
+template <class T, size_t N> const T& pick(QRandomGenerator& r, const T (&list)[N]) {
     return list[r.bounded(static_cast<quint32>(N))];
 }
 
@@ -78,8 +79,7 @@ struct Names {
 
 void fillEntry(RecordBuffer& b, const Names& names, QRandomGenerator& rnd, int firstDay);
 
-QString nameFor(TableId table, int i, QRandomGenerator& rnd)
-{
+QString nameFor(TableId table, int i, QRandomGenerator& rnd) {
     if (table == TableId::OpSys)
         return i < 20 ? QString::fromLatin1(kSystems[i])
                       : QStringLiteral("%1 %2").arg(pick(rnd, kSystems)).arg(i);
@@ -89,8 +89,7 @@ QString nameFor(TableId table, int i, QRandomGenerator& rnd)
 
 // Tops the categories and operating systems up to the counts wanted inside
 // one write transaction, so generators started together make each one once.
-bool topUp(Context& ctx, int categories, int systems, Names& names, QRandomGenerator& rnd)
-{
+bool topUp(Context& ctx, int categories, int systems, Names& names, QRandomGenerator& rnd) {
     for (TableId table : {TableId::Category, TableId::OpSys})
         if (!ctx.table(table).ensureOpen())
             return false;
@@ -139,8 +138,7 @@ bool topUp(Context& ctx, int categories, int systems, Names& names, QRandomGener
 // One entry at a time through the store's own prime and insert. A number
 // held for an entry that could not be stored is given back.
 bool appendEntries(Context& ctx, int entries, const Names& names, QRandomGenerator& rnd,
-                   int firstDay)
-{
+                   int firstDay) {
     TableManager& t = ctx.table(TableId::Tivet);
     for (int i = 0; i < entries; ++i) {
         if (!t.primeRecord())
@@ -155,8 +153,7 @@ bool appendEntries(Context& ctx, int entries, const Names& names, QRandomGenerat
     return true;
 }
 
-void printLockWaits()
-{
+void printLockWaits() {
     std::fprintf(stderr, "lock waits: %lld longest_us %lld total_us %lld\n",
                  static_cast<long long>(lockwaits::count()),
                  static_cast<long long>(lockwaits::longestMicroseconds()),
@@ -166,8 +163,7 @@ void printLockWaits()
 // --words: titles and descriptions drawn from a real vocabulary.
 const ZipfWords* g_words = nullptr;
 
-void fillEntry(RecordBuffer& b, const Names& names, QRandomGenerator& rnd, int firstDay)
-{
+void fillEntry(RecordBuffer& b, const Names& names, QRandomGenerator& rnd, int firstDay) {
     TivetRecord& r = b.as<TivetRecord>();
     const auto& cat = names.categories[rnd.bounded(static_cast<int>(names.categories.size()))];
     const auto& os = names.systems[rnd.bounded(static_cast<int>(names.systems.size()))];
@@ -189,8 +185,7 @@ void fillEntry(RecordBuffer& b, const Names& names, QRandomGenerator& rnd, int f
 }
 
 bool bulkAppend(Context& ctx, int entries, const Names& names, QRandomGenerator& rnd,
-                int firstDay)
-{
+                int firstDay) {
     TableManager& t = ctx.table(TableId::Tivet);
     if (!t.ensureOpen())
         return false;
@@ -226,8 +221,7 @@ bool bulkAppend(Context& ctx, int entries, const Names& names, QRandomGenerator&
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     hardenProcess(); // before anything can hold the owner password
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;

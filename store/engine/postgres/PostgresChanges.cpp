@@ -143,9 +143,9 @@ EngineStatus PostgresChangeSource::install() {
     QList<QByteArray> statements = schema();
     for (TableId t : lacking)
         statements += triggers(t);
-    r.reset(PQexec(conn, ("BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kInstallLock) +
-                          ")")
-                             .constData()));
+    r.reset(PQexec(conn,
+                   ("BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kInstallLock) + ")")
+                       .constData()));
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
         const EngineStatus st = failure(r.get());
         PQclear(PQexec(conn, "ROLLBACK"));

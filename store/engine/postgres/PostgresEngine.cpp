@@ -1,11 +1,11 @@
 #include "PostgresEngine.h"
 
 #include "store/core/FieldText.h"
+#include "store/core/StoreErrors.h"
 #include "store/engine/postgres/PostgresChanges.h"
 #include "store/engine/postgres/PostgresSearch.h"
 #include "store/engine/postgres/ServerSetting.h"
 #include "store/engine/sql/SqlSchema.h"
-#include "store/core/StoreErrors.h"
 
 #include <libpq-fe.h>
 
@@ -67,8 +67,7 @@ QString text(const PGresult* r, int row, int col) {
 }
 
 qint64 integer(const PGresult* r, int row, int col) {
-    return QByteArray::fromRawData(PQgetvalue(r, row, col), PQgetlength(r, row, col))
-        .toLongLong();
+    return QByteArray::fromRawData(PQgetvalue(r, row, col), PQgetlength(r, row, col)).toLongLong();
 }
 
 QString serverText(PGconn* conn, const PGresult* r) {
@@ -210,10 +209,11 @@ EngineStatus PostgresEngine::reconnect() {
                 return st;
         }
         if (clock.elapsed() >= m_options.lockRecoverMs)
-            return {Fault::Lost,
-                    ErrorInfo::unnumbered(QStringLiteral("The connection to the server was lost: %1")
-                                              .arg(serverText(m_conn, nullptr))),
-                    {}};
+            return {
+                Fault::Lost,
+                ErrorInfo::unnumbered(QStringLiteral("The connection to the server was lost: %1")
+                                          .arg(serverText(m_conn, nullptr))),
+                {}};
         QThread::msleep(pause + QRandomGenerator::global()->bounded(pause / 2 + 1));
         pause = qMin(pause * 2, 500);
     }
@@ -349,14 +349,14 @@ EngineStatus PostgresEngine::send(const QByteArray& sqlText, const Params& p, Re
     QByteArray name = m_prepared.value(sqlText);
     if (name.isEmpty()) {
         name = "nv" + QByteArray::number(m_prepared.size() + 1);
-        Result prep(PQprepare(m_conn, name.constData(), numberedMarks(sqlText).constData(),
-                              p.count, nullptr));
+        Result prep(PQprepare(m_conn, name.constData(), numberedMarks(sqlText).constData(), p.count,
+                              nullptr));
         if (PQresultStatus(prep.get()) != PGRES_COMMAND_OK)
             return fail(prep.get(), table);
         m_prepared.insert(sqlText, name);
     }
-    result.reset(PQexecPrepared(m_conn, name.constData(), p.count, p.values, p.lengths,
-                                p.formats, 0));
+    result.reset(
+        PQexecPrepared(m_conn, name.constData(), p.count, p.values, p.lengths, p.formats, 0));
     const ExecStatusType status = PQresultStatus(result.get());
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return {};
@@ -424,8 +424,8 @@ EngineStatus PostgresEngine::settle() {
             return st; // still away: the id is kept for recover()
         const QByteArray id = QByteArray::number(m_unsettledTxid);
         const char* values[] = {id.constData()};
-        Result r(PQexecParams(m_conn, "SELECT txid_status($1::bigint)", 1, nullptr, values,
-                              nullptr, nullptr, 0));
+        Result r(PQexecParams(m_conn, "SELECT txid_status($1::bigint)", 1, nullptr, values, nullptr,
+                              nullptr, 0));
         if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
             st = fail(r.get());
             if (st.fault == Fault::Lost && clock.elapsed() < m_options.lockRecoverMs)
@@ -473,7 +473,8 @@ EngineStatus PostgresEngine::lockFile() {
     // Always in file order, so two writers of both files never wait on each
     // other. The transaction's id is taken with the lock, for a COMMIT whose
     // answer may be lost.
-    QByteArray lock = "SELECT pg_advisory_xact_lock(" + QByteArray::number(kLockBase + int(m_file)) + ")";
+    QByteArray lock =
+        "SELECT pg_advisory_xact_lock(" + QByteArray::number(kLockBase + int(m_file)) + ")";
     if (m_attached && *m_attached != m_file)
         lock += ", pg_advisory_xact_lock(" + QByteArray::number(kLockBase + int(*m_attached)) + ")";
     if (!m_readOnly)
@@ -499,11 +500,10 @@ EngineStatus PostgresEngine::detach(FileId) {
 
 EngineStatus PostgresEngine::tableExists(TableId table, bool& exists) {
     Result r;
-    EngineStatus st = run("SELECT 1 FROM pg_class AS c JOIN pg_namespace AS n "
-                          "ON n.oid = c.relnamespace WHERE n.nspname = ? AND c.relname = ?",
-                          {QString::fromUtf8(serverSchema()),
-                           QString::fromLatin1(sql::rawTableName(table))},
-                          r);
+    EngineStatus st =
+        run("SELECT 1 FROM pg_class AS c JOIN pg_namespace AS n "
+            "ON n.oid = c.relnamespace WHERE n.nspname = ? AND c.relname = ?",
+            {QString::fromUtf8(serverSchema()), QString::fromLatin1(sql::rawTableName(table))}, r);
     exists = st.ok() && PQntuples(r.get()) > 0;
     return st;
 }
@@ -686,10 +686,9 @@ QByteArray PostgresEngine::serverIndex(Key key) {
 
 EngineStatus PostgresEngine::checkKeys(TableId table) {
     Result r;
-    EngineStatus st = run("SELECT indexname FROM pg_indexes WHERE schemaname = ? AND tablename = ?",
-                          {QString::fromUtf8(serverSchema()),
-                           QString::fromLatin1(sql::rawTableName(table))},
-                          r);
+    EngineStatus st =
+        run("SELECT indexname FROM pg_indexes WHERE schemaname = ? AND tablename = ?",
+            {QString::fromUtf8(serverSchema()), QString::fromLatin1(sql::rawTableName(table))}, r);
     if (!st.ok())
         return st;
     QSet<QByteArray> present;
@@ -735,7 +734,9 @@ EngineStatus PostgresEngine::adoptFold(const QString& recorded) {
 
 EngineStatus PostgresEngine::foldChanged() {
     m_keysForeign = true;
-    return {Fault::Other, ErrorInfo::unnumbered(QStringLiteral("Keys Sorted By A Later Collation")), {}};
+    return {Fault::Other,
+            ErrorInfo::unnumbered(QStringLiteral("Keys Sorted By A Later Collation")),
+            {}};
 }
 
 EngineStatus PostgresEngine::refold(TableId table) {
@@ -882,8 +883,7 @@ EngineStatus PostgresEngine::rollback() {
     m_transactionLost = false;
     m_txid = 0;
     // A broken connection took its transaction with it.
-    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK ||
-        PQtransactionStatus(m_conn) == PQTRANS_IDLE)
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK || PQtransactionStatus(m_conn) == PQTRANS_IDLE)
         return {};
     Result r(PQexec(m_conn, "ROLLBACK"));
     if (PQresultStatus(r.get()) == PGRES_COMMAND_OK || PQstatus(m_conn) == CONNECTION_BAD)
@@ -971,7 +971,8 @@ EngineStatus PostgresEngine::insertRecord(const RecordBuffer& record, qint64& ve
     if (number != 0) {
         params = recordParams(record, number);
         params.append(start);
-        EngineStatus st = run(sql::insertRecord(table, false, m_stampless, stampSql()), params, r, table);
+        EngineStatus st =
+            run(sql::insertRecord(table, false, m_stampless, stampSql()), params, r, table);
         if (st.ok())
             version = start;
         return st;
@@ -1029,10 +1030,10 @@ EngineStatus PostgresEngine::deleteRecord(TableId table, Position position,
     if (expectedVersion)
         params.append(*expectedVersion);
     Result r;
-    EngineStatus st = run("DELETE FROM " + sql::tableName(table) + " WHERE " +
-                              sql::primaryColumn(table) + " = ?" +
-                              (expectedVersion ? " AND rowversion = ?" : ""),
-                          params, r, table);
+    EngineStatus st =
+        run("DELETE FROM " + sql::tableName(table) + " WHERE " + sql::primaryColumn(table) +
+                " = ?" + (expectedVersion ? " AND rowversion = ?" : ""),
+            params, r, table);
     if (!st.ok())
         return st;
     if (qstrcmp(PQcmdTuples(r.get()), "0") == 0)
@@ -1040,8 +1041,7 @@ EngineStatus PostgresEngine::deleteRecord(TableId table, Position position,
     return {};
 }
 
-EngineStatus PostgresEngine::fetchPosition(Position position, RecordBuffer& out,
-                                           qint64& version) {
+EngineStatus PostgresEngine::fetchPosition(Position position, RecordBuffer& out, qint64& version) {
     Result r;
     EngineStatus st = run(sql::selectByPosition(out.table(), m_stampless), {qint64(position)}, r);
     if (!st.ok())
@@ -1095,7 +1095,8 @@ EngineStatus PostgresEngine::readOrderedRows(const QByteArray& sqlText, Key key,
 EngineStatus PostgresEngine::readOrdered(Key key, Seek seek, const KeyTuple& from, int limit,
                                          RecordBuffer& scratch, const RecordVisitor& visit) {
     Result r;
-    EngineStatus st = readOrderedRows(sql::selectOrdered(key, seek, m_stampless), key, seek, from, limit, r);
+    EngineStatus st =
+        readOrderedRows(sql::selectOrdered(key, seek, m_stampless), key, seek, from, limit, r);
     if (!st.ok())
         return st;
     for (int i = 0; i < PQntuples(r.get()); ++i) {

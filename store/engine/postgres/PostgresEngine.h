@@ -142,14 +142,14 @@ private:
     PGconn* m_conn = nullptr;
     bool m_readOnly = false;
     Collator m_collator;
-    bool m_stampless = false; // an older UpDate table without provenance columns
+    bool m_stampless = false;   // an older UpDate table without provenance columns
     bool m_keysForeign = false; // the schema's keys come from a later ICU
     // The connection broke inside a transaction: everything fails until the
     // caller rolls back, so no half of the transaction runs on its own.
     bool m_transactionLost = false;
-    qint64 m_txid = 0;          // the open transaction's id, once known
-    qint64 m_unsettledTxid = 0; // a transaction whose COMMIT answer was lost
-    QByteArray m_schema; // quoted
+    qint64 m_txid = 0;                        // the open transaction's id, once known
+    qint64 m_unsettledTxid = 0;               // a transaction whose COMMIT answer was lost
+    QByteArray m_schema;                      // quoted
     QHash<QByteArray, QByteArray> m_prepared; // SQL text -> statement name
     std::unique_ptr<PostgresSearch> m_search;
 };

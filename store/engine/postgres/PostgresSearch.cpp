@@ -129,7 +129,8 @@ QByteArray termHits(int atom, const search::Term& t, QVariantList& params) {
         return "SELECT " + a +
                " AS a, w.recordnumber AS r, w.c, sum(w.tf)::int AS tf, w.len FROM "
                "tivet_search_words AS w WHERE " +
-               word("w", 0) + columnFilter("w.c", t.columns) + " GROUP BY w.recordnumber, w.c, w.len";
+               word("w", 0) + columnFilter("w.c", t.columns) +
+               " GROUP BY w.recordnumber, w.c, w.len";
     // A phrase: each place of its first word followed by the others in turn.
     QByteArray sql = "SELECT " + a +
                      " AS a, w.recordnumber AS r, w.c, count(*)::int AS tf, w.len FROM "
@@ -174,25 +175,28 @@ PostgresSearch::Compiled PostgresSearch::compile(const search::SearchQuery& quer
     // whole numbers, of the low 32 bits of the words; 0 counts as 1.
     QList<QByteArray> averages;
     for (int i = 1; i <= search::kColumnCount; ++i) {
-        const QByteArray avg = "(st.t[" + QByteArray::number(i) + "] % 4294967296 + st.n / 2) / st.n";
-        averages.append("CASE WHEN st.n = 0 THEN 1 WHEN " + avg + " = 0 THEN 1 ELSE " + avg + " END" +
-                        f);
+        const QByteArray avg =
+            "(st.t[" + QByteArray::number(i) + "] % 4294967296 + st.n / 2) / st.n";
+        averages.append("CASE WHEN st.n = 0 THEN 1 WHEN " + avg + " = 0 THEN 1 ELSE " + avg +
+                        " END" + f);
     }
     out.sql =
         "WITH h AS MATERIALIZED (" + hits.join(" UNION ALL ") +
-        "), st AS MATERIALIZED (SELECT coalesce(sum(docs), 0)::bigint AS n, ARRAY[coalesce(sum(n1), "
+        "), st AS MATERIALIZED (SELECT coalesce(sum(docs), 0)::bigint AS n, "
+        "ARRAY[coalesce(sum(n1), "
         "0), coalesce(sum(n2), 0), coalesce(sum(n3), 0), coalesce(sum(n4), 0)]::bigint[] AS t, "
         "count(*) AS parts FROM tivet_search_total), "
         // Per term and column: the weight times the inverse document
         // frequency (the first product the files compute), and the average.
-        "df AS MATERIALIZED (SELECT d.a, d.c, (ARRAY[3, 1, 1, 1]" + f + "[])[d.c + 1] * ln(1" + f +
-        " + ((st.n" + f + " - d.df) + 0.5" + f + ") / (d.df + 0.5" + f + ")) AS wi, (ARRAY[" +
-        averages.join(", ") + "])[d.c + 1] AS avg, st.parts FROM (SELECT a, c, count(*)" + f +
+        "df AS MATERIALIZED (SELECT d.a, d.c, (ARRAY[3, 1, 1, 1]" +
+        f + "[])[d.c + 1] * ln(1" + f + " + ((st.n" + f + " - d.df) + 0.5" + f + ") / (d.df + 0.5" +
+        f + ")) AS wi, (ARRAY[" + averages.join(", ") +
+        "])[d.c + 1] AS avg, st.parts FROM (SELECT a, c, count(*)" + f +
         " AS df FROM h GROUP BY a, c) AS d CROSS JOIN st), "
-        "s AS (SELECT h.r, coalesce(sum(df.wi * h.tf" + f + " * (1.2" + f + " + 1" + f +
-        ") / (h.tf" + f + " + 1.2" + f + " * ((1" + f + " - 0.75" + f + ") + (0.75" + f +
-        " * h.len" + f + ") / df.avg)) ORDER BY h.a, h.c) FILTER (WHERE h.a < " +
-        QByteArray::number(positive) +
+        "s AS (SELECT h.r, coalesce(sum(df.wi * h.tf" +
+        f + " * (1.2" + f + " + 1" + f + ") / (h.tf" + f + " + 1.2" + f + " * ((1" + f + " - 0.75" +
+        f + ") + (0.75" + f + " * h.len" + f +
+        ") / df.avg)) ORDER BY h.a, h.c) FILTER (WHERE h.a < " + QByteArray::number(positive) +
         "), 0) AS score, min(df.parts) AS parts FROM h JOIN df USING (a, c) GROUP BY h.r HAVING " +
         groups.join(" AND ") +
         "), z AS (SELECT r, score, parts, count(*) OVER () AS total FROM s) "
@@ -244,14 +248,16 @@ QList<QByteArray> PostgresSearch::schema(const QByteArray& collation) {
         // Indexes the given entries afresh (those gone are only removed).
         "CREATE FUNCTION tivet_search_put(bigint[]) RETURNS void LANGUAGE plpgsql" + fixed +
             body("DECLARE gone bigint[]; BEGIN "
-                 "PERFORM 1 FROM " + tivet +
+                 "PERFORM 1 FROM " +
+                 tivet +
                  " WHERE recordnumber = ANY($1) ORDER BY recordnumber FOR SHARE; "
                  "WITH d AS (DELETE FROM tivet_search WHERE recordnumber = ANY($1) RETURNING "
                  "lengths) SELECT ARRAY[count(*), coalesce(sum(lengths[1]), 0), "
                  "coalesce(sum(lengths[2]), 0), coalesce(sum(lengths[3]), 0), "
                  "coalesce(sum(lengths[4]), 0)] INTO gone FROM d; "
                  "DELETE FROM tivet_search_words WHERE recordnumber = ANY($1); "
-                 "WITH e AS (SELECT recordnumber AS r FROM " + tivet +
+                 "WITH e AS (SELECT recordnumber AS r FROM " +
+                 tivet +
                  " WHERE recordnumber = ANY($1)), "
                  "k AS MATERIALIZED (SELECT s.r, s.c, s.word, s.pos FROM tivet_search_source AS s "
                  "WHERE s.r = ANY($1)), "
@@ -267,10 +273,11 @@ QList<QByteArray> PostgresSearch::schema(const QByteArray& collation) {
                  "coalesce(sum(lengths[3]), 0) - gone[4], coalesce(sum(lengths[4]), 0) - gone[5] "
                  "FROM l; END"),
         "CREATE FUNCTION tivet_search_keep() RETURNS trigger LANGUAGE plpgsql" + fixed +
-            body("BEGIN IF TG_OP = 'INSERT' THEN PERFORM tivet_search_put(ARRAY[NEW.recordnumber]); "
-                 "ELSIF TG_OP = 'DELETE' THEN PERFORM tivet_search_put(ARRAY[OLD.recordnumber]); "
-                 "ELSE PERFORM tivet_search_put(ARRAY[OLD.recordnumber, NEW.recordnumber]); "
-                 "END IF; RETURN NULL; END"),
+            body(
+                "BEGIN IF TG_OP = 'INSERT' THEN PERFORM tivet_search_put(ARRAY[NEW.recordnumber]); "
+                "ELSIF TG_OP = 'DELETE' THEN PERFORM tivet_search_put(ARRAY[OLD.recordnumber]); "
+                "ELSE PERFORM tivet_search_put(ARRAY[OLD.recordnumber, NEW.recordnumber]); "
+                "END IF; RETURN NULL; END"),
         "CREATE TRIGGER tivet_search_keep AFTER INSERT OR DELETE OR UPDATE OF recordnumber, title, "
         "description, category, os ON " +
             tivet + " FOR EACH ROW EXECUTE FUNCTION tivet_search_keep()",
@@ -280,13 +287,15 @@ QList<QByteArray> PostgresSearch::schema(const QByteArray& collation) {
                  "IF TG_TABLE_NAME = 'Category' THEN "
                  "  n := ARRAY[CASE WHEN TG_OP <> 'INSERT' THEN OLD.category END, "
                  "             CASE WHEN TG_OP <> 'DELETE' THEN NEW.category END]; "
-                 "  PERFORM tivet_search_put(ARRAY(SELECT t.recordnumber FROM " + tivet +
+                 "  PERFORM tivet_search_put(ARRAY(SELECT t.recordnumber FROM " +
+                 tivet +
                  " AS t WHERE t.category = ANY(n) AND EXISTS (SELECT 1 FROM tivet_search AS x "
                  "WHERE x.recordnumber = t.recordnumber))); "
                  "ELSE "
                  "  n := ARRAY[CASE WHEN TG_OP <> 'INSERT' THEN OLD.os END, "
                  "             CASE WHEN TG_OP <> 'DELETE' THEN NEW.os END]; "
-                 "  PERFORM tivet_search_put(ARRAY(SELECT t.recordnumber FROM " + tivet +
+                 "  PERFORM tivet_search_put(ARRAY(SELECT t.recordnumber FROM " +
+                 tivet +
                  " AS t WHERE t.os = ANY(n) AND EXISTS (SELECT 1 FROM tivet_search AS x "
                  "WHERE x.recordnumber = t.recordnumber))); "
                  "END IF; RETURN NULL; END"),
@@ -446,10 +455,12 @@ EngineStatus PostgresSearch::verify(QStringList& problems) {
         const char* finding;
     } checks[] = {
         {"SELECT count(*) FROM " + tivet +
-             " AS t WHERE t.recordnumber <= ?::bigint AND NOT EXISTS (SELECT 1 FROM tivet_search AS x "
+             " AS t WHERE t.recordnumber <= ?::bigint AND NOT EXISTS (SELECT 1 FROM tivet_search "
+             "AS x "
              "WHERE x.recordnumber = t.recordnumber)",
          "%1 entries are missing from the search index."},
-        {"SELECT count(*) FROM tivet_search AS x WHERE ?::bigint >= 0 AND NOT EXISTS (SELECT 1 FROM " +
+        {"SELECT count(*) FROM tivet_search AS x WHERE ?::bigint >= 0 AND NOT EXISTS (SELECT 1 "
+         "FROM " +
              tivet + " AS t WHERE t.recordnumber = x.recordnumber)",
          "%1 rows of the search index have no entry."},
         // Every word of every indexed entry, where it occurs and how often,

@@ -50,9 +50,9 @@ QString connectionProblem(const QByteArray& connection, const QString& source) {
 }
 
 QString serverConnectionProblem() {
-    return connectionProblem(serverConnection(),
-                             given() && !given()->isEmpty() ? QStringLiteral("--server")
-                                                            : QStringLiteral("NOTIVAR_SERVER"));
+    return connectionProblem(serverConnection(), given() && !given()->isEmpty()
+                                                     ? QStringLiteral("--server")
+                                                     : QStringLiteral("NOTIVAR_SERVER"));
 }
 
 QString serverDescription() {
@@ -63,7 +63,7 @@ QString serverDescription() {
             for (const char* shown : {"service", "host", "hostaddr", "port", "dbname", "user"})
                 if (qstrcmp(o->keyword, shown) == 0 && o->val && *o->val)
                     parts << QStringLiteral("%1=%2").arg(QLatin1String(shown),
-                                                          QString::fromUtf8(o->val));
+                                                         QString::fromUtf8(o->val));
         PQconninfoFree(options);
     }
     PQfreemem(error);

@@ -155,8 +155,8 @@ QByteArray selectJournal(bool byEntry, bool byKind) {
         terms.append("entry = ?");
     if (byKind)
         terms.append("kind = ?");
-    QByteArray out = "SELECT " + recordColumns(TableId::UpDate) + " FROM " +
-                     tableName(TableId::UpDate);
+    QByteArray out =
+        "SELECT " + recordColumns(TableId::UpDate) + " FROM " + tableName(TableId::UpDate);
     if (!terms.isEmpty())
         out += " WHERE " + join(terms, " AND ");
     return out + " ORDER BY " + (byEntry ? "entry, recordnumber" : "recordnumber");
@@ -276,8 +276,8 @@ QByteArray selectByKey(Key key, bool stampless) {
         terms.append(cond);
     for (int i = 0; i < def.componentCount; ++i)
         terms.append(componentColumn(def, i, "") + " = ?");
-    return "SELECT " + recordColumns(def.table, "", stampless) + " FROM " +
-           tableName(def.table) + " WHERE " + join(terms, " AND ") + " ORDER BY " + join(keyColumns(key)) + " LIMIT 1";
+    return "SELECT " + recordColumns(def.table, "", stampless) + " FROM " + tableName(def.table) +
+           " WHERE " + join(terms, " AND ") + " ORDER BY " + join(keyColumns(key)) + " LIMIT 1";
 }
 
 QByteArray selectOrdered(Key key, Seek seek, bool stampless) {

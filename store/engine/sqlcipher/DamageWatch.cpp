@@ -1,8 +1,8 @@
 #include "DamageWatch.h"
 
+#include "store/core/TableManager.h"
 #include "store/engine/sqlcipher/FileMaintenance.h"
 #include "store/engine/sqlcipher/SqlCipherEngine.h"
-#include "store/core/TableManager.h"
 
 #include <QDir>
 #include <QFileInfo>

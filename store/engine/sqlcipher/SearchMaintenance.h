@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/engine/sqlcipher/Administration.h"
 #include "store/core/SearchIndex.h"
+#include "store/engine/sqlcipher/Administration.h"
 
 namespace notivar::store::admin {
 

@@ -1,13 +1,13 @@
 #include "SqlCipherBackend.h"
 
 #include "platform/core/Globals.h"
-#include "store/engine/sqlcipher/SqlCipherChanges.h"
-#include "store/engine/sqlcipher/SqlCipherClaims.h"
 #include "store/engine/sqlcipher/Administration.h"
 #include "store/engine/sqlcipher/DamageWatch.h"
 #include "store/engine/sqlcipher/FileMaintenance.h"
 #include "store/engine/sqlcipher/KeyCache.h"
 #include "store/engine/sqlcipher/SearchMaintenance.h"
+#include "store/engine/sqlcipher/SqlCipherChanges.h"
+#include "store/engine/sqlcipher/SqlCipherClaims.h"
 #include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include <QDir>

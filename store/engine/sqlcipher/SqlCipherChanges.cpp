@@ -14,8 +14,7 @@ namespace {
 
 constexpr int kKept = 10000;
 constexpr int kReadLimit = 2000;
-constexpr const char* kNow =
-    "CAST(round((julianday('now') - 2440587.5) * 86400000) AS INTEGER)";
+constexpr const char* kNow = "CAST(round((julianday('now') - 2440587.5) * 86400000) AS INTEGER)";
 
 QByteArray literal(const QByteArray& text) {
     QByteArray out = text;
@@ -49,8 +48,8 @@ QList<LogObject> schema() {
         const QByteArray pk = sql::primaryColumn(t);
         const QByteArray prefix = "nv_changes_" + name.toLower();
         const auto log = [&](const char* row, const char* kind) {
-            return "INSERT INTO nv_changes (tbl, number, kind, at) VALUES ('" + name + "', " +
-                   row + "." + pk + ", '" + kind + "', " + kNow + ");";
+            return "INSERT INTO nv_changes (tbl, number, kind, at) VALUES ('" + name + "', " + row +
+                   "." + pk + ", '" + kind + "', " + kNow + ");";
         };
         const auto trigger = [&](const char* suffix, const QByteArray& event, const char* row,
                                  const char* kind) {
@@ -72,7 +71,8 @@ QList<LogObject> schema() {
     // (a rebuild) never drifts.
     const QByteArray tivet = sql::tableName(TableId::Tivet);
     const QByteArray recount = " DELETE FROM nv_tally; INSERT INTO nv_tally SELECT 'Tivet', "
-                               "count(*) FROM " + tivet + ";";
+                               "count(*) FROM " +
+                               tivet + ";";
     out.append({"nv_tally",
                 "CREATE TABLE IF NOT EXISTS nv_tally (tbl TEXT PRIMARY KEY, n INTEGER NOT NULL);" +
                     recount,
@@ -177,7 +177,8 @@ EngineStatus install(SqlCipherEngine& engine) {
     // Looked at again under the write lock: another station may have been first.
     for (const QByteArray& statement : missing(rawConnection(engine), rc)) {
         if (rc == SQLITE_OK)
-            rc = sqlite3_exec(rawConnection(engine), statement.constData(), nullptr, nullptr, nullptr);
+            rc = sqlite3_exec(rawConnection(engine), statement.constData(), nullptr, nullptr,
+                              nullptr);
     }
     if (rc != SQLITE_OK) {
         st = fault(rc);
@@ -368,7 +369,8 @@ EngineStatus SqlCipherChangeSource::take(QList<Change>& out, bool& lost) {
             return {};
         if (rows == 0) {
             // A log made afresh (the file was rebuilt) starts its serials again.
-            SqlStatement top(rawConnection(m_engine), "SELECT coalesce(max(serial), 0) FROM nv_changes");
+            SqlStatement top(rawConnection(m_engine),
+                             "SELECT coalesce(max(serial), 0) FROM nv_changes");
             if (!top)
                 return failure(top.prepareResult());
             if ((rc = sqlite3_step(top.get())) != SQLITE_ROW)

@@ -11,8 +11,7 @@
 namespace notivar::store {
 
 namespace {
-constexpr const char* kNow =
-    "CAST(round((julianday('now') - 2440587.5) * 86400000) AS INTEGER)";
+constexpr const char* kNow = "CAST(round((julianday('now') - 2440587.5) * 86400000) AS INTEGER)";
 } // namespace
 
 SqlCipherClaimStore::SqlCipherClaimStore() : m_engine(FileId::Notivar) {}

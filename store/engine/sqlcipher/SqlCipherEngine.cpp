@@ -3,23 +3,23 @@
 
 #include "platform/core/Globals.h"
 #include "store/core/FieldText.h"
+#include "store/core/StoreErrors.h"
+#include "store/core/Transaction.h"
+#include "store/engine/sql/SqlSchema.h"
 #include "store/engine/sqlcipher/KeyCache.h"
 #include "store/engine/sqlcipher/LockWaits.h"
 #include "store/engine/sqlcipher/SqlCipherChanges.h"
 #include "store/engine/sqlcipher/SqlCipherSearch.h"
 #include "store/engine/sqlcipher/SqlCipherVfs.h"
-#include "store/engine/sql/SqlSchema.h"
 #include "store/engine/sqlcipher/SqlStatement.h"
-#include "store/core/StoreErrors.h"
-#include "store/core/Transaction.h"
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QDateTime>
 #include <QRandomGenerator>
 #include <QSysInfo>
 
@@ -269,8 +269,7 @@ EngineStatus SqlCipherEngine::openOnce(bool& freshSalt) {
         },
         this);
     sqlite3_rollback_hook(
-        m_db, [](void* self) { static_cast<SqlCipherEngine*>(self)->m_foldChecked = false; },
-        this);
+        m_db, [](void* self) { static_cast<SqlCipherEngine*>(self)->m_foldChecked = false; }, this);
     m_foldChecked = false;
     if (m_bulkCache)
         applyCacheSize("main");
@@ -492,7 +491,8 @@ EngineStatus SqlCipherEngine::checkKeys(TableId table) {
             continue;
         if (present.value(sql::indexName(k.key)) != sql::createIndex(k.key))
             return {Fault::Corrupt,
-                    storeError(StoreError::KeyMissingOrChanged, QString::fromLatin1(k.name)), {}};
+                    storeError(StoreError::KeyMissingOrChanged, QString::fromLatin1(k.name)),
+                    {}};
     }
     QString recorded;
     rc = recordedFold(recorded);
@@ -841,8 +841,9 @@ void SqlCipherEngine::readRecord(sqlite3_stmt* st, RecordBuffer& out, qint64& ve
         stamp.entry = quint32(sqlite3_column_int64(st, i + 1));
         stamp.kind = kindOf(sqlite3_column_int64(st, i + 2));
         stamp.savedAtMs = sqlite3_column_int64(st, i + 3);
-        stamp.author = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i + 4)),
-                                         sqlite3_column_bytes(st, i + 4));
+        stamp.author =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i + 4)),
+                              sqlite3_column_bytes(st, i + 4));
     }
 }
 
@@ -866,8 +867,9 @@ EngineStatus SqlCipherEngine::insertRecord(const RecordBuffer& record, qint64& v
     if (m_keysForeign)
         return keysOfLaterCollation();
     const bool guarded = guardNeeded();
-    sqlite3_stmt* st = statement(Slot::Insert, int(record.table()), guarded ? 0 : 1, rc,
-                                 [&] { return sql::insertRecord(record.table(), guarded, m_stampless); });
+    sqlite3_stmt* st = statement(Slot::Insert, int(record.table()), guarded ? 0 : 1, rc, [&] {
+        return sql::insertRecord(record.table(), guarded, m_stampless);
+    });
     if (!st)
         return fail(rc, record.table());
     StatementUse use{st};

@@ -87,9 +87,9 @@ public:
     // rebuild cut short leaves its fresh copy and that copy of the original
     // under the names below, which the next rebuild removes.
     EngineStatus rebuildFile(RebuildReport& report);
-    static QString rebuildCopyPath(const QString& path);    // "<file>.rebuild"
-    static QString originalCopyPath(const QString& path);   // "<file>.before-rebuild"
-    static QString damagedCopyPrefix(const QString& path);  // "<file>.damaged-"
+    static QString rebuildCopyPath(const QString& path);   // "<file>.rebuild"
+    static QString originalCopyPath(const QString& path);  // "<file>.before-rebuild"
+    static QString damagedCopyPrefix(const QString& path); // "<file>.damaged-"
     // PRAGMA quick_check (or integrity_check): Corrupt with the first finding.
     EngineStatus checkFile(bool full, QStringList* findings = nullptr);
     // Reads every record of every table in slices of their own, so no read
@@ -193,7 +193,7 @@ private:
     sqlite3* m_db = nullptr;
     bool m_readOnly = false;
     bool m_keyedFromFile = false; // opened under the salt the file holds, and read
-    Collator m_collator; // nv_fold() holds its address
+    Collator m_collator;          // nv_fold() holds its address
     bool m_keysForeign = false;
     bool m_stampless = false; // an older UpDate table this station cannot add columns to
     StatementCache m_statements;

@@ -2,8 +2,8 @@
 #include "SqlCipherEngine.h"
 
 #include "store/core/FieldText.h"
-#include "store/engine/sql/SqlSchema.h"
 #include "store/core/StoreErrors.h"
+#include "store/engine/sql/SqlSchema.h"
 
 #include <sqlcipher/sqlite3.h>
 

@@ -3,12 +3,12 @@
 
 #include "platform/core/Globals.h"
 #include "store/core/FieldText.h"
-#include "store/engine/sqlcipher/KeyCache.h"
-#include "store/engine/sqlcipher/FolderSync.h"
-#include "store/engine/sqlcipher/SqlCipherVfs.h"
-#include "store/engine/sql/SqlSchema.h"
-#include "store/engine/sqlcipher/SqlStatement.h"
 #include "store/core/StoreErrors.h"
+#include "store/engine/sql/SqlSchema.h"
+#include "store/engine/sqlcipher/FolderSync.h"
+#include "store/engine/sqlcipher/KeyCache.h"
+#include "store/engine/sqlcipher/SqlCipherVfs.h"
+#include "store/engine/sqlcipher/SqlStatement.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -298,9 +298,8 @@ EngineStatus SqlCipherEngine::rebuildFile(RebuildReport& report) {
     exec("DETACH DATABASE fresh");
     // Named for what it is before the file changes, so a rebuild cut short
     // from here leaves no record that was lost without its copy.
-    const QString damaged =
-        damagedCopyPrefix(m_path) +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString damaged = damagedCopyPrefix(m_path) + QDateTime::currentDateTime().toString(
+                                                            QStringLiteral("yyyyMMdd-HHmmss"));
     if (st.ok() && originalKept && report.rowsLost > 0) {
         QFile::remove(damaged);
         if (!renameDurably(original, damaged))
@@ -409,8 +408,8 @@ EngineStatus SqlCipherEngine::copyInto(RebuildReport& report, bool salvage) {
             st = salvageTable(t, report);
         } else {
             const QByteArray cols = sourceColumns(m_db, t);
-            st = exec(("INSERT INTO fresh." + sql::tableName(t) + " (" + cols + ") SELECT " +
-                       cols + " FROM main." + sql::tableName(t) + " NOT INDEXED")
+            st = exec(("INSERT INTO fresh." + sql::tableName(t) + " (" + cols + ") SELECT " + cols +
+                       " FROM main." + sql::tableName(t) + " NOT INDEXED")
                           .constData());
             if (st.ok())
                 report.rowsCopied += sqlite3_changes(m_db);
@@ -453,10 +452,10 @@ EngineStatus SqlCipherEngine::salvageTable(TableId table, RebuildReport& report)
                 (cond.isEmpty() ? QByteArray() : " WHERE " + cond));
     }
     const QByteArray cols = sourceColumns(m_db, table);
-    SqlStatement copy(m_db, ("INSERT INTO fresh." + sql::tableName(table) + " (" + cols +
-                             ") SELECT " + cols + " FROM " + name + " NOT INDEXED WHERE " + pk +
-                             " = ?")
-                                .constData());
+    SqlStatement copy(m_db,
+                      ("INSERT INTO fresh." + sql::tableName(table) + " (" + cols + ") SELECT " +
+                       cols + " FROM " + name + " NOT INDEXED WHERE " + pk + " = ?")
+                          .constData());
     if (!copy)
         return fail(copy.prepareResult());
     for (qint64 number : numbers) {

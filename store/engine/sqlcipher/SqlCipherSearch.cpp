@@ -1,7 +1,7 @@
 #include "SqlCipherSearch.h"
 
-#include "store/engine/sqlcipher/SqlCipherEngine.h"
 #include "store/engine/sql/SqlSchema.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -28,10 +28,10 @@ constexpr char kUpTo[] =
     "(SELECT CAST(value AS INTEGER) FROM notivar_meta WHERE name = 'search_upto')";
 constexpr char kColumns[] = "title, description, category, os";
 
-const char* const kTriggers[] = {"tivet_search_ai",   "tivet_search_bu",   "tivet_search_au",
-                                 "tivet_search_bd",   "category_search_bu", "category_search_au",
+const char* const kTriggers[] = {"tivet_search_ai",    "tivet_search_bu",    "tivet_search_au",
+                                 "tivet_search_bd",    "category_search_bu", "category_search_au",
                                  "category_search_bd", "category_search_ad", "opsys_search_bu",
-                                 "opsys_search_au",   "opsys_search_bd",    "opsys_search_ad"};
+                                 "opsys_search_au",    "opsys_search_bd",    "opsys_search_ad"};
 
 QByteArray insertFrom(const QByteArray& where) {
     return QByteArray("INSERT INTO tivet_search (docid, ") + kColumns + ") SELECT rowid, " +
@@ -164,7 +164,7 @@ void rankFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (!run) {
         auto fresh = std::make_unique<RankRun>();
         if (!readFtsPlan(static_cast<const char*>(sqlite3_value_blob(argv[2])),
-                              sqlite3_value_bytes(argv[2]), fresh->plan)) {
+                         sqlite3_value_bytes(argv[2]), fresh->plan)) {
             sqlite3_result_error(ctx, "nv_search_rank: not a search plan", -1);
             return;
         }
@@ -682,8 +682,8 @@ EngineStatus SqlCipherSearch::verifyInTransaction(QStringList& problems) {
         finalizeAll();
         st = exec("DROP VIEW tivet_search_source");
         if (st.ok())
-            st = exec(schema().first() + " WHERE t.recordnumber <= " +
-                      QByteArray::number(s.indexedUpTo));
+            st = exec(schema().first() +
+                      " WHERE t.recordnumber <= " + QByteArray::number(s.indexedUpTo));
         if (!st.ok())
             return st;
     }

@@ -157,8 +157,7 @@ int xShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out
 }
 int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
     const sqlite3_io_methods* m = below(f)->pMethods;
-    return m->iVersion >= 2 && m->xShmLock ? m->xShmLock(below(f), offset, n, flags)
-                                           : SQLITE_IOERR;
+    return m->iVersion >= 2 && m->xShmLock ? m->xShmLock(below(f), offset, n, flags) : SQLITE_IOERR;
 }
 void xShmBarrier(sqlite3_file* f) {
     const sqlite3_io_methods* m = below(f)->pMethods;

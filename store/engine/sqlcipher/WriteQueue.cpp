@@ -3,7 +3,6 @@
 #include "store/core/ChangeFeed.h"
 #include "store/engine/sqlcipher/LockWaits.h"
 
-
 #include <QFile>
 
 #include <cerrno>
