@@ -15,6 +15,7 @@ PACKAGES=(
   xvfb xauth
   dpkg-dev fakeroot lintian desktop-file-utils appstream man-db bash-completion
   poppler-utils
+  clang-format-14
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
