@@ -1683,6 +1683,15 @@ mit Später findet die Suche nur die bisher indizierten Einträge.</translation>
     </message>
 </context>
 <context>
+    <name>notivar::frame::MainFrame</name>
+    <message>
+        <source>The list of entries is closed.
+Open it again with Window ▸ Entries, or press Ctrl+L.</source>
+        <translation>Die Liste der Einträge ist geschlossen.
+Öffnen Sie sie wieder mit Fenster ▸ Einträge oder mit Strg+L.</translation>
+    </message>
+</context>
+<context>
     <name>notivar::frame::StoreStatus</name>
     <message>
         <source>1 entry</source>
@@ -1693,21 +1702,12 @@ mit Später findet die Suche nur die bisher indizierten Einträge.</translation>
         <translation>%1 Einträge</translation>
     </message>
     <message>
-        <source> · last saved %1</source>
-        <translation> · zuletzt gespeichert %1</translation>
-    </message>
-    <message>
         <source> at station %1</source>
         <translation> an Station %1</translation>
     </message>
-</context>
-<context>
-    <name>notivar::frame::MainFrame</name>
     <message>
-        <source>The list of entries is closed.
-Open it again with Window ▸ Entries, or press Ctrl+L.</source>
-        <translation>Die Liste der Einträge ist geschlossen.
-Öffnen Sie sie wieder mit Fenster ▸ Einträge oder mit Strg+L.</translation>
+        <source>last saved %1</source>
+        <translation>zuletzt gespeichert %1</translation>
     </message>
 </context>
 <context>

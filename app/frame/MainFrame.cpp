@@ -103,8 +103,8 @@ MainFrame::MainFrame(FrameOptions options, store::Context* context)
     m_zones = std::make_unique<StatusBarZones>(statusBar(), m_controls->layout().statusZones,
                                                m_controls->units());
     statusBar()->setSizeGripEnabled(false);
-    // Beside the message zone, before the fixed ones.
-    statusBar()->insertWidget(1, new frame::StoreStatus(statusBar()));
+    // The count and the last save in the second and third zones.
+    new frame::StoreStatus(m_zones->zone(1), m_zones->zone(2), this);
     if (QMenu* windows = menu(QStringLiteral("?WINDOWMENU")))
         m_windowMenu = new WindowMenu(windows, m_area);
     connectCommands();

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -91,7 +92,13 @@ int main(int argc, char** argv) {
     frame.setCentralWidget(area);
     auto* message = new QLabel(QStringLiteral("Browsing Records"));
     frame.statusBar()->addWidget(message, 1);
-    frame.statusBar()->addWidget(new frame::StoreStatus(frame.statusBar()));
+    auto* entriesZone = new QLabel;
+    auto* savedZone = new QLabel;
+    entriesZone->setFixedWidth(120);
+    savedZone->setFixedWidth(260);
+    frame.statusBar()->addPermanentWidget(entriesZone);
+    frame.statusBar()->addPermanentWidget(savedZone);
+    new frame::StoreStatus(entriesZone, savedZone, &frame);
     frame.resize(1270, 840);
     frame.move(5, 5);
     frame.show();

@@ -74,7 +74,12 @@ private slots:
             }
             ctx.relation(TableId::Tivet).close();
         }
-        frame::StoreStatus status;
+        // Zones as narrow as the frame's: the last save must fit or be cut
+        // visibly, never push the message zone aside.
+        QLabel entriesZone, savedZone;
+        entriesZone.setFixedWidth(120);
+        savedZone.setFixedWidth(90);
+        frame::StoreStatus status(&entriesZone, &savedZone);
         QMdiArea area;
         area.resize(1100, 800);
         area.show();
@@ -150,6 +155,10 @@ private slots:
         QCOMPARE(status.text(),
                  QStringLiteral("12 entries · last saved %1 at station %2")
                      .arg(last->at.toLocalTime().toString("HH:mm"), store::thisStation()));
+        QCOMPARE(entriesZone.text(), QStringLiteral("12 entries"));
+        QVERIFY(savedZone.text().endsWith(QChar(0x2026)));
+        QVERIFY(savedZone.fontMetrics().horizontalAdvance(savedZone.text()) <= 90);
+        QCOMPARE(savedZone.toolTip(), status.text().section(QStringLiteral(" · "), 1));
 
         // Refresh searches again: the note goes, the results follow.
         QMetaObject::invokeMethod(search->changedNoteLabel(), "linkActivated",
