@@ -188,7 +188,11 @@ void SearchTivetWindow::buildIndex() {
         return;
     // A batch at a time, each a short write transaction: other stations go
     // on working, and any of them may build on where this one stops.
-    QProgressDialog progress(tr("Building the search index…"), tr("Later"), 0, 1000, this);
+    // Over the frame: this window is not placed in it yet, and a dialog
+    // over a hidden window opens in the screen's corner.
+    QMdiArea* area = Procedures::documentArea();
+    QProgressDialog progress(tr("Building the search index…"), tr("Later"), 0, 1000,
+                             area ? area->window() : this);
     progress.setObjectName(QStringLiteral("SearchIndexProgress"));
     progress.setWindowTitle(tr("Search"));
     progress.setWindowModality(Qt::ApplicationModal);
@@ -197,7 +201,8 @@ void SearchTivetWindow::buildIndex() {
     clock.start();
     const store::EngineStatus built =
         store::buildSearchIndex(*index, [&](qint64 done, qint64 total) {
-            progress.setValue(total > 0 ? int(1000 * done / total) : 0);
+            // The label first: the dialog takes its size from it when it
+            // first shows, so it opens centred at the size it keeps.
             const qint64 left = done > 0 ? clock.elapsed() * (total - done) / done : 0;
             progress.setLabelText(
                 tr("Building the search index of this file, once: %L1 of %L2 entries.\n"
@@ -206,6 +211,7 @@ void SearchTivetWindow::buildIndex() {
                     .arg(done)
                     .arg(total)
                     .arg(done > 0 ? duration(left) : tr("a moment")));
+            progress.setValue(total > 0 ? int(1000 * done / total) : 0);
             QApplication::processEvents();
             return !progress.wasCanceled();
         });

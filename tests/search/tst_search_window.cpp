@@ -26,9 +26,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #include <unistd.h>
@@ -228,8 +230,21 @@ private slots:
         store::setEngineFactory(
             [](store::FileId file) { return std::make_unique<BreakingIndexEngine>(file); });
         const auto usual = qScopeGuard([] { store::setEngineFactory({}); });
+        // The build's progress opens over the frame, not over the window
+        // that is not placed in it yet (the screen's corner).
+        QPointer<QWidget> progressParent;
+        QTimer peek;
+        connect(&peek, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == QLatin1String("SearchIndexProgress"))
+                    progressParent = top->parentWidget();
+        });
+        peek.start(0);
         SearchTivetWindow* w = openSearchTivet();
+        peek.stop();
         QVERIFY(w);
+        QVERIFY(progressParent);
+        QCOMPARE(progressParent.data(), fx.area.window());
         QVERIFY2(w->note().startsWith("The search index could not be built further: disk I/O "
                                       "error (10). The search index holds "),
                  qPrintable(w->note()));
