@@ -31,26 +31,31 @@
 int main(int argc, char* argv[]) {
     notivar::hardenProcess(); // before anything can hold the owner password
 
-    // Read before the application exists: --help, --version and a mistake
-    // need no display.
+    // Read before the window application exists: --help, --version and a
+    // mistake need no display, only the texts in the user's language.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     using notivar::startup::CommandLine;
-    const CommandLine line = notivar::startup::parseCommandLine(arguments);
-    const QString program = QFileInfo(arguments.value(0, QStringLiteral("notivar"))).fileName();
-    switch (line.action) {
-    case CommandLine::Action::Help:
-        std::fputs(qPrintable(notivar::startup::usageText(program)), stdout);
-        return EXIT_SUCCESS;
-    case CommandLine::Action::Version:
-        std::fputs(qPrintable(notivar::startup::versionText() + QLatin1Char('\n')), stdout);
-        return EXIT_SUCCESS;
-    case CommandLine::Action::Mistake:
-        std::fputs(qPrintable(notivar::startup::mistakeText(program, line.mistake)), stderr);
-        return 2;
-    case CommandLine::Action::Run:
-        break;
+    CommandLine line;
+    {
+        QCoreApplication words(argc, argv);
+        notivar::installTranslations();
+        line = notivar::startup::parseCommandLine(arguments);
+        const QString program = QFileInfo(arguments.value(0, QStringLiteral("notivar"))).fileName();
+        switch (line.action) {
+        case CommandLine::Action::Help:
+            std::fputs(qPrintable(notivar::startup::usageText(program)), stdout);
+            return EXIT_SUCCESS;
+        case CommandLine::Action::Version:
+            std::fputs(qPrintable(notivar::startup::versionText() + QLatin1Char('\n')), stdout);
+            return EXIT_SUCCESS;
+        case CommandLine::Action::Mistake:
+            std::fputs(qPrintable(notivar::startup::mistakeText(program, line.mistake)), stderr);
+            return 2;
+        case CommandLine::Action::Run:
+            break;
+        }
     }
 
     if (!line.server.isEmpty())

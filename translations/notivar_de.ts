@@ -2,6 +2,75 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: %1 [--data-dir DIR | --desktop | --server CONNECTION] [--no-spellcheck]
+</source>
+        <translation>Aufruf: %1 [--data-dir ORDNER | --desktop | --server VERBINDUNG] [--no-spellcheck]
+</translation>
+    </message>
+    <message>
+        <source>Notivar, a quick-reference database.
+
+Options:
+  --data-dir DIR    keep the data files in DIR (created when missing)
+  --desktop         keep them in the user&apos;s data folder, $XDG_DATA_HOME/notivar
+                    (normally ~/.local/share/notivar), as the menu entry does
+  --server CONNECTION
+                    keep the data on a PostgreSQL server: a libpq connection
+                    string or URI (the password from ~/.pgpass, never here);
+                    NOTIVAR_SERVER does the same
+  --no-spellcheck   do not offer spell checking
+  -h, --help        show this text and exit
+  -v, --version     show the version and exit
+
+Without --data-dir or --desktop the data files are in the current directory.
+</source>
+        <translation>Notivar, eine Nachschlagedatenbank.
+
+Optionen:
+  --data-dir ORDNER die Datendateien im ORDNER halten (angelegt, wenn er fehlt)
+  --desktop         sie im Datenordner des Benutzers halten, $XDG_DATA_HOME/notivar
+                    (meist ~/.local/share/notivar), wie der Menüeintrag
+  --server VERBINDUNG
+                    die Daten auf einem PostgreSQL-Server halten: eine
+                    libpq-Verbindungszeichenkette oder URI (das Passwort aus
+                    ~/.pgpass, nie hier); NOTIVAR_SERVER bewirkt dasselbe
+  --no-spellcheck   keine Rechtschreibprüfung anbieten
+  -h, --help        diesen Text zeigen und beenden
+  -v, --version     die Version zeigen und beenden
+
+Ohne --data-dir oder --desktop liegen die Datendateien im aktuellen Verzeichnis.
+</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more.
+</source>
+        <translation>Mehr mit &apos;%1 --help&apos;.
+</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation>Unerwartetes Argument &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>--data-dir and --desktop name different folders; give one.</source>
+        <translation>--data-dir und --desktop nennen verschiedene Ordner; geben Sie einen an.</translation>
+    </message>
+    <message>
+        <source>--data-dir is given more than once.</source>
+        <translation>--data-dir ist mehrmals angegeben.</translation>
+    </message>
+    <message>
+        <source>--data-dir needs a folder.</source>
+        <translation>--data-dir braucht einen Ordner.</translation>
+    </message>
+    <message>
+        <source>--server needs a connection string.</source>
+        <translation>--server braucht eine Verbindungszeichenkette.</translation>
+    </message>
+</context>
+<context>
     <name>EntryCommands</name>
     <message>
         <source>Printing…</source>

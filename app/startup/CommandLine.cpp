@@ -4,6 +4,7 @@
 #include "store/engine/postgres/ServerSetting.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 namespace notivar::startup {
 
@@ -18,7 +19,8 @@ const char* const kQtValueOptions[] = {
 const char* const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 QString usageLine(const QString& programName) {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "CommandLine",
                "Usage: %1 [--data-dir DIR | --desktop | --server CONNECTION] [--no-spellcheck]\n")
         .arg(programName);
 }
@@ -37,7 +39,8 @@ QString versionText() {
 
 QString usageText(const QString& programName) {
     return usageLine(programName) +
-           QStringLiteral(
+           QCoreApplication::translate(
+               "CommandLine",
                "Notivar, a quick-reference database.\n"
                "\n"
                "Options:\n"
@@ -57,7 +60,8 @@ QString usageText(const QString& programName) {
 
 QString mistakeText(const QString& programName, const QString& mistake) {
     return QStringLiteral("%1: %2\n").arg(programName, mistake) + usageLine(programName) +
-           QStringLiteral("Try '%1 --help' for more.\n").arg(programName);
+           QCoreApplication::translate("CommandLine", "Try '%1 --help' for more.\n")
+               .arg(programName);
 }
 
 CommandLine parseCommandLine(const QStringList& arguments) {
@@ -87,7 +91,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (!parser.parse(arguments))
         return mistake(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
-        return mistake(QStringLiteral("Unexpected argument '%1'.")
+        return mistake(QCoreApplication::translate("CommandLine", "Unexpected argument '%1'.")
                            .arg(parser.positionalArguments().constFirst()));
     if (parser.isSet(help)) {
         line.action = CommandLine::Action::Help;
@@ -98,23 +102,26 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return line;
     }
     if (parser.isSet(dataDir) && parser.isSet(desktop))
-        return mistake(
-            QStringLiteral("--data-dir and --desktop name different folders; give one."));
+        return mistake(QCoreApplication::translate(
+            "CommandLine", "--data-dir and --desktop name different folders; give one."));
     if (parser.values(dataDir).size() > 1)
-        return mistake(QStringLiteral("--data-dir is given more than once."));
+        return mistake(
+            QCoreApplication::translate("CommandLine", "--data-dir is given more than once."));
 
     line.noSpellCheck = parser.isSet(noSpellCheck);
     line.fromDesktop = parser.isSet(desktop);
     if (parser.isSet(dataDir)) {
         line.dataDir = parser.value(dataDir);
         if (line.dataDir.isEmpty())
-            return mistake(QStringLiteral("--data-dir needs a folder."));
+            return mistake(
+                QCoreApplication::translate("CommandLine", "--data-dir needs a folder."));
     }
     if (parser.isSet(server)) {
         line.server = parser.value(server);
         // Every user of the machine can read a command line.
         if (line.server.trimmed().isEmpty())
-            return mistake(QStringLiteral("--server needs a connection string."));
+            return mistake(
+                QCoreApplication::translate("CommandLine", "--server needs a connection string."));
         const QString problem =
             store::connectionProblem(line.server.toUtf8(), QStringLiteral("--server"));
         if (!problem.isEmpty())

@@ -81,12 +81,29 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
+        QTest::addColumn<QString>("lang");
         QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: notivar [--data-dir DIR"
-                              << "";
+                              << ""
+                              << "C.UTF-8";
         QTest::newRow("version") << QStringList{"--version"} << 0 << "Notivar 1.000\n"
-                                 << "";
+                                 << ""
+                                 << "C.UTF-8";
         QTest::newRow("unknown") << QStringList{"--colour"} << 2 << ""
-                                 << "notivar: Unknown option 'colour'.\nUsage: notivar";
+                                 << "notivar: Unknown option 'colour'.\nUsage: notivar"
+                                 << "C.UTF-8";
+        // In the user's language, Qt's own parser message included.
+        QTest::newRow("help, German")
+            << QStringList{"--help"} << 0
+            << "Aufruf: notivar [--data-dir ORDNER | --desktop | --server VERBINDUNG]"
+            << ""
+            << "de_DE.UTF-8";
+        QTest::newRow("unknown, German") << QStringList{"--colour", "x"} << 2 << ""
+                                         << "notivar: Unbekannte Option 'colour'.\nAufruf: notivar"
+                                         << "de_DE.UTF-8";
+        QTest::newRow("stray argument, German")
+            << QStringList{"x"} << 2 << ""
+            << "notivar: Unerwartetes Argument 'x'.\nAufruf: notivar [--data-dir ORDNER"
+            << "de_DE.UTF-8";
     }
 
     void programAnswersWithoutADisplay() {
@@ -94,10 +111,13 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, out);
         QFETCH(QString, err);
+        QFETCH(QString, lang);
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
             env.remove(name);
+        env.insert(QStringLiteral("LANG"), lang);
         program.setProcessEnvironment(env);
         program.start(NOTIVAR_PROGRAM, arguments);
         QVERIFY(program.waitForFinished(20000));
