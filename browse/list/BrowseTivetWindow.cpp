@@ -17,6 +17,7 @@
 #include "store/core/Context.h"
 #include "store/core/EntryClaims.h"
 #include "store/core/FieldText.h"
+#include "store/core/HeldEntries.h"
 #include "store/core/RelationManager.h"
 #include "store/core/TableManager.h"
 #include "store/inout/OrderedEntries.h"
@@ -141,6 +142,9 @@ bool BrowseTivetWindow::start() {
     // Open on the first tab, in record-number order, on the first entry.
     m_sheet->setCurrentIndex(0);
     m_list->setOrder(orderForTab(1));
+    // Blanks left by programs that died with a new entry's form open go
+    // before the list is read.
+    store::giveBackAbandonedEntries();
     m_list->fillFirst();
     refresh();
     restoreListLayout();
@@ -427,11 +431,20 @@ void BrowseTivetWindow::add() {
     }
     for (TableId table : {TableId::Tivet, TableId::Category, TableId::OpSys})
         m_context->buffer(table).clear();
+    // A blank left since the list opened goes first, its number free again;
+    // the list shows it gone when the form returns.
+    store::giveBackAbandonedEntries();
     // Priming failed: its message was shown; nothing is called or refreshed.
     if (!m_context->table(TableId::Tivet).primeRecord())
         return;
+    // Claimed while the form is open, so that the blank holding the number
+    // is given back should this program die before the form ends.
+    const qint64 held = m_context->tivet().recordNumber;
+    store::EntryClaims& claims = store::EntryClaims::instance();
+    claims.claim(held);
     QPointer<BrowseTivetWindow> self(this);
     const uint8_t response = runForm(forms::REQ_INSERT);
+    claims.release(held);
     if (self)
         afterForm(forms::REQ_INSERT, response, was);
 }

@@ -35,6 +35,22 @@ std::optional<Claim> EntryClaims::holder(qint64 number) {
     return out;
 }
 
+QList<qint64> EntryClaims::lapsed() {
+    QList<qint64> out;
+    if (ClaimStore* s = store())
+        if (!s->lapsed(claimTimings().expiryMs, out).ok()) {
+            out.clear();
+            m_store.reset();
+        }
+    return out;
+}
+
+void EntryClaims::forget(qint64 number) {
+    if (ClaimStore* s = store())
+        if (!s->forget(number, claimTimings().expiryMs).ok())
+            m_store.reset();
+}
+
 void EntryClaims::claim(qint64 number) {
     if (m_held[number]++ == 0)
         if (ClaimStore* s = store())

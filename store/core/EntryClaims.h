@@ -46,6 +46,11 @@ public:
     // The oldest claim on `number` by another program renewed within the
     // last `expiryMs`; none when there is none (or no claim table yet).
     virtual EngineStatus holder(qint64 number, int expiryMs, std::optional<Claim>& out) = 0;
+    // The entries whose every claim lapsed more than `expiryMs` ago: their
+    // programs died with the entry open.
+    virtual EngineStatus lapsed(int expiryMs, QList<qint64>& out) = 0;
+    // Drops the lapsed claims on `number`; live ones stay.
+    virtual EngineStatus forget(qint64 number, int expiryMs) = 0;
 };
 
 std::unique_ptr<ClaimStore> createClaimStore();
@@ -64,6 +69,10 @@ public:
     void claim(qint64 number);
     void release(qint64 number);
     bool holds(qint64 number) const { return m_held.contains(number); }
+    // Entries left claimed by programs that died with them open (none when
+    // the claims cannot be read), and dropping what is left of such claims.
+    QList<qint64> lapsed();
+    void forget(qint64 number);
 
 private:
     EntryClaims() = default;

@@ -96,4 +96,31 @@ EngineStatus PostgresClaimStore::holder(qint64 number, int expiryMs, std::option
     return {};
 }
 
+EngineStatus PostgresClaimStore::lapsed(int expiryMs, QList<qint64>& out) {
+    out.clear();
+    PostgresEngine::Result r;
+    const EngineStatus st =
+        run("SELECT number FROM nv_claims GROUP BY number HAVING max(beat) < clock_timestamp() - "
+            "$1 * interval '1 millisecond' ORDER BY number",
+            {QByteArray::number(expiryMs)}, r);
+    if (st.fault == Fault::Missing)
+        return {}; // no claim was ever made in this schema
+    if (!st.ok())
+        return st;
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        out.append(QByteArray(PQgetvalue(r.get(), i, 0)).toLongLong());
+    return {};
+}
+
+EngineStatus PostgresClaimStore::forget(qint64 number, int expiryMs) {
+    if (m_engine.isReadOnly())
+        return {};
+    PostgresEngine::Result r;
+    const EngineStatus st =
+        run("DELETE FROM nv_claims WHERE number = $1 AND beat < clock_timestamp() - $2 * "
+            "interval '1 millisecond'",
+            {QByteArray::number(number), QByteArray::number(expiryMs)}, r);
+    return st.fault == Fault::Missing ? EngineStatus{} : st;
+}
+
 } // namespace notivar::store

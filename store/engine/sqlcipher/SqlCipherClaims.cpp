@@ -120,4 +120,48 @@ EngineStatus SqlCipherClaimStore::holder(qint64 number, int expiryMs, std::optio
     return rc == SQLITE_DONE ? EngineStatus{} : failure(rc);
 }
 
+EngineStatus SqlCipherClaimStore::lapsed(int expiryMs, QList<qint64>& out) {
+    out.clear();
+    sqlite3* db = rawConnection(m_engine);
+    SqlStatement find(db, "SELECT number FROM nv_claims GROUP BY number HAVING max(beat) < " +
+                              QByteArray(kNow) + " - ?1 ORDER BY number");
+    if (!find) {
+        if (std::string_view(sqlite3_errmsg(db)).find("no such table") != std::string_view::npos)
+            return {};
+        return failure(find.prepareResult());
+    }
+    sqlite3_bind_int64(find.get(), 1, expiryMs);
+    int rc;
+    while ((rc = sqlite3_step(find.get())) == SQLITE_ROW)
+        out.append(sqlite3_column_int64(find.get(), 0));
+    return rc == SQLITE_DONE ? EngineStatus{} : failure(rc);
+}
+
+EngineStatus SqlCipherClaimStore::forget(qint64 number, int expiryMs) {
+    if (m_engine.isReadOnly())
+        return {};
+    EngineStatus st = m_engine.begin(true);
+    if (!st.ok())
+        return st;
+    sqlite3* db = rawConnection(m_engine);
+    int rc;
+    {
+        SqlStatement drop(db, "DELETE FROM nv_claims WHERE number = ?1 AND beat < " +
+                                  QByteArray(kNow) + " - ?2");
+        rc = drop.prepareResult();
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_int64(drop.get(), 1, number);
+            sqlite3_bind_int64(drop.get(), 2, expiryMs);
+            rc = sqlite3_step(drop.get());
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        }
+    }
+    if (rc != SQLITE_OK) {
+        st = failure(rc);
+        m_engine.rollback();
+        return st;
+    }
+    return m_engine.commit();
+}
+
 } // namespace notivar::store

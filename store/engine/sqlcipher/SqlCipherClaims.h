@@ -15,6 +15,8 @@ public:
     EngineStatus renew(const QList<qint64>& numbers) override;
     EngineStatus release(qint64 number) override;
     EngineStatus holder(qint64 number, int expiryMs, std::optional<Claim>& out) override;
+    EngineStatus lapsed(int expiryMs, QList<qint64>& out) override;
+    EngineStatus forget(qint64 number, int expiryMs) override;
 
 private:
     EngineStatus write(const QList<qint64>& numbers, bool remove);
