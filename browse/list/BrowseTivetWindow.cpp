@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 namespace notivar::browse {
 
@@ -142,12 +143,13 @@ bool BrowseTivetWindow::start() {
     // Open on the first tab, in record-number order, on the first entry.
     m_sheet->setCurrentIndex(0);
     m_list->setOrder(orderForTab(1));
-    // Blanks left by programs that died with a new entry's form open go
-    // before the list is read.
-    store::giveBackAbandonedEntries();
     m_list->fillFirst();
     refresh();
     restoreListLayout();
+    // Blanks left by programs that died with a new entry's form open go
+    // once the list shows (their removal reaches it as any other station's
+    // change), so that the look costs the start nothing.
+    QTimer::singleShot(0, this, [] { store::giveBackAbandonedEntries(); });
     // Damage in the entries' file is looked for once they show, in the
     // background, so the browse opens as fast at any size; what is found
     // is repaired as damaged keys are, and the list read again.

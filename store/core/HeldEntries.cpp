@@ -47,8 +47,8 @@ QList<qint64> giveBackAbandonedEntries() {
             if (saves.isEmpty()) {
                 // Only the blank as read: a save meanwhile wins.
                 const qint64 version = entries.version();
-                const EngineStatus gone = context.engine(FileId::Notivar)
-                                              .deleteRecord(TableId::Tivet, number, &version);
+                const EngineStatus gone =
+                    context.engine(FileId::Notivar).deleteRecord(TableId::Tivet, number, &version);
                 if (gone.ok())
                     removed.append(number);
                 else if (gone.fault != Fault::NoRow)

@@ -2,6 +2,8 @@
 // that held the entry's number; the next list to open gives it back.
 #include "store/StoreFixture.h"
 
+#include "browse/list/BrowseList.h"
+#include "browse/list/BrowseListModel.h"
 #include "browse/list/BrowseTivetWindow.h"
 #include "platform/core/Procedures.h"
 #include "store/core/EntryClaims.h"
@@ -19,6 +21,14 @@ using store::TableId;
 namespace {
 
 const QByteArray kPassword = "held pw";
+
+QList<quint32> shown(BrowseTivetWindow* browse) {
+    QList<quint32> out;
+    const auto* model = browse->list()->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        out << model->row(r).recordNumber;
+    return out;
+}
 
 } // namespace
 
@@ -81,7 +91,10 @@ private slots:
         area.show();
         BrowseTivetWindow* browse = BrowseTivetWindow::open(&area);
         QVERIFY(browse);
-        QCOMPARE(numbers(), (QList<quint32>{1, 2, 4}));
+        QTRY_COMPARE(numbers(), (QList<quint32>{1, 2, 4}));
+        // And the list shows it gone, as any other station's change.
+        QTRY_VERIFY(!shown(browse).contains(3u));
+        QVERIFY(shown(browse).contains(4u));
         // The lapsed claims are gone; the live one is still told.
         QVERIFY(store::EntryClaims::instance().lapsed().isEmpty());
         QVERIFY(store::EntryClaims::instance().holder(4));
