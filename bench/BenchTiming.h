@@ -4,14 +4,33 @@
 // work in the same run; counters ours_us, raw_us and ours_over_raw (ours_ms
 // and raw_ms for the long cases).
 
+#include "store/core/Engine.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
 namespace notivar::bench {
+
+// A call the figures rest on: one that fails ends the run, since a time
+// taken on a failing call means nothing. A record not found is an answer.
+inline void require(bool ok, const char* what, const ErrorInfo& error = {}) {
+    if (ok)
+        return;
+    std::fprintf(stderr, "%s failed: %s\n", what, qPrintable(error.errorText()));
+    std::exit(1);
+}
+inline void require(const store::Outcome& outcome, const char* what) {
+    require(!outcome.failed(), what, outcome.error);
+}
+inline void require(const store::EngineStatus& status, const char* what) {
+    require(status.ok(), what, status.error);
+}
 
 using Clock = std::chrono::steady_clock;
 

@@ -1700,6 +1700,10 @@ mit Später findet die Suche nur die bisher indizierten Einträge.</translation>
         <source>The search index could not be built further: %1. </source>
         <translation>Der Suchindex konnte nicht weiter aufgebaut werden: %1. </translation>
     </message>
+    <message>
+        <source>The search index could not be built: %1. Nothing can be found yet.</source>
+        <translation>Der Suchindex konnte nicht aufgebaut werden: %1. Noch kann nichts gefunden werden.</translation>
+    </message>
 </context>
 <context>
     <name>notivar::browse::ViewTivetWindow</name>

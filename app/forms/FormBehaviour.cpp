@@ -301,8 +301,9 @@ void FormBehaviour::abandon() {
     m_closeApproved = true;
     if (m_state.originalRequest == REQ_INSERT && m_state.response != RESP_COMPLETED) {
         m_state.response = RESP_CANCELLED;
+        // Gives the held number back; the manager shows any failure itself.
         if (table().isHeld())
-            m_state.primary->deleteRecord();
+            std::ignore = m_state.primary->deleteRecord();
     }
 }
 

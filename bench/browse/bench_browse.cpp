@@ -6,6 +6,7 @@
 #include "BrowseBench.h"
 
 #include "app/forms/FormRequest.h"
+#include "bench/BenchTiming.h"
 #include "browse/list/BrowseList.h"
 #include "browse/list/BrowseTivetWindow.h"
 #include "platform/core/Procedures.h"
@@ -132,7 +133,8 @@ void BM_Open(benchmark::State& state) {
             ctx.relation(store::TableId::Tivet).open();
             store::TivetBrowseView view(ctx);
             QList<store::BrowseRow> rows;
-            view.firstPage(opened(size).window->list()->pageRows(), rows);
+            notivar::bench::require(view.firstPage(opened(size).window->list()->pageRows(), rows),
+                                    "first page");
             ctx.relation(store::TableId::Tivet).close();
         },
         [&] {
@@ -153,7 +155,9 @@ void BM_TabChange(benchmark::State& state) {
             o.view->setOrder(browse::orderForTab(tab + 1));
             QList<store::BrowseRow> rows;
             int at = 0;
-            o.view->fillAround(current(o.window).position, 0, page - 1, rows, at);
+            notivar::bench::require(
+                o.view->fillAround(current(o.window).position, 0, page - 1, rows, at),
+                "fill around");
         });
     sheet->setCurrentIndex(0);
 }
@@ -170,7 +174,9 @@ void BM_Locator(benchmark::State& state) {
             o.view->setOrder(store::Key::TivetTitle);
             QList<store::BrowseRow> rows;
             int at = 0;
-            o.view->fillFromLocator(QString(QChar('a' + letter)), 0, page - 1, rows, at);
+            notivar::bench::require(
+                o.view->fillFromLocator(QString(QChar('a' + letter)), 0, page - 1, rows, at),
+                "locator fill");
         });
     o.window->findChild<QTabWidget*>("?CURRENTTAB")->setCurrentIndex(0);
 }
@@ -185,7 +191,8 @@ void BM_PageDown(benchmark::State& state) {
         [&] {
             o.view->setOrder(store::Key::TivetRecordNumber);
             QList<store::BrowseRow> rows;
-            o.view->pageAfter(current(o.window), page - 1, rows);
+            notivar::bench::require(o.view->pageAfter(current(o.window), page - 1, rows),
+                                    "page after");
         },
         [&] {
             if (o.window->list()->model()->rows().last().recordNumber ==
@@ -212,7 +219,7 @@ void BM_ThumbDrag(benchmark::State& state) {
             o.view->setOrder(store::Key::TivetRecordNumber);
             QList<store::BrowseRow> rows;
             int at = 0;
-            o.view->fillAtStep(step, 0, page - 1, rows, at);
+            notivar::bench::require(o.view->fillAtStep(step, 0, page - 1, rows, at), "thumb fill");
         },
         [&] {
             // Back at the top, so the drag moves the thumb.
@@ -235,11 +242,15 @@ void BM_RefillAfterForm(benchmark::State& state) {
         state, [&] { edit->click(); },
         [&] {
             o.ctx->table(store::TableId::Tivet).watch();
-            o.ctx->table(store::TableId::Tivet).fetchByPosition(current(o.window).position);
+            notivar::bench::require(
+                o.ctx->table(store::TableId::Tivet).fetchByPosition(current(o.window).position),
+                "fetch");
             o.view->setOrder(store::Key::TivetRecordNumber);
             QList<store::BrowseRow> rows;
             int at = 0;
-            o.view->fillAround(current(o.window).position, 0, page - 1, rows, at);
+            notivar::bench::require(
+                o.view->fillAround(current(o.window).position, 0, page - 1, rows, at),
+                "fill around");
         });
 }
 

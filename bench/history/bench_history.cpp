@@ -96,7 +96,7 @@ struct Data {
         RecordBuffer b(TableId::UpDate);
         qint64 number = 0;
         qint64 version = 0;
-        e.begin(true);
+        notivar::bench::require(e.begin(true), "begin");
         // Entry 1 saved 1,000 times among 2,000 others saved 10 times each.
         for (int i = 0; i < 21000; ++i) {
             b.clear();
@@ -106,9 +106,9 @@ struct Data {
             b.setMemoText(words(1000, quint32(i)));
             b.stamp().entry = entry;
             b.stamp().kind = JournalKind::Changed;
-            e.insertRecord(b, version);
+            notivar::bench::require(e.insertRecord(b, version), "insert");
         }
-        e.commit();
+        notivar::bench::require(e.commit(), "commit");
         ctx.table(TableId::UpDate).close();
     }
 };

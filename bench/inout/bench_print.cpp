@@ -12,6 +12,7 @@
 //   NOTIVAR_BENCH_DIR   folder holding the 1m/ store made by notivar-gen
 //   NOTIVAR_OWNER_PASSWORD_FILE   the owner password it was written under
 #include "app/print/PdfExport.h"
+#include "bench/BenchTiming.h"
 #include "platform/core/ErrorManager.h"
 #include "platform/core/OwnerPasswordSetting.h"
 #include "platform/core/ScriptedPresenter.h"
@@ -86,7 +87,8 @@ void pdfCase(benchmark::State& state) {
         inout::OrderedEntries all(ctx, Key::TivetRecordNumber);
         FirstEntries first(all, n);
         QList<BrowseRow> warm;
-        first.nextPage(1, warm); // opens the file outside the timing
+        // Opens the file outside the timing.
+        notivar::bench::require(first.nextPage(1, warm), "first page");
         first.rewind();
         print::EntryPrintJob job(first, QStringLiteral("Entries by record number"));
         const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait,

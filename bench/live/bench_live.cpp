@@ -61,12 +61,12 @@ void idlePoll(benchmark::State& state, const QString& size) {
     }
     qint64 entries = 0;
     std::optional<store::Change> last;
-    source.tally(entries, last);
+    notivar::bench::require(source.tally(entries, last), "tally");
     QList<store::Change> out;
     bool lost = false;
     const auto start = Clock::now();
     for (auto _ : state)
-        source.take(out, lost);
+        notivar::bench::require(source.take(out, lost), "take");
     const auto end = Clock::now();
     if (!out.isEmpty() || source.logReads() != 0)
         state.SkipWithError("the store was written during the poll");
@@ -94,9 +94,11 @@ void refreshOneChange(benchmark::State& state, const QString& size) {
     store::ChangeFeed& feed = store::ChangeFeed::instance();
     int serial = 0;
     const auto change = [&] {
-        tivet.fetchByPosition(row.position);
+        notivar::bench::require(tivet.fetchByPosition(row.position), "fetch");
         store::setFieldText(writer.tivet().title, QStringLiteral("changed %1").arg(++serial));
-        writer.relation(store::TableId::Tivet).update(false);
+        notivar::bench::require(writer.relation(store::TableId::Tivet).update(false) ==
+                                    notivar::store::UpdateResult::Ok,
+                                "update");
     };
     std::vector<double> ours;
     for (auto _ : state) {

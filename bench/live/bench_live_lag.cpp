@@ -56,7 +56,8 @@ int station(int seconds) {
         const qint64 wait = i * 1000LL - clock.elapsed();
         if (wait > 0)
             QThread::msleep(wait);
-        t.fetchByPosition(number);
+        if (!t.fetchByPosition(number).ok())
+            return 6;
         store::setFieldText(ctx.tivet().title, QStringLiteral("lag %1").arg(i));
         const qint64 before = nowMs();
         if (ctx.relation(store::TableId::Tivet).update(false) != store::UpdateResult::Ok)

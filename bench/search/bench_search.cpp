@@ -247,16 +247,19 @@ Store& store(const QString& name) {
     QElapsedTimer clock;
     clock.start();
     bool built = false;
-    s->session->build([&](qint64, qint64) {
+    notivar::bench::require(s->session->build([&](qint64, qint64) {
         built = true;
         return true;
-    });
+    }),
+                            "index build");
     if (built)
         std::fprintf(stderr, "%s: index built in %.1f s\n", qPrintable(name),
                      clock.elapsed() / 1000.0);
     s->ctx->table(TableId::Tivet).ensureOpen();
     qint64 low = 0;
-    s->ctx->engine(FileId::Notivar).numberRange(TableId::Tivet, low, s->entries);
+    notivar::bench::require(
+        s->ctx->engine(FileId::Notivar).numberRange(TableId::Tivet, low, s->entries),
+        "number range");
     s->raw.db = rawOpen(QDir::current().absoluteFilePath("Notivar.TPS"));
 
     const QString plainDir = dataDir(name + "-plain");
@@ -309,7 +312,7 @@ void BM_Page(benchmark::State& state, const char* size) {
     SearchCursor after;
     if (next) {
         QList<SearchHit> first;
-        s.session->index()->search(q, {}, 20, first, nullptr);
+        notivar::bench::require(s.session->index()->search(q, {}, 20, first, nullptr), "search");
         if (!first.isEmpty())
             after = {true, first.last().score, first.last().position};
     }
@@ -321,7 +324,8 @@ void BM_Page(benchmark::State& state, const char* size) {
         const qint64 base = sqlite3_memory_used();
         const auto t0 = Clock::now();
         QList<SearchHit> hits;
-        s.session->index()->search(q, after, 20, hits, next ? nullptr : &matches);
+        notivar::bench::require(
+            s.session->index()->search(q, after, 20, hits, next ? nullptr : &matches), "search");
         const auto t1 = Clock::now();
         // The window's snippets, timed apart: the raw side makes none.
         for (const SearchHit& h : hits)
@@ -370,14 +374,18 @@ void BM_Write(benchmark::State& state, const char* size) {
     };
     auto change = [&](Context& ctx, qint64 number) {
         TableManager& t = ctx.table(TableId::Tivet);
-        t.fetchByPosition(number);
+        notivar::bench::require(t.fetchByPosition(number), "fetch");
         t.buffer().setMemoText(
             QStringLiteral("Changed: the registry key %1 and the spooler").arg(rnd.generate()));
-        ctx.relation(TableId::Tivet).update(false);
+        notivar::bench::require(ctx.relation(TableId::Tivet).update(false) ==
+                                    notivar::store::UpdateResult::Ok,
+                                "update");
     };
     auto remove = [&](Context& ctx, qint64 number) {
-        ctx.table(TableId::Tivet).fetchByPosition(number);
-        ctx.relation(TableId::Tivet).deleteRecord();
+        notivar::bench::require(ctx.table(TableId::Tivet).fetchByPosition(number), "fetch");
+        notivar::bench::require(ctx.relation(TableId::Tivet).deleteRecord() ==
+                                    notivar::store::DeleteResult::Ok,
+                                "delete");
     };
     // Pages each side writes to the file: a commit's cost is mostly its
     // journal and the syncs, which grow with them.
@@ -506,7 +514,9 @@ ServerStore& serverStore(const char* size) {
                      clock.elapsed() / 1000.0, st.ok() ? "" : qPrintable(st.error.text));
     s->ctx->table(TableId::Tivet).ensureOpen();
     qint64 low = 0;
-    s->ctx->engine(FileId::Notivar).numberRange(TableId::Tivet, low, s->entries);
+    notivar::bench::require(
+        s->ctx->engine(FileId::Notivar).numberRange(TableId::Tivet, low, s->entries),
+        "number range");
     setServerConnection({});
 
     s->raw.conn = PQconnectdb(g_server.constData());
@@ -571,7 +581,7 @@ void BM_ServerPage(benchmark::State& state, const char* size) {
     SearchCursor after;
     if (next) {
         QList<SearchHit> first;
-        s.session->index()->search(q, {}, 20, first, nullptr);
+        notivar::bench::require(s.session->index()->search(q, {}, 20, first, nullptr), "search");
         if (!first.isEmpty())
             after = {true, first.last().score, first.last().position};
     }
@@ -631,14 +641,18 @@ void BM_ServerWrite(benchmark::State& state, const char* size) {
     };
     auto change = [&](Context& ctx, qint64 number) {
         TableManager& t = ctx.table(TableId::Tivet);
-        t.fetchByPosition(number);
+        notivar::bench::require(t.fetchByPosition(number), "fetch");
         t.buffer().setMemoText(
             QStringLiteral("Changed: the registry key %1 and the spooler").arg(rnd.generate()));
-        ctx.relation(TableId::Tivet).update(false);
+        notivar::bench::require(ctx.relation(TableId::Tivet).update(false) ==
+                                    notivar::store::UpdateResult::Ok,
+                                "update");
     };
     auto remove = [&](Context& ctx, qint64 number) {
-        ctx.table(TableId::Tivet).fetchByPosition(number);
-        ctx.relation(TableId::Tivet).deleteRecord();
+        notivar::bench::require(ctx.table(TableId::Tivet).fetchByPosition(number), "fetch");
+        notivar::bench::require(ctx.relation(TableId::Tivet).deleteRecord() ==
+                                    notivar::store::DeleteResult::Ok,
+                                "delete");
     };
     for (auto _ : state) {
         for (int side = 0; side < 2; ++side) {

@@ -97,7 +97,8 @@ Store& store(const char* size) {
         s->ctx->table(TableId::UpDate).open();
         s->view = std::make_unique<TivetBrowseView>(*s->ctx);
         QList<BrowseRow> rows;
-        s->view->firstPage(1, rows); // opens the file
+        // Opens the file.
+        notivar::bench::require(s->view->firstPage(1, rows), "first page");
         s->ctx->table(TableId::UpDate).ensureOpen();
         s->raw.db = rawOpen("Notivar.TPS");
         s->rawUpdate.db = rawOpen("UpDate.TPS");
@@ -181,15 +182,15 @@ void BM_Page(benchmark::State& state, const char* size) {
     int current = 0;
     const int where = static_cast<int>(state.range(1));
     if (where == 0)
-        s.view->firstPage(1, rows);
+        notivar::bench::require(s.view->firstPage(1, rows), "first page");
     else if (where == 1)
-        s.view->fillAtStep(50, 0, 0, rows, current);
+        notivar::bench::require(s.view->fillAtStep(50, 0, 0, rows, current), "thumb fill");
     else
-        s.view->lastPage(21, rows);
+        notivar::bench::require(s.view->lastPage(21, rows), "last page");
     const BrowseRow anchor = rows.first();
     const auto oursStart = Clock::now();
     for (auto _ : state) {
-        s.view->pageAfter(anchor, 20, rows);
+        notivar::bench::require(s.view->pageAfter(anchor, 20, rows), "page after");
         benchmark::DoNotOptimize(rows);
     }
     const auto oursEnd = Clock::now();
@@ -213,7 +214,8 @@ void BM_Locate(benchmark::State& state, const char* size) {
     int current = 0;
     const auto oursStart = Clock::now();
     for (auto _ : state) {
-        s.view->fillFromLocator(locator, 10, 10, rows, current);
+        notivar::bench::require(s.view->fillFromLocator(locator, 10, 10, rows, current),
+                                "locator fill");
         benchmark::DoNotOptimize(rows);
     }
     const auto oursEnd = Clock::now();
@@ -353,7 +355,7 @@ void BM_Change(benchmark::State& state, const char* size) {
     {
         Context reader;
         reader.table(TableId::Tivet).open();
-        reader.table(TableId::Tivet).fetchByPosition(rawPos);
+        notivar::bench::require(reader.table(TableId::Tivet).fetchByPosition(rawPos), "fetch");
         b.restore(reader.buffer(TableId::Tivet).snapshot());
         version = reader.table(TableId::Tivet).version();
         reader.table(TableId::Tivet).close();

@@ -567,7 +567,8 @@ uint8_t BrowseTivetWindow::restoreDeleted(quint32 number, const store::RecordSna
     m_context->tivet().recordNumber = free ? number : reserved;
     if (!readParent(TableId::Category, m_context->tivet().category) ||
         !readParent(TableId::OpSys, m_context->tivet().os)) {
-        m_context->relation(TableId::Tivet).deleteRecord(); // gives the reserved number back
+        // Gives the reserved number back; the manager shows any failure itself.
+        std::ignore = m_context->relation(TableId::Tivet).deleteRecord();
         return forms::RESP_CANCELLED;
     }
     QPointer<BrowseTivetWindow> self(this);

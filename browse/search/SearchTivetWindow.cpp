@@ -184,7 +184,15 @@ void SearchTivetWindow::buildIndex() {
     m_index = {};
     m_buildError = {};
     store::SearchIndex* index = m_session ? m_session->index() : nullptr;
-    if (!index || !m_session->prepare(m_index).ok() || !m_index.present || m_index.complete())
+    if (!index)
+        return;
+    const store::EngineStatus prepared = m_session->prepare(m_index);
+    if (!prepared.ok()) {
+        m_index = {}; // nothing of it is known: the note says why
+        m_buildError = prepared.error;
+        return;
+    }
+    if (!m_index.present || m_index.complete())
         return;
     // A batch at a time, each a short write transaction: other stations go
     // on working, and any of them may build on where this one stops.
@@ -224,16 +232,18 @@ void SearchTivetWindow::buildIndex() {
 QString SearchTivetWindow::indexNote() const {
     if (!m_session || !m_session->index())
         return tr("This store cannot be searched.");
+    const QString why =
+        m_buildError.code ? QStringLiteral("%1 (%2)").arg(m_buildError.text).arg(m_buildError.code)
+                          : m_buildError.text;
     if (!m_index.present)
-        return tr("The search index could not be built (the file is read-only or "
-                  "busy): nothing can be found yet.");
-    const QString failed =
-        m_buildError.text.isEmpty()
-            ? QString()
-            : tr("The search index could not be built further: %1. ")
-                  .arg(m_buildError.code
-                           ? QStringLiteral("%1 (%2)").arg(m_buildError.text).arg(m_buildError.code)
-                           : m_buildError.text);
+        return m_buildError.text.isEmpty()
+                   ? tr("The search index could not be built (the file is read-only or "
+                        "busy): nothing can be found yet.")
+                   : tr("The search index could not be built: %1. Nothing can be found yet.")
+                         .arg(why);
+    const QString failed = m_buildError.text.isEmpty()
+                               ? QString()
+                               : tr("The search index could not be built further: %1. ").arg(why);
     if (!m_index.complete())
         return failed + tr("The search index holds about %L1 of %L2 entries so far: what is "
                            "not yet indexed is not found.")
@@ -324,8 +334,10 @@ void SearchTivetWindow::pageReady(const SearchPage& page) {
         return; // an answer to an older query
     if (!page.status.ok()) {
         // No index to search, which this station may not make: say what helps.
+        // A state that cannot be read keeps the last one known; the note
+        // then says why the search failed.
         if (store::SearchIndex* index = m_session ? m_session->index() : nullptr)
-            index->state(m_index);
+            std::ignore = index->state(m_index);
         if (m_session && m_session->index() && !m_index.present)
             setNote(indexNote() + tr(" Ask someone who may write to the files to open the "
                                      "program once, or to run notivar-admin rebuild; then "

@@ -94,9 +94,9 @@ void ViewTivetWindow::loadEntry(quint32 number) {
     store::TableManager& tivet = ctx.table(TableId::Tivet);
     m_version = tivet.fetch(store::Key::TivetRecordNumber).ok() ? tivet.version() : 0;
     ctx.category().category = ctx.tivet().category;
-    ctx.table(TableId::Category).fetch(store::Key::CategoryCategory);
+    std::ignore = ctx.table(TableId::Category).fetch(store::Key::CategoryCategory);
     ctx.opSys().os = ctx.tivet().os;
-    ctx.table(TableId::OpSys).fetch(store::Key::OpSysOS);
+    std::ignore = ctx.table(TableId::OpSys).fetch(store::Key::OpSysOS);
 }
 
 void ViewTivetWindow::openWindow() {

@@ -1,6 +1,8 @@
 #include "TablePicker.h"
 
 #include "app/forms/FormRequest.h"
+#include "platform/core/ErrorManager.h"
+#include "platform/core/Messages.h"
 #include "platform/widgets/Picker.h"
 #include "store/core/Context.h"
 #include "store/core/TableManager.h"
@@ -54,13 +56,17 @@ TablePicker::TablePicker(Picker* picker, store::Context& context, PickerBinding 
 void TablePicker::readRows() {
     QList<PickerRow> rows;
     // The number key leaves no record out (the name key skips blank names).
-    m_context.table(m_binding.table)
-        .readAll(m_binding.numberKey, [&rows](const store::RecordBuffer& r) {
+    store::TableManager& table = m_context.table(m_binding.table);
+    const store::Outcome read =
+        table.readAll(m_binding.numberKey, [&rows](const store::RecordBuffer& r) {
             const qint64 number = r.fieldValue(kNumberField).toLongLong();
             // A record's position is its number.
             rows.append(PickerRow{r.fieldValue(kNameField).toString(), number, number});
             return true;
         });
+    // A list cut short would look like all there is: say so, and offer what was read.
+    if (read.failed())
+        ErrorManager::instance().show(Msg::RecordRetrievalError, table.name(), read.error);
     Picker::sortByName(rows);
     m_picker->setRows(rows);
 }

@@ -134,8 +134,9 @@ uint8_t TivetForm::RunForm(int number, uint8_t request) {
     const TableId table = number == 1 ? TableId::Category : TableId::OpSys;
     if (m_dispatch.busy() || behaviour().viewMode() || !Procedures::form(procedureFor(number))) {
         // Nothing will run that could release the number held for the insert.
+        // The manager shows a failure to give the number back itself.
         if (request == forms::REQ_INSERT && context().table(table).isHeld())
-            context().relation(table).deleteRecord();
+            std::ignore = context().relation(table).deleteRecord();
         return forms::RESP_CANCELLED;
     }
     const uint8_t response = m_dispatch.RunForm(number, request);

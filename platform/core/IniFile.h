@@ -31,10 +31,10 @@ public:
 
     // Reads the file; a missing file reads as empty. False with errorString()
     // when the file exists but cannot be read.
-    bool load();
+    [[nodiscard]] bool load();
     // Writes every line back (through a temporary file, so a failed write
     // leaves the old file whole). Creates the folder when missing.
-    bool save();
+    [[nodiscard]] bool save();
     QString errorString() const { return m_error; }
 
     // The file's text as save() writes it.

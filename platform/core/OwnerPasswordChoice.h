@@ -31,7 +31,8 @@ Msg checkNewOwnerPassword(const QByteArray& password, const QByteArray& again);
 // line of a new owner-password file in the configuration folder, readable
 // and writable by the user only. Never replaces an existing file. False with
 // the system's error when it cannot be written; no partial file is left.
-bool storeOwnerPasswordSetting(const QByteArray& password, QString* errorText = nullptr,
-                               int* errorCode = nullptr);
+[[nodiscard]] bool storeOwnerPasswordSetting(const QByteArray& password,
+                                             QString* errorText = nullptr,
+                                             int* errorCode = nullptr);
 
 } // namespace notivar

@@ -50,7 +50,8 @@ Context::~Context() {
         m_tables[i].reset();
     }
     for (auto& e : m_engines) {
-        e->rollback();
+        // Closing discards an open transaction whether or not ROLLBACK answers.
+        std::ignore = e->rollback();
         e->close();
     }
 }
@@ -82,7 +83,8 @@ void Context::fileOpened(FileId file) {
 void Context::fileReleased(FileId file) {
     int& users = m_fileUsers[static_cast<size_t>(file)];
     if (users > 0 && --users == 0) {
-        engine(file).rollback();
+        // Closing discards an open transaction whether or not ROLLBACK answers.
+        std::ignore = engine(file).rollback();
         engine(file).close();
     }
 }
@@ -91,7 +93,8 @@ void Context::closeFiles() {
     for (auto& t : m_tables)
         t->fileClosed();
     for (auto& e : m_engines) {
-        e->rollback();
+        // Closing discards an open transaction whether or not ROLLBACK answers.
+        std::ignore = e->rollback();
         e->close();
     }
     m_fileUsers = {};

@@ -47,7 +47,7 @@ enum class Fault {
     Other,
 };
 
-struct EngineStatus {
+struct [[nodiscard]] EngineStatus {
     Fault fault = Fault::None;
     ErrorInfo error;
     std::optional<Key> duplicateKey; // for Fault::Duplicate

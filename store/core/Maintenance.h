@@ -66,7 +66,7 @@ struct Reservation {
     qint64 number;
 };
 
-struct FileCheck {
+struct [[nodiscard]] FileCheck {
     FileId file = FileId::Notivar;
     QString path;
     bool present = false;
@@ -85,7 +85,7 @@ struct FileCheck {
 };
 
 // How a backup of one file went.
-struct BackupResult {
+struct [[nodiscard]] BackupResult {
     FileId file = FileId::Notivar;
     EngineStatus status;
     QString copy;        // the copy's path
@@ -96,7 +96,7 @@ struct BackupResult {
 };
 
 // How a backup of both files went.
-struct BackupSetResult {
+struct [[nodiscard]] BackupSetResult {
     EngineStatus status;
     QList<BackupResult> files; // one per file, in the order they were copied
     FileId failedFile = FileId::Notivar;
@@ -115,7 +115,7 @@ struct Leftover {
     bool unfinishedSet = false; // the folder's files are not a whole backup
 };
 
-struct RekeyResult {
+struct [[nodiscard]] RekeyResult {
     EngineStatus status;
     QList<FileId> rekeyed;    // changed by this run
     QList<FileId> alreadyNew; // found under the new password, from a run that stopped
@@ -126,7 +126,7 @@ struct RekeyResult {
 };
 
 // The full-text index of Notivar.TPS, compared with the entries.
-struct SearchCheck {
+struct [[nodiscard]] SearchCheck {
     bool present = false; // the file and its entries are there to check
     EngineStatus status;  // why it could not be checked
     SearchIndexState state;

@@ -2,11 +2,13 @@
 
 #include "platform/core/ErrorManager.h"
 
+#include <tuple> // std::ignore, for a status dropped on purpose
+
 namespace notivar::store {
 
 // What a read or write came to. Errors carry the engine's text and number
 // so the caller can show the message that fits ("%ErrorText").
-struct Outcome {
+struct [[nodiscard]] Outcome {
     enum Code { Ok, NotFound, Error };
     Code code = Ok;
     ErrorInfo error;

@@ -4,13 +4,16 @@
 
 #include <QList>
 
+#include <tuple> // std::ignore, for a result dropped on purpose
+
 namespace notivar::store {
 
 class Context;
 class TableManager;
 
-enum class UpdateResult { Ok, ChangedByOther, DeletedByOther, Failed, TransactionFailed };
-enum class DeleteResult { Ok, Failed, TransactionFailed };
+enum class [[nodiscard]] UpdateResult{Ok, ChangedByOther, DeletedByOther, Failed,
+                                      TransactionFailed};
+enum class [[nodiscard]] DeleteResult{Ok, Failed, TransactionFailed};
 
 // A table with the tables related to it (Tivet's parents OpSys and Category;
 // their child Tivet). Changes and deletes run inside a transaction.

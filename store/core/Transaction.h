@@ -29,8 +29,10 @@ public:
         return st;
     }
     void rollback() {
+        // Whatever made the caller leave is what it reports; the engine
+        // discards a transaction it could not roll back when it closes.
         if (m_active)
-            m_engine.rollback();
+            std::ignore = m_engine.rollback();
         m_active = false;
     }
     bool active() const { return m_active; }

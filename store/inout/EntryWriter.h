@@ -35,7 +35,9 @@ public:
     virtual void begin(const QString& heading) = 0;
     virtual void write(const BrowseRow& row) = 0;
     virtual void end() = 0;
-    // Hands what is buffered to the device; false when the device refused it.
+    // Hands what is buffered to the device; false when the device refused
+    // it. The failure stays in failed(), which the exporter asks at the end,
+    // so a caller may leave this answer.
     bool flush();
     bool failed() const { return m_failed; }
     QString errorText() const { return m_device.errorString(); }

@@ -29,7 +29,7 @@ public:
     bool open(OpenMode mode = WriteOnly) override;
     // Writes the file to the disk and gives it the target's name. False
     // with error() set; the temporary file is removed then.
-    bool commit();
+    [[nodiscard]] bool commit();
     // Removes the temporary file; an earlier file of the target's name stays.
     void cancel();
 

@@ -67,10 +67,13 @@ class Frame {
 public:
     explicit Frame(Engine& engine) : m_engine(engine) { m_engine.sizeCacheForBulk(true); }
     ~Frame() {
+        // The import's own status is what it reports. A failed rollback is
+        // discarded when the connection closes; a file left attached makes
+        // the next attach fail, which says so.
         if (!m_committed)
-            m_engine.rollback();
+            std::ignore = m_engine.rollback();
         if (m_attached)
-            m_engine.detach(FileId::UpDate);
+            std::ignore = m_engine.detach(FileId::UpDate);
         m_engine.sizeCacheForBulk(false);
     }
     bool m_attached = false;

@@ -84,10 +84,13 @@ QList<qint64> entryNumbers(const QString& dir) {
     {
         Context ctx;
         ctx.relation(TableId::Tivet).open();
-        ctx.table(TableId::Tivet).readAll(Key::TivetRecordNumber, [&](const RecordBuffer& b) {
-            numbers.append(b.fieldValue(1).toLongLong());
-            return true;
-        });
+        const Outcome read =
+            ctx.table(TableId::Tivet).readAll(Key::TivetRecordNumber, [&](const RecordBuffer& b) {
+                numbers.append(b.fieldValue(1).toLongLong());
+                return true;
+            });
+        if (!read.ok())
+            QTest::qFail(qPrintable(read.error.errorText()), __FILE__, __LINE__);
         ctx.relation(TableId::Tivet).close();
     }
     QDir::setCurrent(previous);

@@ -66,7 +66,8 @@ public:
         if (!e.begin(true).ok())
             return false;
         qint64 next = 0;
-        e.highestNumber(store::TableId::Tivet, next);
+        if (!e.highestNumber(store::TableId::Tivet, next).ok())
+            return false;
         store::RecordBuffer b(store::TableId::Tivet);
         for (int i = 0; i < count; ++i) {
             b.clear();
@@ -74,7 +75,8 @@ public:
             b.setFieldValue(1, ++next);
             qint64 version = 0;
             if (!e.insertRecord(b, version).ok()) {
-                e.rollback();
+                // The insert's failure is what the caller hears of.
+                std::ignore = e.rollback();
                 return false;
             }
         }

@@ -31,7 +31,9 @@ bool renameDurably(const QString& from, const QString& to) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         return false;
     crash::CrashDisk::instance().renamed(from, to);
-    syncFolder(QFileInfo(to).absolutePath());
+    // The rename has happened, which is what the caller asks; a folder the
+    // file system will not sync keeps it as durably as it keeps anything.
+    std::ignore = syncFolder(QFileInfo(to).absolutePath());
     return true;
 }
 

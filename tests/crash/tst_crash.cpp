@@ -82,19 +82,29 @@ Found readFolder(const QString& dir) {
     {
         Context ctx;
         ctx.relation(TableId::Tivet).open();
-        ctx.table(TableId::Tivet).readAll(Key::TivetRecordNumber, [&](const RecordBuffer& b) {
-            found.entries.insert(b.as<TivetRecord>().recordNumber,
-                                 {fieldText(b.as<TivetRecord>().title), b.memoText()});
-            return true;
-        });
+        if (const auto st =
+                ctx.table(TableId::Tivet)
+                    .readAll(Key::TivetRecordNumber,
+                             [&](const RecordBuffer& b) {
+                                 found.entries.insert(
+                                     b.as<TivetRecord>().recordNumber,
+                                     {fieldText(b.as<TivetRecord>().title), b.memoText()});
+                                 return true;
+                             });
+            !st.ok())
+            QTest::qFail(qPrintable(st.error.errorText()), __FILE__, __LINE__);
         ctx.relation(TableId::Tivet).close();
         if (QFileInfo::exists(QStringLiteral("UpDate.TPS"))) {
             TableManager& j = ctx.table(TableId::UpDate);
             j.open();
-            j.readAll(Key::UpDateRecordNumber, [&](const RecordBuffer& b) {
-                found.copies.append(fieldText(b.as<UpDateRecord>().title));
-                return true;
-            });
+            if (const auto st =
+                    j.readAll(Key::UpDateRecordNumber,
+                              [&](const RecordBuffer& b) {
+                                  found.copies.append(fieldText(b.as<UpDateRecord>().title));
+                                  return true;
+                              });
+                !st.ok())
+                QTest::qFail(qPrintable(st.error.errorText()), __FILE__, __LINE__);
             j.close();
         }
     }

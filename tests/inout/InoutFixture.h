@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QTest>
 
 namespace notivar::store::test {
 
@@ -26,7 +27,8 @@ inline void addName(Context& ctx, TableId table, qint32 number, const QString& n
     TableManager& t = ctx.table(table);
     t.open();
     t.ensureOpen();
-    t.engine()->insertRecord(b, version);
+    if (const auto st = t.engine()->insertRecord(b, version); !st.ok())
+        QTest::qFail(qPrintable(st.error.errorText()), __FILE__, __LINE__);
     t.close();
 }
 
@@ -57,7 +59,8 @@ inline void addEntry(Context& ctx, const EntryValues& v) {
     t.open();
     t.ensureOpen();
     qint64 version = 0;
-    t.engine()->insertRecord(b, version);
+    if (const auto st = t.engine()->insertRecord(b, version); !st.ok())
+        QTest::qFail(qPrintable(st.error.errorText()), __FILE__, __LINE__);
     t.close();
 }
 
@@ -89,10 +92,13 @@ inline qint64 rowCount(Context& ctx, TableId table) {
         t.close();
         return 0;
     }
-    t.readAll(tableInfo(table).keys[0].key, [&](const RecordBuffer&) {
-        ++n;
-        return true;
-    });
+    if (const auto st = t.readAll(tableInfo(table).keys[0].key,
+                                  [&](const RecordBuffer&) {
+                                      ++n;
+                                      return true;
+                                  });
+        !st.ok())
+        QTest::qFail(qPrintable(st.error.errorText()), __FILE__, __LINE__);
     t.close();
     return n;
 }

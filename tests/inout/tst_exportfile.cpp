@@ -37,7 +37,8 @@ Outcome exportTo(Context& ctx, ExportFile& file, rlim_t limit = RLIM_INFINITY) {
     ExportReport report;
     OrderedEntries source(ctx, Key::TivetRecordNumber);
     QList<BrowseRow> rows;
-    source.nextPage(1, rows);
+    if (const auto st = source.nextPage(1, rows); !st.ok())
+        QTest::qFail(qPrintable(st.error.errorText()), __FILE__, __LINE__);
     source.rewind();
     const test::FileSizeLimit writes(limit);
     const Outcome out = exportEntries(source, ExportFormat::Csv, file, report);

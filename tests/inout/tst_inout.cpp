@@ -236,11 +236,11 @@ void TestInout::importNumbersAfterHighestAndAddsNames() {
         qint32 os;
     };
     QList<Seen> seen;
-    t.readAll(Key::TivetRecordNumber, [&](const RecordBuffer& b) {
-        const auto& e = b.as<TivetRecord>();
-        seen.append({e.recordNumber, fieldText(e.title), e.category, e.os});
-        return true;
-    });
+    QVERIFY(t.readAll(Key::TivetRecordNumber, [&](const RecordBuffer& b) {
+                 const auto& e = b.as<TivetRecord>();
+                 seen.append({e.recordNumber, fieldText(e.title), e.category, e.os});
+                 return true;
+             }).ok());
     t.close();
     QCOMPARE(seen.size(), 4);
     // Names decide: "Linux" is 4 whatever number the file gave. The new
@@ -262,13 +262,13 @@ void TestInout::importNumbersAfterHighestAndAddsNames() {
     TableManager& j = ctx.table(TableId::UpDate);
     j.open();
     QList<QPair<QString, QByteArray>> journal;
-    j.readAll(Key::UpDateRecordNumber, [&](const RecordBuffer& b) {
-        const auto& e = b.as<UpDateRecord>();
-        if (e.addedToTivet != 0)
-            journal.append({QStringLiteral("flag set"), {}});
-        journal.append({fieldText(e.title) + '/' + fieldText(e.catName), b.memo()});
-        return true;
-    });
+    QVERIFY(j.readAll(Key::UpDateRecordNumber, [&](const RecordBuffer& b) {
+                 const auto& e = b.as<UpDateRecord>();
+                 if (e.addedToTivet != 0)
+                     journal.append({QStringLiteral("flag set"), {}});
+                 journal.append({fieldText(e.title) + '/' + fieldText(e.catName), b.memo()});
+                 return true;
+             }).ok());
     j.close();
     QCOMPARE(journal.size(), 3);
     QCOMPARE(journal[1].first, QStringLiteral("second/Disks"));
@@ -310,16 +310,16 @@ void TestInout::namesFoundAsThePickerFindsThem() {
     QStringList seen;
     TableManager& t = ctx.table(TableId::Tivet);
     t.open();
-    t.readAll(Key::TivetRecordNumber, [&](const RecordBuffer& b) {
-        const auto& e = b.as<TivetRecord>();
-        seen << QStringLiteral("%1 %2:%3 %4:%5")
-                    .arg(fieldText(e.title))
-                    .arg(e.category)
-                    .arg(fieldText(e.catName))
-                    .arg(e.os)
-                    .arg(fieldText(e.osName));
-        return true;
-    });
+    QVERIFY(t.readAll(Key::TivetRecordNumber, [&](const RecordBuffer& b) {
+                 const auto& e = b.as<TivetRecord>();
+                 seen << QStringLiteral("%1 %2:%3 %4:%5")
+                             .arg(fieldText(e.title))
+                             .arg(e.category)
+                             .arg(fieldText(e.catName))
+                             .arg(e.os)
+                             .arg(fieldText(e.osName));
+                 return true;
+             }).ok());
     t.close();
     QCOMPARE(seen, (QStringList{"a 1:Printing 2:Linux", "b 10:disks 0:", "c 10:disks 2:Linux",
                                 "d 9:Net 2:Linux", "e 1:own 0:"}));

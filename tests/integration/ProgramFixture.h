@@ -107,16 +107,22 @@ public:
     }
     int count(TableId table, store::Key key) {
         int n = 0;
-        m_ctx.table(table).readAll(key, [&n](const store::RecordBuffer&) { return ++n, true; });
+        if (const auto st = m_ctx.table(table).readAll(
+                key, [&n](const store::RecordBuffer&) { return ++n, true; });
+            !st.ok())
+            QTest::qFail(qPrintable(st.error.errorText()), __FILE__, __LINE__);
         return n;
     }
     QList<store::UpDateRecord> journal() {
         QList<store::UpDateRecord> out;
-        m_ctx.table(TableId::UpDate)
-            .readAll(store::Key::UpDateRecordNumber, [&out](const store::RecordBuffer& r) {
-                out << r.as<store::UpDateRecord>();
-                return true;
-            });
+        if (const auto st = m_ctx.table(TableId::UpDate)
+                                .readAll(store::Key::UpDateRecordNumber,
+                                         [&out](const store::RecordBuffer& r) {
+                                             out << r.as<store::UpDateRecord>();
+                                             return true;
+                                         });
+            !st.ok())
+            QTest::qFail(qPrintable(st.error.errorText()), __FILE__, __LINE__);
         return out;
     }
 

@@ -81,10 +81,12 @@ void fillStore(Context& ctx, quint32 entries) {
     // One transaction for them all (the file stays open under this use).
     ctx.table(TableId::Tivet).open();
     ctx.table(TableId::Tivet).ensureOpen();
-    ctx.engine(FileId::Notivar).begin(true);
+    if (const auto st = ctx.engine(FileId::Notivar).begin(true); !st.ok())
+        QTest::qFail(qPrintable(st.error.errorText()), __FILE__, __LINE__);
     for (quint32 i = 1; i <= entries; ++i)
         test::addEntry(ctx, {i, 0, 0, {}, 0, {}, QStringLiteral("entry %1").arg(i), "a\nb\nc"});
-    ctx.engine(FileId::Notivar).commit();
+    if (const auto st = ctx.engine(FileId::Notivar).commit(); !st.ok())
+        QTest::qFail(qPrintable(st.error.errorText()), __FILE__, __LINE__);
     ctx.table(TableId::Tivet).close();
 }
 

@@ -22,8 +22,10 @@ const QByteArray kPassword = "ranking pw";
 
 int addParent(Context& ctx, TableId table, const QString& name) {
     TableManager& t = ctx.table(table);
-    t.readAll(table == TableId::Category ? Key::CategoryDescription : Key::OpSysOSName,
-              [](const RecordBuffer&) { return true; });
+    // Only opens the table: a failure shows in primeRecord below.
+    std::ignore =
+        t.readAll(table == TableId::Category ? Key::CategoryDescription : Key::OpSysOSName,
+                  [](const RecordBuffer&) { return true; });
     if (!t.primeRecord())
         return 0;
     t.buffer().setFieldValue(2, name);

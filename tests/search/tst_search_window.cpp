@@ -54,12 +54,16 @@ int storeEntry(const QString& title, const QString& description, int category = 
 }
 
 // The file's own index, whose batches fail after the first, as a disk that
-// fills up midway would make them.
+// fills up midway would make them; or that cannot even be made.
 class BreakingIndex : public store::SearchIndex {
 public:
-    explicit BreakingIndex(store::SearchIndex& real) : m_real(real) {}
+    BreakingIndex(store::SearchIndex& real, bool atCreate) : m_real(real), m_atCreate(atCreate) {}
     store::EngineStatus state(store::SearchIndexState& out) override { return m_real.state(out); }
-    store::EngineStatus create() override { return m_real.create(); }
+    store::EngineStatus create() override {
+        if (m_atCreate)
+            return {store::Fault::Other, {QStringLiteral("disk I/O error"), 10}, {}};
+        return m_real.create();
+    }
     store::EngineStatus buildStep(int rows, store::SearchIndexState& out) override {
         if (m_steps++ > 0)
             return {store::Fault::Other, {QStringLiteral("disk I/O error"), 10}, {}};
@@ -75,20 +79,23 @@ public:
 
 private:
     store::SearchIndex& m_real;
+    bool m_atCreate;
     int m_steps = 0;
 };
 
 class BreakingIndexEngine : public store::SqlCipherEngine {
 public:
-    using SqlCipherEngine::SqlCipherEngine;
+    BreakingIndexEngine(store::FileId file, bool atCreate)
+        : SqlCipherEngine(file), m_atCreate(atCreate) {}
     store::SearchIndex* searchIndex() override {
         store::SearchIndex* real = SqlCipherEngine::searchIndex();
         if (real && !m_index)
-            m_index = std::make_unique<BreakingIndex>(*real);
+            m_index = std::make_unique<BreakingIndex>(*real, m_atCreate);
         return real ? m_index.get() : nullptr;
     }
 
 private:
+    bool m_atCreate;
     std::unique_ptr<BreakingIndex> m_index;
 };
 
@@ -221,14 +228,32 @@ private slots:
         w->closeWindow();
     }
 
-    // A build that fails midway says why, and how much can be found.
+    // A build that fails midway says why, and how much can be found; an
+    // index that cannot be made says why too, not only that it is missing.
+    void failedIndexBuildIsSaid_data() {
+        QTest::addColumn<bool>("atCreate");
+        QTest::addColumn<QString>("starts");
+        QTest::addColumn<QString>("ends");
+        QTest::newRow("midway") << false
+                                << "The search index could not be built further: disk I/O "
+                                   "error (10). The search index holds "
+                                << "about 500 of 600 entries so far: what is not yet indexed "
+                                   "is not found.";
+        QTest::newRow("made") << true
+                              << "The search index could not be built: disk I/O error (10). "
+                              << "Nothing can be found yet.";
+    }
     void failedIndexBuildIsSaid() {
+        QFETCH(bool, atCreate);
+        QFETCH(QString, starts);
+        QFETCH(QString, ends);
         WindowFixture fx;
         // More than the first batch (500), so the second one fails.
         for (int i = 0; i < 600; ++i)
             storeEntry(QStringLiteral("Queue %1").arg(i), "The spooler holds the print queue.");
-        store::setEngineFactory(
-            [](store::FileId file) { return std::make_unique<BreakingIndexEngine>(file); });
+        store::setEngineFactory([atCreate](store::FileId file) {
+            return std::make_unique<BreakingIndexEngine>(file, atCreate);
+        });
         const auto usual = qScopeGuard([] { store::setEngineFactory({}); });
         // The build's progress opens over the frame, not over the window
         // that is not placed in it yet (the screen's corner).
@@ -243,14 +268,12 @@ private slots:
         SearchTivetWindow* w = openSearchTivet();
         peek.stop();
         QVERIFY(w);
-        QVERIFY(progressParent);
-        QCOMPARE(progressParent.data(), fx.area.window());
-        QVERIFY2(w->note().startsWith("The search index could not be built further: disk I/O "
-                                      "error (10). The search index holds "),
-                 qPrintable(w->note()));
-        QVERIFY2(w->note().endsWith("about 500 of 600 entries so far: what is not yet indexed "
-                                    "is not found."),
-                 qPrintable(w->note()));
+        if (!atCreate) { // no progress when nothing can be built
+            QVERIFY(progressParent);
+            QCOMPARE(progressParent.data(), fx.area.window());
+        }
+        QVERIFY2(w->note().startsWith(starts), qPrintable(w->note()));
+        QVERIFY2(w->note().endsWith(ends), qPrintable(w->note()));
         w->closeWindow();
     }
 

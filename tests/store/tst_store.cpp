@@ -18,10 +18,14 @@ namespace {
 
 QStringList titlesInOrder(Context& ctx, Key key) {
     QStringList titles;
-    ctx.table(TableId::Tivet).readAll(key, [&](const RecordBuffer& b) {
-        titles.append(fieldText(b.as<TivetRecord>().title));
-        return true;
-    });
+    if (const auto st = ctx.table(TableId::Tivet)
+                            .readAll(key,
+                                     [&](const RecordBuffer& b) {
+                                         titles.append(fieldText(b.as<TivetRecord>().title));
+                                         return true;
+                                     });
+        !st.ok())
+        QTest::qFail(qPrintable(st.error.errorText()), __FILE__, __LINE__);
     return titles;
 }
 
@@ -178,10 +182,10 @@ void TestStore::numberingStopsAtTheFieldsLimit() {
     QCOMPARE(f.presenter.count("Auto Increment Error"), 1);
     QVERIFY(!t.isHeld());
     QList<qint64> numbers;
-    t.readAll(tableInfo(id).keys[0].key, [&](const RecordBuffer& r) {
-        numbers.append(r.fieldValue(1).toLongLong());
-        return true;
-    });
+    QVERIFY(t.readAll(tableInfo(id).keys[0].key, [&](const RecordBuffer& r) {
+                 numbers.append(r.fieldValue(1).toLongLong());
+                 return true;
+             }).ok());
     QCOMPARE(numbers, QList<qint64>{highest});
     ctx.relation(id).close();
 }
@@ -273,10 +277,10 @@ void TestStore::caseFoldedKeysCompareEqual() {
         QVERIFY(c.insert());
     }
     QStringList order;
-    c.readAll(Key::CategoryDescription, [&](const RecordBuffer& b) {
-        order.append(fieldText(b.as<CategoryRecord>().description));
-        return true;
-    });
+    QVERIFY(c.readAll(Key::CategoryDescription, [&](const RecordBuffer& b) {
+                 order.append(fieldText(b.as<CategoryRecord>().description));
+                 return true;
+             }).ok());
     // The collation's order, case ignored (equal names kept in number
     // order), an accent after the bare letter, Greek after Latin.
     QCOMPARE(order, QStringList({"apple", "ecran", "ÉCRAN", "écran", "zebra", "Ωmega", "ωMEGA"}));

@@ -158,7 +158,7 @@ private slots:
 
         // Our own save is told too, as ours.
         heard.changes.clear();
-        ctx.table(TableId::Tivet).fetchByPosition(first);
+        QVERIFY(ctx.table(TableId::Tivet).fetchByPosition(first).ok());
         setFieldText(ctx.tivet().title, QStringLiteral("mine again"));
         QCOMPARE(ctx.relation(TableId::Tivet).update(false), UpdateResult::Ok);
         QTRY_COMPARE_WITH_TIMEOUT(heard.ofTivet().size(), 1, 5000);

@@ -53,10 +53,14 @@ quint32 addEntry(Context& ctx, const QString& title) {
 
 QStringList titlesByTitle(Context& ctx) {
     QStringList titles;
-    ctx.table(TableId::Tivet).readAll(Key::TivetTitle, [&](const RecordBuffer& b) {
-        titles.append(fieldText(b.as<TivetRecord>().title));
-        return true;
-    });
+    if (const auto st = ctx.table(TableId::Tivet)
+                            .readAll(Key::TivetTitle,
+                                     [&](const RecordBuffer& b) {
+                                         titles.append(fieldText(b.as<TivetRecord>().title));
+                                         return true;
+                                     });
+        !st.ok())
+        QTest::qFail(qPrintable(st.error.errorText()), __FILE__, __LINE__);
     return titles;
 }
 
@@ -73,10 +77,14 @@ QString recordedFold(Context& ctx) {
 
 int entryCount(Context& ctx) {
     int n = 0;
-    ctx.table(TableId::Tivet).readAll(Key::TivetRecordNumber, [&](const RecordBuffer&) {
-        ++n;
-        return true;
-    });
+    if (const auto st = ctx.table(TableId::Tivet)
+                            .readAll(Key::TivetRecordNumber,
+                                     [&](const RecordBuffer&) {
+                                         ++n;
+                                         return true;
+                                     });
+        !st.ok())
+        QTest::qFail(qPrintable(st.error.errorText()), __FILE__, __LINE__);
     return n;
 }
 
@@ -159,10 +167,13 @@ void TestStoreCollation::keysOfAnEarlierIcuAreRefolded() {
     ctx.relation(TableId::Tivet).open();
     // The first table used refolds the whole file, the others with it.
     QStringList names;
-    ctx.table(TableId::Category).readAll(Key::CategoryDescription, [&](const RecordBuffer& b) {
-        names.append(fieldText(b.as<CategoryRecord>().description));
-        return true;
-    });
+    QVERIFY(ctx.table(TableId::Category)
+                .readAll(Key::CategoryDescription,
+                         [&](const RecordBuffer& b) {
+                             names.append(fieldText(b.as<CategoryRecord>().description));
+                             return true;
+                         })
+                .ok());
     QCOMPARE(names, (QStringList{"x", "y"}));
     QCOMPARE(titlesByTitle(ctx), (QStringList{"a", "b", "c"}));
     QCOMPARE(recordedFold(ctx), Collator(QStringLiteral("en_US")).identity());

@@ -25,11 +25,18 @@ QStringList stored() {
     QStringList out;
     Context ctx;
     ctx.relation(TableId::Tivet).open();
-    ctx.table(TableId::Tivet).readAll(Key::TivetRecordNumber, [&](const RecordBuffer& b) {
-        const auto& r = b.as<TivetRecord>();
-        out << QStringLiteral("%1 %2").arg(r.recordNumber).arg(fieldText(r.title)).trimmed();
-        return true;
-    });
+    if (const auto st = ctx.table(TableId::Tivet)
+                            .readAll(Key::TivetRecordNumber,
+                                     [&](const RecordBuffer& b) {
+                                         const auto& r = b.as<TivetRecord>();
+                                         out << QStringLiteral("%1 %2")
+                                                    .arg(r.recordNumber)
+                                                    .arg(fieldText(r.title))
+                                                    .trimmed();
+                                         return true;
+                                     });
+        !st.ok())
+        QTest::qFail(qPrintable(st.error.errorText()), __FILE__, __LINE__);
     ctx.relation(TableId::Tivet).close();
     return out;
 }

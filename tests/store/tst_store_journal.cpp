@@ -44,11 +44,15 @@ struct Read {
 
 QList<Read> journal(Context& ctx) {
     QList<Read> out;
-    ctx.table(TableId::UpDate).readAll(Key::UpDateRecordNumber, [&](const RecordBuffer& r) {
-        out.append(
-            {fieldText(r.as<UpDateRecord>().title), r.stamp(), r.as<UpDateRecord>().addedToTivet});
-        return true;
-    });
+    if (const auto st = ctx.table(TableId::UpDate)
+                            .readAll(Key::UpDateRecordNumber,
+                                     [&](const RecordBuffer& r) {
+                                         out.append({fieldText(r.as<UpDateRecord>().title),
+                                                     r.stamp(), r.as<UpDateRecord>().addedToTivet});
+                                         return true;
+                                     });
+        !st.ok())
+        QTest::qFail(qPrintable(st.error.errorText()), __FILE__, __LINE__);
     return out;
 }
 
@@ -201,9 +205,9 @@ void TestStoreJournal::olderJournalGainsColumnsInPlace() {
     QVERIFY(!read[1].stamp.author.isEmpty());
     // A key order still reads both.
     int byTitle = 0;
-    ctx.table(TableId::UpDate).readAll(Key::UpDateTitle, [&](const RecordBuffer&) {
-        return ++byTitle, true;
-    });
+    QVERIFY(ctx.table(TableId::UpDate)
+                .readAll(Key::UpDateTitle, [&](const RecordBuffer&) { return ++byTitle, true; })
+                .ok());
     QCOMPARE(byTitle, 2);
     if (usesServer()) // not rewritten: the table keeps its storage
         QCOMPARE(serverValue(ctx.engine(FileId::UpDate),

@@ -43,11 +43,15 @@ QMap<int, QString> storedTitles() {
     QMap<int, QString> out;
     Context ctx;
     ctx.relation(TableId::Tivet).open();
-    ctx.table(TableId::Tivet).readAll(Key::TivetRecordNumber, [&](const RecordBuffer& b) {
-        const auto& r = b.as<TivetRecord>();
-        out.insert(int(r.recordNumber), fieldText(r.title));
-        return true;
-    });
+    if (const auto st = ctx.table(TableId::Tivet)
+                            .readAll(Key::TivetRecordNumber,
+                                     [&](const RecordBuffer& b) {
+                                         const auto& r = b.as<TivetRecord>();
+                                         out.insert(int(r.recordNumber), fieldText(r.title));
+                                         return true;
+                                     });
+        !st.ok())
+        QTest::qFail(qPrintable(st.error.errorText()), __FILE__, __LINE__);
     ctx.relation(TableId::Tivet).close();
     return out;
 }

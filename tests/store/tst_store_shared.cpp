@@ -21,11 +21,18 @@ QStringList storedEntries() {
     Context reader;
     reader.relation(TableId::Tivet).open();
     QStringList entries;
-    reader.table(TableId::Tivet).readAll(Key::TivetRecordNumber, [&](const RecordBuffer& b) {
-        const TivetRecord& r = b.as<TivetRecord>();
-        entries.append(QStringLiteral("%1 %2").arg(r.recordNumber).arg(fieldText(r.title)));
-        return true;
-    });
+    if (const auto st =
+            reader.table(TableId::Tivet)
+                .readAll(
+                    Key::TivetRecordNumber,
+                    [&](const RecordBuffer& b) {
+                        const TivetRecord& r = b.as<TivetRecord>();
+                        entries.append(
+                            QStringLiteral("%1 %2").arg(r.recordNumber).arg(fieldText(r.title)));
+                        return true;
+                    });
+        !st.ok())
+        QTest::qFail(qPrintable(st.error.errorText()), __FILE__, __LINE__);
     reader.relation(TableId::Tivet).close();
     return entries;
 }

@@ -138,21 +138,27 @@ public:
     QList<store::UpDateRecord> journal(QStringList* descriptions = nullptr,
                                        QList<store::JournalStamp>* stamps = nullptr) {
         QList<store::UpDateRecord> out;
-        context.table(TableId::UpDate)
-            .readAll(store::Key::UpDateRecordNumber, [&](const store::RecordBuffer& r) {
-                out << r.as<store::UpDateRecord>();
-                if (descriptions)
-                    *descriptions << r.memoText();
-                if (stamps)
-                    *stamps << r.stamp();
-                return true;
-            });
+        if (const auto st = context.table(TableId::UpDate)
+                                .readAll(store::Key::UpDateRecordNumber,
+                                         [&](const store::RecordBuffer& r) {
+                                             out << r.as<store::UpDateRecord>();
+                                             if (descriptions)
+                                                 *descriptions << r.memoText();
+                                             if (stamps)
+                                                 *stamps << r.stamp();
+                                             return true;
+                                         });
+            !st.ok())
+            QTest::qFail(qPrintable(st.error.errorText()), __FILE__, __LINE__);
         return out;
     }
 
     int count(TableId table, store::Key key) {
         int n = 0;
-        context.table(table).readAll(key, [&n](const store::RecordBuffer&) { return ++n, true; });
+        if (const auto st = context.table(table).readAll(
+                key, [&n](const store::RecordBuffer&) { return ++n, true; });
+            !st.ok())
+            QTest::qFail(qPrintable(st.error.errorText()), __FILE__, __LINE__);
         return n;
     }
 

@@ -6,6 +6,8 @@
 #include "platform/core/WordVersion.h"
 #include "platform/widgets/Picker.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -51,7 +53,10 @@ int main(int argc, char** argv) {
     const int n = fx.addEntry("Printing a man page", 2, "Printing", 1, "Linux",
                               "man -t ls | lpr\nprints the page of ls.");
     fx.context.tivet().dateOfRecord = pictures::dayNumberFromDate(QDate(2006, 1, 5));
-    fx.context.relation(TableId::Tivet).update(false);
+    if (fx.context.relation(TableId::Tivet).update(false) != notivar::store::UpdateResult::Ok) {
+        std::fprintf(stderr, "the entry could not be changed\n");
+        return 1;
+    }
     fx.readForChange(n);
     fx.run(forms::REQ_CHANGE, [&](forms::FormWindow* form) {
         shoot(form, out + "/change.png");

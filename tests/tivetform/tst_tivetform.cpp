@@ -736,7 +736,8 @@ private slots:
         other.relation(TableId::Tivet).open();
         auto version = [&] {
             other.table(TableId::Tivet).watch();
-            other.table(TableId::Tivet).fetchByPosition(n);
+            if (const auto st = other.table(TableId::Tivet).fetchByPosition(n); !st.ok())
+                QTest::qFail(qPrintable(st.error.errorText()), __FILE__, __LINE__);
             return other.table(TableId::Tivet).watchedVersion().value_or(-1);
         };
         const qint64 before = version();
@@ -782,7 +783,7 @@ private slots:
             QCOMPARE(fx.presenter.count(QStringLiteral("Record Insert Error")), 1);
             QVERIFY(form->isVisible());
             QCOMPARE(fx.journal().size(), 1);
-            station.engine(store::FileId::Notivar).rollback();
+            QVERIFY(station.engine(store::FileId::Notivar).rollback().ok());
             typeInto(entry(form, "?TIVT:TITLE"), QStringLiteral("Second try"));
             click(form, "?OK");
         });

@@ -145,8 +145,9 @@ bool appendEntries(Context& ctx, int entries, const Names& names, QRandomGenerat
             return false;
         fillEntry(t.buffer(), names, rnd, firstDay);
         if (!t.insert()) {
+            // The manager has said why; giving the number back is all that is left.
             if (t.isHeld())
-                ctx.relation(TableId::Tivet).deleteRecord();
+                std::ignore = ctx.relation(TableId::Tivet).deleteRecord();
             return false;
         }
     }

@@ -534,7 +534,8 @@ EngineStatus PostgresEngine::prepareTable(TableId table, bool create) {
         return {Fault::ReadOnly, storeError(StoreError::AccessDenied), {}};
     st = createTable(table);
     if (!st.ok()) {
-        rollback();
+        // The creation's failure is the one to report.
+        std::ignore = rollback();
         if (st.fault == Fault::ReadOnly || st.fault == Fault::Denied)
             st = {Fault::Other,
                   ErrorInfo::unnumbered(
@@ -642,8 +643,10 @@ EngineStatus PostgresEngine::stampJournal() {
                       .replace(" ON ", " ON " + m_schema + "."));
     if (st.ok() && own)
         st = commit();
-    if (!st.ok() && own)
-        rollback();
+    if (!st.ok() && own) {
+        // The first failure is the one to report.
+        std::ignore = rollback();
+    }
     if (st.fault == Fault::Denied || st.fault == Fault::ReadOnly) {
         // A role that does not own the table reads it as it is.
         m_stampless = !columnsThere;
@@ -783,7 +786,8 @@ EngineStatus PostgresEngine::rebuildKeys(TableId table) {
         st = recordedFold(recorded);
     if (st.ok() && recorded != m_collator.identity()) {
         if (!Collator::localeOf(recorded).isEmpty() && !m_collator.laterThan(recorded)) {
-            rollback();
+            // A later station refolded it meanwhile: that is the answer.
+            std::ignore = rollback();
             return foldChanged(); // a later station refolded it meanwhile
         }
         tables.clear();
@@ -815,8 +819,10 @@ EngineStatus PostgresEngine::rebuildKeys(TableId table) {
                  {m_collator.identity()}, r);
     if (st.ok())
         st = commit();
-    if (!st.ok())
-        rollback();
+    if (!st.ok()) {
+        // The first failure is the one to report.
+        std::ignore = rollback();
+    }
     return st;
 }
 
@@ -831,8 +837,10 @@ EngineStatus PostgresEngine::begin(bool immediate) {
             st = recordedFold(recorded);
         if (st.ok() && !recorded.isEmpty() && recorded != m_collator.identity())
             st = foldChanged();
-        if (!st.ok())
-            rollback();
+        if (!st.ok()) {
+            // The first failure is the one to report.
+            std::ignore = rollback();
+        }
     }
     return st;
 }
@@ -989,8 +997,10 @@ EngineStatus PostgresEngine::insertRecord(const RecordBuffer& record, qint64& ve
     }
     if (st.ok() && own)
         st = commit();
-    if (!st.ok() && own)
-        rollback();
+    if (!st.ok() && own) {
+        // The first failure is the one to report.
+        std::ignore = rollback();
+    }
     if (st.ok())
         version = start;
     return st;
@@ -1194,7 +1204,8 @@ QStringList PostgresEngine::queryPlan(const QByteArray& sqlText, const QVariantL
     if (run("EXPLAIN " + sqlText, params, r).ok())
         for (int i = 0; i < PQntuples(r.get()); ++i)
             plan.append(text(r.get(), i, 0));
-    exec("RESET enable_seqscan");
+    // A plain RESET fails only when the connection, and the setting with it, is gone.
+    std::ignore = exec("RESET enable_seqscan");
     return plan;
 }
 

@@ -358,8 +358,10 @@ EngineStatus PostgresSearch::drop() {
             st = m_engine.exec(sql);
     if (st.ok())
         st = m_engine.commit();
-    if (!st.ok())
-        m_engine.rollback();
+    if (!st.ok()) {
+        // The first failure is the one to report.
+        std::ignore = m_engine.rollback();
+    }
     return st;
 }
 
@@ -383,8 +385,10 @@ EngineStatus PostgresSearch::create() {
             st = m_engine.exec(statement);
     if (st.ok())
         st = m_engine.commit();
-    if (!st.ok())
-        m_engine.rollback();
+    if (!st.ok()) {
+        // The first failure is the one to report.
+        std::ignore = m_engine.rollback();
+    }
     return st;
 }
 
@@ -421,7 +425,8 @@ EngineStatus PostgresSearch::buildStep(int rows, SearchIndexState& out) {
     if (st.ok())
         st = m_engine.commit();
     if (!st.ok()) {
-        m_engine.rollback();
+        // The first failure is the one to report.
+        std::ignore = m_engine.rollback();
         return st;
     }
     gatherTotals();

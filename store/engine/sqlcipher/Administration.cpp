@@ -502,7 +502,9 @@ BackupSetResult backupFiles(const QString& dir, const QString& destDir, const Pr
     }
     // Gone for good once the set is: a finished backup never reads as unfinished.
     QFile::remove(record);
-    syncFolder(destDir);
+    // Unsynced, the record may come back after a power cut, and the set
+    // then reads as unfinished: the safe side.
+    std::ignore = syncFolder(destDir);
     return set;
 }
 
@@ -629,8 +631,10 @@ EngineStatus rekeyOne(SqlCipherEngine& engine, FileId file, const QString& path,
     // sqlite3_rekey answers SQLITE_OK even when its transaction failed: the
     // fresh open below is what says whether the file changed.
     sqlite3_rekey(rawConnection(engine), password.constData(), int(password.size()));
-    if (engine.inTransaction())
-        execOn(rawConnection(engine), "COMMIT");
+    if (engine.inTransaction()) {
+        // The fresh open below says whether the file changed.
+        std::ignore = execOn(rawConnection(engine), "COMMIT");
+    }
     engine.close();
     SqlCipherEngine check(file);
     return check.open(path, passwordOptions(password));

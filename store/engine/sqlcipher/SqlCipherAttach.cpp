@@ -66,7 +66,8 @@ EngineStatus SqlCipherEngine::attach(FileId other, const QString& path) {
         rc = sqlite3_exec(m_db, probe.constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         EngineStatus status = fail(rc);
-        detach(other);
+        // The attach's failure is the one to report.
+        std::ignore = detach(other);
         return status;
     }
     if (m_bulkCache)
@@ -82,7 +83,8 @@ EngineStatus SqlCipherEngine::attach(FileId other, const QString& path) {
             m_collator.identity();
     sqlite3_finalize(st);
     if (differs) {
-        detach(other);
+        // The collations' mismatch is the one to report.
+        std::ignore = detach(other);
         return {
             Fault::Other, {QStringLiteral("The files are sorted by different collations"), 0}, {}};
     }

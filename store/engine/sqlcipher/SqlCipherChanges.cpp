@@ -182,7 +182,8 @@ EngineStatus install(SqlCipherEngine& engine) {
     }
     if (rc != SQLITE_OK) {
         st = fault(rc);
-        engine.rollback();
+        // The first failure is the one to report.
+        std::ignore = engine.rollback();
         return st;
     }
     return engine.commit();
@@ -314,7 +315,8 @@ EngineStatus SqlCipherChangeSource::tally(qint64& entries, std::optional<Change>
     qint64 version = -1;
     const EngineStatus st = dataVersion(version);
     if (!st.ok()) {
-        done(SQLITE_OK);
+        // The data version's failure is the one to report.
+        std::ignore = done(SQLITE_OK);
         return st;
     }
     m_version = version;

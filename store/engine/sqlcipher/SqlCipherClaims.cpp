@@ -76,7 +76,8 @@ EngineStatus SqlCipherClaimStore::write(const QList<qint64>& numbers, bool remov
     }
     if (rc != SQLITE_OK) {
         st = failure(rc);
-        m_engine.rollback();
+        // The first failure is the one to report.
+        std::ignore = m_engine.rollback();
         return st;
     }
     return m_engine.commit();

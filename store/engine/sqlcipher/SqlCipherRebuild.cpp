@@ -218,7 +218,8 @@ EngineStatus SqlCipherEngine::rebuildFile(RebuildReport& report) {
         return fail(SQLITE_MISUSE);
     if (m_readOnly)
         return {Fault::ReadOnly, storeError(StoreError::AccessDenied), {}};
-    rollback();
+    // BEGIN IMMEDIATE below fails if a transaction is still open.
+    std::ignore = rollback();
     finalizeAll();
     // Stations queue behind the whole rebuild, so nothing they commit can
     // fall between the copy and writing it back.
@@ -270,8 +271,10 @@ EngineStatus SqlCipherEngine::rebuildFile(RebuildReport& report) {
         st = copyInto(report, false);
     if (st.ok())
         st = exec("COMMIT");
-    else if (!sqlite3_get_autocommit(m_db))
-        exec("ROLLBACK");
+    else if (!sqlite3_get_autocommit(m_db)) {
+        // The copy's failure is the one to report.
+        std::ignore = exec("ROLLBACK");
+    }
     finalizeAll();
     bool originalKept = false;
     if (attached && (st.fault == Fault::Corrupt || st.fault == Fault::Other)) {
@@ -287,15 +290,23 @@ EngineStatus SqlCipherEngine::rebuildFile(RebuildReport& report) {
                          syncFolder(QFileInfo(original).absolutePath())))
             st = {Fault::Other, storeError(StoreError::RebuildNotWritten), {}};
         originalKept = st.ok();
-        if (!sqlite3_get_autocommit(m_db))
-            exec("ROLLBACK");
+        if (!sqlite3_get_autocommit(m_db)) {
+            // The second copy must not run inside the first one's transaction.
+            const EngineStatus back = exec("ROLLBACK");
+            if (st.ok())
+                st = back;
+        }
         if (st.ok()) {
             report = {};
             st = copyInto(report, true);
         }
         finalizeAll();
     }
-    exec("DETACH DATABASE fresh");
+    // Left attached, the copy would block the next rebuild's ATTACH: fail
+    // now, before the file changes.
+    const EngineStatus detached = exec("DETACH DATABASE fresh");
+    if (st.ok())
+        st = detached;
     // Named for what it is before the file changes, so a rebuild cut short
     // from here leaves no record that was lost without its copy.
     const QString damaged = damagedCopyPrefix(m_path) + QDateTime::currentDateTime().toString(

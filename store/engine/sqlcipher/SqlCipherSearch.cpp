@@ -546,8 +546,10 @@ EngineStatus SqlCipherSearch::drop() {
         st = exec("DELETE FROM notivar_meta WHERE name IN ('search', 'search_upto')");
     if (st.ok())
         st = m_engine.commit();
-    if (!st.ok())
-        m_engine.rollback();
+    if (!st.ok()) {
+        // The first failure is the one to report.
+        std::ignore = m_engine.rollback();
+    }
     return st;
 }
 
@@ -567,8 +569,10 @@ EngineStatus SqlCipherSearch::create() {
                   kSearchVersion + "'), ('search_upto', '0')");
     if (st.ok())
         st = m_engine.commit();
-    if (!st.ok())
-        m_engine.rollback();
+    if (!st.ok()) {
+        // The first failure is the one to report.
+        std::ignore = m_engine.rollback();
+    }
     return st;
 }
 
@@ -628,7 +632,8 @@ EngineStatus SqlCipherSearch::buildStep(int rows, SearchIndexState& out) {
     if (st.ok())
         st = m_engine.commit();
     if (!st.ok()) {
-        m_engine.rollback();
+        // The first failure is the one to report.
+        std::ignore = m_engine.rollback();
         return st;
     }
     return state(out);
@@ -642,7 +647,11 @@ EngineStatus SqlCipherSearch::verify(QStringList& problems) {
     if (!st.ok())
         return st;
     st = verifyInTransaction(problems);
-    m_engine.rollback();
+    // Left open, the check's schema changes would hold the write lock and
+    // stop every later write: say so.
+    const EngineStatus back = m_engine.rollback();
+    if (st.ok())
+        st = back;
     finalizeAll();
     return st;
 }
