@@ -15,6 +15,7 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/core/Globals.h"
 #include "platform/core/OwnerPasswordSetting.h"
+#include "store/BackendSeam.h"
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
 #include "store/core/RelationManager.h"
@@ -498,7 +499,7 @@ ServerStore& serverStore(const char* size) {
     s = std::make_unique<ServerStore>();
     const QByteArray schema = schemaOf(size);
     qputenv("NOTIVAR_SCHEMA", schema);
-    setServerConnection(g_server);
+    store::test::useConnection(g_server);
     s->ctx = std::make_unique<Context>();
     s->session = std::make_unique<SearchSession>(*s->ctx);
     s->session->open();
@@ -517,7 +518,7 @@ ServerStore& serverStore(const char* size) {
     notivar::bench::require(
         s->ctx->engine(FileId::Notivar).numberRange(TableId::Tivet, low, s->entries),
         "number range");
-    setServerConnection({});
+    store::test::useConnection({});
 
     s->raw.conn = PQconnectdb(g_server.constData());
     char* quoted = PQescapeIdentifier(s->raw.conn, schema.constData(), size_t(schema.size()));
@@ -615,11 +616,11 @@ void BM_ServerWrite(benchmark::State& state, const char* size) {
     auto& plain = plains[size];
     if (!plain) {
         qputenv("NOTIVAR_SCHEMA", schemaOf(size) + "plain");
-        setServerConnection(g_server);
+        store::test::useConnection(g_server);
         plain = std::make_unique<Context>();
         plain->relation(TableId::Tivet).open();
         plain->table(TableId::Tivet).ensureOpen();
-        setServerConnection({});
+        store::test::useConnection({});
     }
     const int op = int(state.range(0));
     QRandomGenerator rnd(7);
@@ -695,7 +696,7 @@ int main(int argc, char** argv) {
         return 1;
     // Files unless a case says otherwise: each store takes its engine when made.
     g_server = serverConnection();
-    setServerConnection({});
+    store::test::useConnection({});
     for (const char* size : {"1k", "100k", "1m"}) {
         if (!g_server.isEmpty()) {
             PGconn* c = PQconnectdb(g_server.constData());

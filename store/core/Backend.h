@@ -48,8 +48,8 @@ public:
     }
 };
 
-// The backend the settings choose: record files, or the server that
-// --server or NOTIVAR_SERVER names.
+// The backend the settings choose (files, or the server --server or
+// NOTIVAR_SERVER names) at the first call; kept for the life of the process.
 Backend& backend();
 
 } // namespace notivar::store

@@ -1,11 +1,14 @@
 // The same entries in record files and on a server give every query the
 // same list, in the same order, with the same scores.
+#include "store/BackendSeam.h"
 #include "store/StoreFixture.h"
 
 #include "store/core/SearchQuery.h"
 #include "store/core/SearchSession.h"
+#include "store/engine/postgres/PostgresEngine.h"
 #include "store/engine/postgres/PostgresSearch.h"
 #include "store/engine/postgres/ServerSetting.h"
+#include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include <libpq-fe.h>
 
@@ -123,7 +126,7 @@ Listing listing(SearchSession& s, const QString& text, int page) {
 // Makes the engines' contexts one after the other: files, then a server.
 struct Engines {
     explicit Engines(const QByteArray& connection) : server(connection) {}
-    ~Engines() { setServerConnection(server); }
+    ~Engines() { test::useConnection(server); }
     QByteArray server;
 };
 
@@ -199,14 +202,17 @@ void TestSearchRanking::sameListsOnFilesAndServer() {
     static std::unique_ptr<SearchSession> fileSearch, serverSearch;
     if (!files) {
         keep = std::make_unique<StoreFixture>(kPassword);
-        setServerConnection({});
+        test::useConnection({});
         files = std::make_unique<Context>();
+        // Each context is on the engine it is meant to compare.
+        QVERIFY(dynamic_cast<SqlCipherEngine*>(&files->engine(FileId::Notivar)));
         fileSearch = std::make_unique<SearchSession>(*files);
         QVERIFY(fileSearch->open());
         QVERIFY(fill(*files));
         QVERIFY(fileSearch->build({}).ok());
-        setServerConnection(server);
+        test::useConnection(server);
         onServer = std::make_unique<Context>();
+        QVERIFY(dynamic_cast<PostgresEngine*>(&onServer->engine(FileId::Notivar)));
         serverSearch = std::make_unique<SearchSession>(*onServer);
         QVERIFY(serverSearch->open());
         QVERIFY(fill(*onServer));

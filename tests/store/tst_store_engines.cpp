@@ -2,8 +2,10 @@
 // each serves its own caller, and the program exports no sqlite3_ symbol.
 #include "StoreFixture.h"
 
+#include "store/core/Backend.h"
 #include "store/core/Context.h"
 #include "store/core/TableManager.h"
+#include "store/engine/postgres/ServerSetting.h"
 #include "store/engine/sqlcipher/SqlCipherConnection.h"
 #include "store/engine/sqlcipher/SqlCipherEngine.h"
 
@@ -36,7 +38,18 @@ class TestStoreEngines : public QObject {
 private slots:
     void twoEnginesCoexist();
     void noSqliteSymbolExported();
+    void backendIsChosenOnce();
 };
+
+// A connection named after the first use changes nothing: what was
+// opened and what is opened next are on the same engine.
+void TestStoreEngines::backendIsChosenOnce() {
+    Backend& first = backend();
+    const QByteArray before = serverConnection();
+    setServerConnection(before.isEmpty() ? "host=/nonexistent dbname=notivar" : "");
+    const auto back = qScopeGuard([&] { setServerConnection(before); });
+    QCOMPARE(&backend(), &first);
+}
 
 void TestStoreEngines::twoEnginesCoexist() {
     StoreFixture f("pw");
