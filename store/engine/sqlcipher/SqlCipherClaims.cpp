@@ -159,7 +159,8 @@ EngineStatus SqlCipherClaimStore::forget(qint64 number, int expiryMs) {
     }
     if (rc != SQLITE_OK) {
         st = failure(rc);
-        m_engine.rollback();
+        // The first failure is the one to report.
+        std::ignore = m_engine.rollback();
         return st;
     }
     return m_engine.commit();
