@@ -2,6 +2,771 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>Admin</name>
+    <message>
+        <source>Usage: %1 [--data-dir DIR] COMMAND [OPTIONS] [ARGUMENTS]
+
+Works on the record files Notivar.TPS and UpDate.TPS of the current folder,
+or of DIR, under the owner password of the program&apos;s setting
+(the file named by NOTIVAR_OWNER_PASSWORD_FILE, else
+~/.config/notivar/owner-password).
+
+Commands:
+</source>
+        <translation>Aufruf: %1 [--data-dir ORDNER] BEFEHL [OPTIONEN] [ARGUMENTE]
+
+Arbeitet mit den Datensatzdateien Notivar.TPS und UpDate.TPS des aktuellen
+Ordners oder des ORDNERs, unter dem Eigentümerpasswort aus der Einstellung
+des Programms (der Datei, die NOTIVAR_OWNER_PASSWORD_FILE nennt, sonst
+~/.config/notivar/owner-password).
+
+Befehle:
+</translation>
+    </message>
+    <message>
+        <source>
+Options:
+  --data-dir DIR  the folder of the record files (default: the current one)
+  --server CONNECTION
+                  the store on a PostgreSQL server instead (a libpq connection
+                  string or URI, as NOTIVAR_SERVER; the password from ~/.pgpass)
+  --help          this text; after a command, that command&apos;s
+  --version       the version
+
+Exit status: 0 done, 1 failed or damage found, 2 wrong usage.
+</source>
+        <translation>
+Optionen:
+  --data-dir ORDNER
+                  der Ordner der Datensatzdateien (Vorgabe: der aktuelle)
+  --server VERBINDUNG
+                  stattdessen der Datenbestand auf einem PostgreSQL-Server (eine
+                  libpq-Verbindungszeichenkette oder URI, wie NOTIVAR_SERVER;
+                  das Passwort aus ~/.pgpass)
+  --help          dieser Text; nach einem Befehl der Text des Befehls
+  --version       die Version
+
+Exit-Status: 0 erledigt, 1 fehlgeschlagen oder Schaden gefunden,
+2 falsch aufgerufen.
+</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [--data-dir DIR] %2
+
+%3
+</source>
+        <translation>Aufruf: %1 [--data-dir ORDNER] %2
+
+%3
+</translation>
+    </message>
+    <message>
+        <source>
+Options:
+</source>
+        <translation>
+Optionen:
+</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1&apos; for more information.
+</source>
+        <translation>Mehr mit &apos;%1&apos;.
+</translation>
+    </message>
+    <message>
+        <source>--data-dir needs a folder</source>
+        <translation>--data-dir braucht einen Ordner</translation>
+    </message>
+    <message>
+        <source>--server needs a connection string</source>
+        <translation>--server braucht eine Verbindungszeichenkette</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>unbekannte Option %1</translation>
+    </message>
+    <message>
+        <source>no command given</source>
+        <translation>kein Befehl angegeben</translation>
+    </message>
+    <message>
+        <source>unknown command %1</source>
+        <translation>unbekannter Befehl %1</translation>
+    </message>
+    <message>
+        <source>--server and --data-dir exclude each other</source>
+        <translation>--server und --data-dir schließen einander aus</translation>
+    </message>
+    <message>
+        <source>%1 needs %2</source>
+        <translation>%1 braucht %2</translation>
+    </message>
+    <message>
+        <source>too many arguments for %1</source>
+        <translation>zu viele Argumente für %1</translation>
+    </message>
+    <message>
+        <source>the data folder %1 is not a folder</source>
+        <translation>der Datenordner %1 ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>the data folder %1 does not exist</source>
+        <translation>den Datenordner %1 gibt es nicht</translation>
+    </message>
+</context>
+<context>
+    <name>AdminBackup</name>
+    <message>
+        <source>%1 held an unfinished backup: it was started over</source>
+        <translation>%1 enthielt eine unfertige Sicherung: sie wurde neu begonnen</translation>
+    </message>
+    <message>
+        <source>%1: not present, nothing to copy</source>
+        <translation>%1: nicht vorhanden, nichts zu kopieren</translation>
+    </message>
+    <message>
+        <source>%1: copied to %2 (%3 pages%4)</source>
+        <translation>%1: nach %2 kopiert (%3 Seiten%4)</translation>
+    </message>
+    <message>
+        <source>, started over %1 times as stations wrote</source>
+        <translation>, %1-mal neu begonnen, weil Stationen schrieben</translation>
+    </message>
+    <message>
+        <source>%1 was not copied: %2</source>
+        <translation>%1 wurde nicht kopiert: %2</translation>
+    </message>
+    <message>
+        <source>no record files in %1</source>
+        <translation>keine Datensatzdateien in %1</translation>
+    </message>
+</context>
+<context>
+    <name>AdminCheck</name>
+    <message>
+        <source>… (%1 in all)</source>
+        <translation>… (%1 insgesamt)</translation>
+    </message>
+    <message>
+        <source>%1: not present</source>
+        <translation>%1: nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>%1: DAMAGED (%2)</source>
+        <translation>%1: BESCHÄDIGT (%2)</translation>
+    </message>
+    <message>
+        <source>  Take a backup, then run: notivar-admin rebuild --file %1</source>
+        <translation>  Legen Sie eine Sicherung an und rufen Sie dann auf: notivar-admin rebuild --file %1</translation>
+    </message>
+    <message>
+        <source>: not under this owner password, or not a record file</source>
+        <translation>: nicht unter diesem Eigentümerpasswort oder keine Datensatzdatei</translation>
+    </message>
+    <message>
+        <source>: another station kept it locked</source>
+        <translation>: eine andere Station hielt sie gesperrt</translation>
+    </message>
+    <message>
+        <source>%1: CANNOT BE READ (%2)</source>
+        <translation>%1: NICHT LESBAR (%2)</translation>
+    </message>
+    <message>
+        <source>sound</source>
+        <translation>intakt</translation>
+    </message>
+    <message>
+        <source>DAMAGED</source>
+        <translation>BESCHÄDIGT</translation>
+    </message>
+    <message>
+        <source> (read-only)</source>
+        <translation> (nur lesbar)</translation>
+    </message>
+    <message>
+        <source>  (only the first findings are listed)</source>
+        <translation>  (nur die ersten Befunde sind aufgeführt)</translation>
+    </message>
+    <message>
+        <source>  tables: %1</source>
+        <translation>  Tabellen: %1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>  recorded %1: %2</source>
+        <translation>  vermerkt %1: %2</translation>
+    </message>
+    <message>
+        <source>not recorded; this version writes %1</source>
+        <translation>nicht vermerkt; diese Version schreibt %1</translation>
+    </message>
+    <message>
+        <source>this version writes %1</source>
+        <translation>diese Version schreibt %1</translation>
+    </message>
+    <message>
+        <source>current</source>
+        <translation>aktuell</translation>
+    </message>
+    <message>
+        <source>  %1 version: %2 (%3)</source>
+        <translation>  Version von %1: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>  keys: as this version defines them</source>
+        <translation>  Schlüssel: wie diese Version sie festlegt</translation>
+    </message>
+    <message>
+        <source>  keys of %1: %2; the program rebuilds them when it next opens the table</source>
+        <translation>  Schlüssel von %1: %2; das Programm baut sie neu auf, wenn es die Tabelle das nächste Mal öffnet</translation>
+    </message>
+    <message>
+        <source>  %1: blank entries under held numbers %2 (held by a station adding them now, or left by one that ended without saving)</source>
+        <translation>  %1: leere Einträge unter vorgehaltenen Nummern %2 (von einer Station vorgehalten, die sie gerade hinzufügt, oder von einer zurückgelassen, die ohne Speichern endete)</translation>
+    </message>
+    <message>
+        <source>  search index: not checked (%1)</source>
+        <translation>  Suchindex: nicht geprüft (%1)</translation>
+    </message>
+    <message>
+        <source>  search index: DAMAGED: some of its tables or triggers are missing or changed (the next search makes it afresh)</source>
+        <translation>  Suchindex: BESCHÄDIGT: einige seiner Tabellen oder Trigger fehlen oder sind verändert (die nächste Suche legt ihn neu an)</translation>
+    </message>
+    <message>
+        <source>  search index: not built (the program builds it at the first search)</source>
+        <translation>  Suchindex: nicht aufgebaut (das Programm baut ihn bei der ersten Suche auf)</translation>
+    </message>
+    <message>
+        <source>  search index: built up to entry %1 of %2 (a build is under way or was interrupted; the next search goes on with it)</source>
+        <translation>  Suchindex: aufgebaut bis Eintrag %1 von %2 (ein Aufbau läuft oder wurde unterbrochen; die nächste Suche setzt ihn fort)</translation>
+    </message>
+    <message>
+        <source>  search index: matches the entries</source>
+        <translation>  Suchindex: stimmt mit den Einträgen überein</translation>
+    </message>
+    <message>
+        <source>  search index: DAMAGED: %1</source>
+        <translation>  Suchindex: BESCHÄDIGT: %1</translation>
+    </message>
+    <message>
+        <source>  Run: notivar-admin rebuild --file Notivar</source>
+        <translation>  Rufen Sie auf: notivar-admin rebuild --file Notivar</translation>
+    </message>
+    <message>
+        <source>left over: %1 (%2 bytes): %3</source>
+        <translation>übrig geblieben: %1 (%2 Byte): %3</translation>
+    </message>
+    <message>
+        <source>no record files in %1</source>
+        <translation>keine Datensatzdateien in %1</translation>
+    </message>
+</context>
+<context>
+    <name>AdminCommands</name>
+    <message>
+        <source>Check both files: damage, recorded versions, keys, held numbers.</source>
+        <translation>Beide Dateien prüfen: Schäden, vermerkte Versionen, Schlüssel, vorgehaltene Nummern.</translation>
+    </message>
+    <message>
+        <source>Rebuild the keys of both files, or of one.</source>
+        <translation>Die Schlüssel beider Dateien oder einer neu aufbauen.</translation>
+    </message>
+    <message>
+        <source>Change the owner password of both files: both change or neither.</source>
+        <translation>Das Eigentümerpasswort beider Dateien ändern: beide ändern sich oder keine.</translation>
+    </message>
+    <message>
+        <source>DEST_DIR</source>
+        <translation>ZIELORDNER</translation>
+    </message>
+    <message>
+        <source>Copy both files, enciphered, into DEST_DIR while stations go on working.</source>
+        <translation>Beide Dateien verschlüsselt in den ZIELORDNER kopieren, während die Stationen weiterarbeiten.</translation>
+    </message>
+    <message>
+        <source>QUERY</source>
+        <translation>SUCHE</translation>
+    </message>
+    <message>
+        <source>Print the entries a search finds, best first: number, score, title.</source>
+        <translation>Die Einträge ausgeben, die eine Suche findet, die besten zuerst: Nummer, Wertung, Titel.</translation>
+    </message>
+    <message>
+        <source>Write every entry, or a search&apos;s results, as CSV, JSON, Markdown or HTML.</source>
+        <translation>Jeden Eintrag oder die Ergebnisse einer Suche als CSV, JSON, Markdown oder HTML schreiben.</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>DATEI</translation>
+    </message>
+    <message>
+        <source>Add the entries of a CSV or JSON file, all or none, each with its journal record.</source>
+        <translation>Die Einträge einer CSV- oder JSON-Datei hinzufügen, alle oder keinen, jeden mit seinem Journalsatz.</translation>
+    </message>
+    <message>
+        <source>[NUMBER]</source>
+        <translation>[NUMMER]</translation>
+    </message>
+    <message>
+        <source>Print an entry&apos;s saved versions, oldest first, or the deleted entries (--deleted).</source>
+        <translation>Die gespeicherten Versionen eines Eintrags ausgeben, die älteste zuerst, oder die gelöschten Einträge (--deleted).</translation>
+    </message>
+    <message>
+        <source>Thin the journal (--before DATE or --keep N), keeping every entry&apos;s last version.</source>
+        <translation>Das Journal ausdünnen (--before DATUM oder --keep N) und dabei die letzte Version jedes Eintrags behalten.</translation>
+    </message>
+    <message>
+        <source>Before the first data file: set the owner password, typed twice, or go on without.</source>
+        <translation>Vor der ersten Datendatei: das Eigentümerpasswort setzen, zweimal eingegeben, oder ohne weitermachen.</translation>
+    </message>
+</context>
+<context>
+    <name>AdminExport</name>
+    <message>
+        <source>csv (the default), json, md or html</source>
+        <translation>csv (die Vorgabe), json, md oder html</translation>
+    </message>
+    <message>
+        <source>FORMAT</source>
+        <translation>FORMAT</translation>
+    </message>
+    <message>
+        <source>the file to write (default: standard output)</source>
+        <translation>die zu schreibende Datei (Vorgabe: die Standardausgabe)</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>DATEI</translation>
+    </message>
+    <message>
+        <source>only the entries a search for Q finds, best first</source>
+        <translation>nur die Einträge, die eine Suche nach Q findet, die besten zuerst</translation>
+    </message>
+    <message>
+        <source>number (the default), os, category or title; the latter three leave out entries whose key fields are all blank, as the browse does</source>
+        <translation>number (die Vorgabe), os, category oder title; die letzten drei lassen Einträge aus, deren Schlüsselfelder alle leer sind, wie die Liste es tut</translation>
+    </message>
+    <message>
+        <source>ORDER</source>
+        <translation>REIHENFOLGE</translation>
+    </message>
+    <message>
+        <source>unknown format %1 (csv, json, md or html)</source>
+        <translation>unbekanntes Format %1 (csv, json, md oder html)</translation>
+    </message>
+    <message>
+        <source>unknown order %1 (number, os, category or title)</source>
+        <translation>unbekannte Reihenfolge %1 (number, os, category oder title)</translation>
+    </message>
+    <message>
+        <source>no record files in %1</source>
+        <translation>keine Datensatzdateien in %1</translation>
+    </message>
+    <message>
+        <source>Exporting</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>export failed after %1 entries: %2</source>
+        <translation>der Export ist nach %1 Einträgen fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>%1 entries written to %2</source>
+        <translation>%1 Einträge nach %2 geschrieben</translation>
+    </message>
+</context>
+<context>
+    <name>AdminHistory</name>
+    <message>
+        <source>no journal (UpDate.TPS) in %1</source>
+        <translation>kein Journal (UpDate.TPS) in %1</translation>
+    </message>
+    <message>
+        <source>the deleted entries, each with its last version</source>
+        <translation>die gelöschten Einträge, jeder mit seiner letzten Version</translation>
+    </message>
+    <message>
+        <source>print a JSON array of {journal, entry, time, author, kind, title}</source>
+        <translation>ein JSON-Array aus {journal, entry, time, author, kind, title} ausgeben</translation>
+    </message>
+    <message>
+        <source>give an entry NUMBER or --deleted</source>
+        <translation>geben Sie eine Eintrags-NUMMER oder --deleted an</translation>
+    </message>
+    <message>
+        <source>%1 is not an entry number</source>
+        <translation>%1 ist keine Eintragsnummer</translation>
+    </message>
+    <message>
+        <source>the journal could not be read: %1</source>
+        <translation>das Journal konnte nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>no journal record holds entry %1</source>
+        <translation>kein Journalsatz enthält den Eintrag %1</translation>
+    </message>
+    <message>
+        <source>remove the versions saved before DATE (YYYY-MM-DD, UTC)</source>
+        <translation>die vor dem DATUM gespeicherten Versionen entfernen (JJJJ-MM-TT, UTC)</translation>
+    </message>
+    <message>
+        <source>DATE</source>
+        <translation>DATUM</translation>
+    </message>
+    <message>
+        <source>keep the newest N versions of every entry (N &gt;= 1)</source>
+        <translation>die neuesten N Versionen jedes Eintrags behalten (N &gt;= 1)</translation>
+    </message>
+    <message>
+        <source>give --before DATE or --keep N</source>
+        <translation>geben Sie --before DATUM oder --keep N an</translation>
+    </message>
+    <message>
+        <source>--before takes a date as YYYY-MM-DD, not %1</source>
+        <translation>--before nimmt ein Datum als JJJJ-MM-TT, nicht %1</translation>
+    </message>
+    <message>
+        <source>--keep takes a number of versions, not %1</source>
+        <translation>--keep nimmt eine Anzahl Versionen, nicht %1</translation>
+    </message>
+    <message>
+        <source>--keep 0 would remove every entry&apos;s last version: the journal keeps at least one (--keep 1)</source>
+        <translation>--keep 0 entfernte die letzte Version jedes Eintrags: das Journal behält mindestens eine (--keep 1)</translation>
+    </message>
+    <message>
+        <source>nothing was removed: %1</source>
+        <translation>nichts wurde entfernt: %1</translation>
+    </message>
+    <message>
+        <source>removed %1 journal records of %2 entries</source>
+        <translation>%1 Journalsätze von %2 Einträgen entfernt</translation>
+    </message>
+    <message>
+        <source>kept %1 last versions saved before %2: an entry&apos;s last version is never removed</source>
+        <translation>%1 letzte Versionen behalten, die vor %2 gespeichert wurden: die letzte Version eines Eintrags wird nie entfernt</translation>
+    </message>
+</context>
+<context>
+    <name>AdminImport</name>
+    <message>
+        <source>read and check the whole file, report what would be added and every problem, write nothing</source>
+        <translation>die ganze Datei lesen und prüfen, melden, was hinzugefügt würde, und jedes Problem, nichts schreiben</translation>
+    </message>
+    <message>
+        <source>import the good entries of a file that has refused ones</source>
+        <translation>die guten Einträge einer Datei mit abgelehnten importieren</translation>
+    </message>
+    <message>
+        <source>%1: no such file</source>
+        <translation>%1: keine solche Datei</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read</source>
+        <translation>%1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the import holds the write lock of Notivar.TPS and UpDate.TPS until it ends; other stations wait for it</source>
+        <translation>der Import hält die Schreibsperre von Notivar.TPS und UpDate.TPS, bis er endet; andere Stationen warten darauf</translation>
+    </message>
+    <message>
+        <source>Checking</source>
+        <translation>Prüfen</translation>
+    </message>
+    <message>
+        <source>Importing</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>import failed, nothing was added: %1</source>
+        <translation>der Import ist fehlgeschlagen, nichts wurde hinzugefügt: %1</translation>
+    </message>
+    <message>
+        <source>, numbers kept from the file</source>
+        <translation>, Nummern aus der Datei übernommen</translation>
+    </message>
+    <message>
+        <source>, numbered from %1</source>
+        <translation>, nummeriert ab %1</translation>
+    </message>
+    <message>
+        <source>%1%2, %3, %4, %5 of %6 refused</source>
+        <translation>%1%2, %3, %4, %5 von %6 abgelehnt</translation>
+    </message>
+    <message>
+        <source>entry</source>
+        <translation>Eintrag</translation>
+    </message>
+    <message>
+        <source>entries</source>
+        <translation>Einträge</translation>
+    </message>
+    <message>
+        <source>new category</source>
+        <translation>neue Kategorie</translation>
+    </message>
+    <message>
+        <source>new categories</source>
+        <translation>neue Kategorien</translation>
+    </message>
+    <message>
+        <source>new operating system</source>
+        <translation>neues Betriebssystem</translation>
+    </message>
+    <message>
+        <source>new operating systems</source>
+        <translation>neue Betriebssysteme</translation>
+    </message>
+    <message>
+        <source>row</source>
+        <translation>Zeile</translation>
+    </message>
+    <message>
+        <source>rows</source>
+        <translation>Zeilen</translation>
+    </message>
+    <message>
+        <source>takes %1</source>
+        <translation>übernimmt %1</translation>
+    </message>
+    <message>
+        <source>would add %1</source>
+        <translation>würde hinzufügen: %1</translation>
+    </message>
+    <message>
+        <source>nothing was added (%1)</source>
+        <translation>nichts wurde hinzugefügt (%1)</translation>
+    </message>
+    <message>
+        <source>added %1</source>
+        <translation>hinzugefügt: %1</translation>
+    </message>
+</context>
+<context>
+    <name>AdminInit</name>
+    <message>
+        <source>go on without an owner password: the data files are not enciphered</source>
+        <translation>ohne Eigentümerpasswort weitermachen: die Datendateien werden nicht verschlüsselt</translation>
+    </message>
+    <message>
+        <source>%1; init is for record files</source>
+        <translation>%1; init ist für Datensatzdateien</translation>
+    </message>
+    <message>
+        <source>The owner-password setting exists (%1); nothing to do.</source>
+        <translation>Die Einstellung des Eigentümerpassworts gibt es schon (%1); nichts zu tun.</translation>
+    </message>
+    <message>
+        <source>%1 already holds data files, made without an owner password; init sets one only before the first is made. To encipher them, use: notivar-admin rekey --new-password-file F</source>
+        <translation>%1 enthält schon Datendateien, ohne Eigentümerpasswort angelegt; init setzt eines nur, bevor die erste angelegt ist. Um sie zu verschlüsseln, verwenden Sie: notivar-admin rekey --new-password-file F</translation>
+    </message>
+    <message>
+        <source>The data files in %1 will not be enciphered; the choice is kept in %2.</source>
+        <translation>Die Datendateien in %1 werden nicht verschlüsselt; die Wahl ist in %2 festgehalten.</translation>
+    </message>
+    <message>
+        <source>Notivar keeps its entries in two data files, Notivar.TPS and UpDate.TPS,
+in %1. They can be enciphered under an owner password, so that
+nobody can read them without it. The password is kept in %2,
+readable by you only, and is not shown again; every copy of Notivar that
+works on these files needs the same password. To go on without one, run
+notivar-admin init --without.
+
+</source>
+        <translation>Notivar hält seine Einträge in zwei Datendateien, Notivar.TPS und UpDate.TPS,
+in %1. Sie können unter einem Eigentümerpasswort verschlüsselt werden, sodass
+niemand sie ohne es lesen kann. Das Passwort wird in %2 gehalten,
+nur für Sie lesbar, und nicht wieder angezeigt; jede Kopie von Notivar, die
+mit diesen Dateien arbeitet, braucht dasselbe Passwort. Um ohne eines
+weiterzumachen, rufen Sie notivar-admin init --without auf.
+
+</translation>
+    </message>
+    <message>
+        <source>Owner password: </source>
+        <translation>Eigentümerpasswort: </translation>
+    </message>
+    <message>
+        <source>Type it again: </source>
+        <translation>Noch einmal eingeben: </translation>
+    </message>
+    <message>
+        <source>The owner password is set in %1; the data files in %2 will be enciphered under it.</source>
+        <translation>Das Eigentümerpasswort ist in %1 gesetzt; die Datendateien in %2 werden darunter verschlüsselt.</translation>
+    </message>
+    <message>
+        <source>no owner password was set</source>
+        <translation>es wurde kein Eigentümerpasswort gesetzt</translation>
+    </message>
+</context>
+<context>
+    <name>AdminProgress</name>
+    <message>
+        <source>%1 %2%</source>
+        <translation>%1 %2 %</translation>
+    </message>
+    <message>
+        <source>%1 %2 s</source>
+        <translation>%1 %2 s</translation>
+    </message>
+</context>
+<context>
+    <name>AdminRebuild</name>
+    <message>
+        <source>only this file: Notivar or UpDate</source>
+        <translation>nur diese Datei: Notivar oder UpDate</translation>
+    </message>
+    <message>
+        <source>--file takes Notivar or UpDate, not %1</source>
+        <translation>--file nimmt Notivar oder UpDate, nicht %1</translation>
+    </message>
+    <message>
+        <source>%1: not present, nothing to rebuild</source>
+        <translation>%1: nicht vorhanden, nichts neu aufzubauen</translation>
+    </message>
+    <message>
+        <source>Rebuilding %1</source>
+        <translation>Neuaufbau von %1</translation>
+    </message>
+    <message>
+        <source>%1: search index rebuilt</source>
+        <translation>%1: Suchindex neu aufgebaut</translation>
+    </message>
+    <message>
+        <source>%1: the search index was not rebuilt: %2</source>
+        <translation>%1: der Suchindex wurde nicht neu aufgebaut: %2</translation>
+    </message>
+    <message>
+        <source>%1: rebuilt in place (%2 records)</source>
+        <translation>%1: an Ort und Stelle neu aufgebaut (%2 Datensätze)</translation>
+    </message>
+    <message>
+        <source>%1: %2 records on pages too damaged to read were left out; the damaged original is kept as %3</source>
+        <translation>%1: %2 Datensätze auf zu stark beschädigten Seiten wurden ausgelassen; das beschädigte Original ist als %3 aufbewahrt</translation>
+    </message>
+    <message>
+        <source>%1 was not rebuilt: %2</source>
+        <translation>%1 wurde nicht neu aufgebaut: %2</translation>
+    </message>
+    <message>
+        <source>no record files to rebuild in %1</source>
+        <translation>keine Datensatzdateien zum Neuaufbau in %1</translation>
+    </message>
+</context>
+<context>
+    <name>AdminRekey</name>
+    <message>
+        <source> and </source>
+        <translation> und </translation>
+    </message>
+    <message>
+        <source>the file whose first line is the new password (readable by its owner only)</source>
+        <translation>die Datei, deren erste Zeile das neue Passwort ist (nur für ihren Eigentümer lesbar)</translation>
+    </message>
+    <message>
+        <source>rekey needs --new-password-file F</source>
+        <translation>rekey braucht --new-password-file F</translation>
+    </message>
+    <message>
+        <source>%1: already under the new password (an earlier rekey stopped)</source>
+        <translation>%1: schon unter dem neuen Passwort (ein früheres rekey brach ab)</translation>
+    </message>
+    <message>
+        <source>%1: now under the new password</source>
+        <translation>%1: jetzt unter dem neuen Passwort</translation>
+    </message>
+    <message>
+        <source>1 blank entry held by a station adding it was given back: that station cannot save it any more</source>
+        <translation>1 leerer Eintrag, den eine Station beim Hinzufügen vorhielt, wurde zurückgegeben: diese Station kann ihn nicht mehr speichern</translation>
+    </message>
+    <message>
+        <source>%1 blank entries held by stations adding them were given back: those stations cannot save them any more</source>
+        <translation>%1 leere Einträge, die Stationen beim Hinzufügen vorhielten, wurden zurückgegeben: diese Stationen können sie nicht mehr speichern</translation>
+    </message>
+    <message>
+        <source>Put the new password into the owner-password setting (%1) before any station starts again; stations still running must be restarted.</source>
+        <translation>Tragen Sie das neue Passwort in die Einstellung des Eigentümerpassworts (%1) ein, bevor eine Station wieder startet; noch laufende Stationen müssen neu gestartet werden.</translation>
+    </message>
+    <message>
+        <source>: a station is using it; stop the stations and try again</source>
+        <translation>: eine Station verwendet sie; beenden Sie die Stationen und versuchen Sie es erneut</translation>
+    </message>
+    <message>
+        <source>: not under the owner password of the setting</source>
+        <translation>: nicht unter dem Eigentümerpasswort der Einstellung</translation>
+    </message>
+    <message>
+        <source>no record files in %1</source>
+        <translation>keine Datensatzdateien in %1</translation>
+    </message>
+    <message>
+        <source>the password of %1 was not changed: %2</source>
+        <translation>das Passwort von %1 wurde nicht geändert: %2</translation>
+    </message>
+    <message>
+        <source>the files are under different passwords now (%1 under the new one). To finish, run, with the old password still in the setting:</source>
+        <translation>die Dateien sind jetzt unter verschiedenen Passwörtern (%1 unter dem neuen). Zum Abschließen rufen Sie, mit dem alten Passwort noch in der Einstellung, auf:</translation>
+    </message>
+    <message>
+        <source>%1 went back to the old password: both files are under the old password, as before</source>
+        <translation>%1 ist zum alten Passwort zurückgekehrt: beide Dateien sind wie zuvor unter dem alten Passwort</translation>
+    </message>
+    <message>
+        <source>nothing was changed</source>
+        <translation>nichts wurde geändert</translation>
+    </message>
+</context>
+<context>
+    <name>AdminSearch</name>
+    <message>
+        <source>at most N results (default 20; 0 for all)</source>
+        <translation>höchstens N Ergebnisse (Vorgabe 20; 0 für alle)</translation>
+    </message>
+    <message>
+        <source>print a JSON array of {number, score, title}</source>
+        <translation>ein JSON-Array aus {number, score, title} ausgeben</translation>
+    </message>
+    <message>
+        <source>--limit takes a number of results, not %1</source>
+        <translation>--limit nimmt eine Anzahl Ergebnisse, nicht %1</translation>
+    </message>
+    <message>
+        <source>the search is empty</source>
+        <translation>die Suche ist leer</translation>
+    </message>
+    <message>
+        <source>no record files in %1</source>
+        <translation>keine Datensatzdateien in %1</translation>
+    </message>
+    <message>
+        <source>this store has no search index</source>
+        <translation>dieser Datenbestand hat keinen Suchindex</translation>
+    </message>
+    <message>
+        <source>Indexing the entries for search</source>
+        <translation>Indizieren der Einträge für die Suche</translation>
+    </message>
+    <message>
+        <source>the file is read-only and has no search index yet, so it cannot be searched: ask someone who may write to the files to open the program once, or run notivar-admin rebuild where they can be written</source>
+        <translation>die Datei ist nur lesbar und hat noch keinen Suchindex, daher kann sie nicht durchsucht werden: bitten Sie jemanden, der die Dateien schreiben darf, das Programm einmal zu öffnen, oder rufen Sie notivar-admin rebuild auf, wo sie geschrieben werden können</translation>
+    </message>
+    <message>
+        <source>the file is read-only and its search index is not complete: some entries may be missing from the results</source>
+        <translation>die Datei ist nur lesbar und ihr Suchindex ist nicht vollständig: einige Einträge können in den Ergebnissen fehlen</translation>
+    </message>
+    <message>
+        <source>the search index could not be built: %1</source>
+        <translation>der Suchindex konnte nicht aufgebaut werden: %1</translation>
+    </message>
+    <message>
+        <source>the search failed: %1</source>
+        <translation>die Suche ist fehlgeschlagen: %1</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Usage: %1 [--data-dir DIR | --desktop | --server CONNECTION] [--no-spellcheck]

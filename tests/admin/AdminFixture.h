@@ -38,10 +38,15 @@ public:
         return path;
     }
 
-    QProcessEnvironment environment() const {
+    // The tool's environment, in English (`lang`, a LANG value, for another
+    // language): the tests read its texts.
+    QProcessEnvironment environment(const QString& lang = QStringLiteral("C.UTF-8")) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("NOTIVAR_OWNER_PASSWORD_FILE"), passwordFile);
         env.insert(QStringLiteral("NOTIVAR_LOCK_RECOVER_MS"), QStringLiteral("10000"));
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("LANG"), lang);
         return env;
     }
 

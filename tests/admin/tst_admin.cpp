@@ -62,6 +62,9 @@ private slots:
     void checkFindsDamage_data();
     void checkFindsDamage();
     void checkStaleFolding();
+    void speaksTheUsersLanguage_data();
+    void speaksTheUsersLanguage();
+    void jsonIsTheSameInEveryLanguage();
 };
 
 void TestAdmin::commandLine_data() {
@@ -250,6 +253,79 @@ void TestAdmin::checkStaleFolding() {
         run.out.contains("fold version: older (this version writes " + Collator().identity() + ")"),
         qPrintable(run.out));
     QVERIFY(run.out.contains("keys of Tivet: Keys were folded by another version"));
+}
+
+void TestAdmin::speaksTheUsersLanguage_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("entries"); // in the folder before the run
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("stdoutHas");
+    QTest::addColumn<QString>("stderrIs"); // from its start
+    QTest::newRow("help") << QStringList{"--help"} << 0 << 0
+                          << QStringList{"Aufruf: notivar-admin [--data-dir ORDNER] BEFEHL "
+                                         "[OPTIONEN] [ARGUMENTE]\n",
+                                         "\n  backup ZIELORDNER\n      Beide Dateien verschlüsselt",
+                                         "\n  export [--format FORMAT] [--output DATEI]",
+                                         "\nExit-Status: 0 erledigt,"}
+                          << "";
+    QTest::newRow("command help")
+        << QStringList{"export", "--help"} << 0 << 0
+        << QStringList{"Aufruf: notivar-admin [--data-dir ORDNER] export [--format FORMAT]",
+                       "\nOptionen:\n  --format FORMAT\n      csv (die Vorgabe)",
+                       "\n  --output DATEI\n      die zu schreibende Datei"}
+        << "";
+    QTest::newRow("unknown command")
+        << QStringList{"frobnicate"} << 0 << 2 << QStringList{}
+        << "notivar-admin: unbekannter Befehl frobnicate\nMehr mit 'notivar-admin --help'.\n";
+    // Qt's own parser message comes in the same language.
+    QTest::newRow("unknown command option")
+        << QStringList{"check", "--frob"} << 0 << 2 << QStringList{}
+        << "notivar-admin: Unbekannte Option 'frob'.\n"
+           "Mehr mit 'notivar-admin check --help'.\n";
+    QTest::newRow("report") << QStringList{"check"} << 3 << 0
+                            << QStringList{"Notivar.TPS: intakt\n", "\n  Tabellen: Tivet\n",
+                                           "\n  Schlüssel: wie diese Version sie festlegt\n",
+                                           "\nUpDate.TPS: nicht vorhanden\n"}
+                            << "";
+    QTest::newRow("error") << QStringList{"check"} << 0 << 1
+                           << QStringList{"Notivar.TPS: nicht vorhanden\n"}
+                           << "notivar-admin: keine Datensatzdateien in ";
+}
+
+// A German desktop: LANG alone says the language.
+void TestAdmin::speaksTheUsersLanguage() {
+    QFETCH(QStringList, args);
+    QFETCH(int, entries);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, stdoutHas);
+    QFETCH(QString, stderrIs);
+    AdminFixture f;
+    if (entries > 0)
+        addEntries(entries);
+    const AdminRun run = f.admin(args, {}, f.environment(QStringLiteral("de_DE.UTF-8")));
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, exitCode);
+    for (const QString& part : stdoutHas)
+        QVERIFY2(run.out.contains(part), qPrintable(run.out));
+    if (stdoutHas.isEmpty())
+        QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
+    QVERIFY2(stderrIs.isEmpty() ? run.err.isEmpty() : run.err.startsWith(stderrIs),
+             qPrintable(run.err));
+}
+
+// What programs read is the same whatever the user's language.
+void TestAdmin::jsonIsTheSameInEveryLanguage() {
+    AdminFixture f;
+    addEntries(4);
+    for (const QStringList& args :
+         {QStringList{"export", "--format", "json"}, QStringList{"search", "entry", "--json"}}) {
+        const AdminRun english = f.admin(args);
+        const AdminRun german = f.admin(args, {}, f.environment(QStringLiteral("de_DE.UTF-8")));
+        QCOMPARE(english.exitCode, 0);
+        QCOMPARE(german.exitCode, 0);
+        QVERIFY2(english.out.contains("\"title\": \"entry 2\""), qPrintable(english.out));
+        QCOMPARE(german.out, english.out);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAdmin)

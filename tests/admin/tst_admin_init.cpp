@@ -67,6 +67,10 @@ private slots:
         env.remove("NOTIVAR_OWNER_PASSWORD_FILE");
         env.remove("NOTIVAR_SERVER");
         env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        // The texts compared are the English ones.
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            env.remove(name);
+        env.insert("LANG", "C.UTF-8");
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.filePath("data"));
         p.start(NOTIVAR_ADMIN, QStringList{"init"} + arguments);

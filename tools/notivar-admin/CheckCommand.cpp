@@ -3,6 +3,7 @@
 // left beside them.
 #include "Command.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace notivar::admin {
@@ -32,77 +33,93 @@ QString heldNumbers(const FileCheck& check, TableId table) {
             numbers.append(QString::number(r.number));
     }
     if (count > kListedNumbers)
-        numbers.append(QStringLiteral("… (%1 in all)").arg(count));
+        numbers.append(QCoreApplication::translate("AdminCheck", "… (%1 in all)").arg(count));
     return numbers.join(QLatin1String(", "));
 }
 
 void reportFile(const Invocation& run, const FileCheck& check) {
     const QString name = fileLabel(check.file);
     if (!check.present) {
-        run.report(QStringLiteral("%1: not present").arg(name));
+        run.report(QCoreApplication::translate("AdminCheck", "%1: not present").arg(name));
         return;
     }
     if (check.open.fault == Fault::Corrupt) {
-        run.report(QStringLiteral("%1: DAMAGED (%2)").arg(name, describe(check.open.error)));
-        run.report(QStringLiteral("  Take a backup, then run: notivar-admin rebuild --file %1")
+        run.report(QCoreApplication::translate("AdminCheck", "%1: DAMAGED (%2)")
+                       .arg(name, describe(check.open.error)));
+        run.report(QCoreApplication::translate(
+                       "AdminCheck", "  Take a backup, then run: notivar-admin rebuild --file %1")
                        .arg(name.section('.', 0, 0)));
         return;
     }
     if (!check.open.ok()) {
         QString why = describe(check.open.error);
         if (check.open.fault == Fault::NotDatabase)
-            why += QStringLiteral(": not under this owner password, or not a record file");
+            why += QCoreApplication::translate(
+                "AdminCheck", ": not under this owner password, or not a record file");
         else if (check.open.fault == Fault::Busy)
-            why += QStringLiteral(": another station kept it locked");
-        run.report(QStringLiteral("%1: CANNOT BE READ (%2)").arg(name, why));
+            why += QCoreApplication::translate("AdminCheck", ": another station kept it locked");
+        run.report(
+            QCoreApplication::translate("AdminCheck", "%1: CANNOT BE READ (%2)").arg(name, why));
         return;
     }
-    run.report(
-        QStringLiteral("%1: %2%3")
-            .arg(name,
-                 check.problems.isEmpty() ? QStringLiteral("sound") : QStringLiteral("DAMAGED"),
-                 check.readOnly ? QStringLiteral(" (read-only)") : QString()));
+    run.report(QStringLiteral("%1: %2%3")
+                   .arg(name,
+                        check.problems.isEmpty()
+                            ? QCoreApplication::translate("AdminCheck", "sound")
+                            : QCoreApplication::translate("AdminCheck", "DAMAGED"),
+                        check.readOnly ? QCoreApplication::translate("AdminCheck", " (read-only)")
+                                       : QString()));
     for (const QString& p : check.problems)
         run.report(QStringLiteral("  %1").arg(p));
     if (check.integrityLimited)
-        run.report(QStringLiteral("  (only the first findings are listed)"));
+        run.report(
+            QCoreApplication::translate("AdminCheck", "  (only the first findings are listed)"));
     if (!check.problems.isEmpty())
-        run.report(QStringLiteral("  Take a backup, then run: notivar-admin rebuild --file %1")
+        run.report(QCoreApplication::translate(
+                       "AdminCheck", "  Take a backup, then run: notivar-admin rebuild --file %1")
                        .arg(name.section('.', 0, 0)));
 
     QStringList tables;
     for (TableId t : check.tables)
         tables.append(label(t));
-    run.report(QStringLiteral("  tables: %1")
-                   .arg(tables.isEmpty() ? QStringLiteral("none") : tables.join(", ")));
+    run.report(QCoreApplication::translate("AdminCheck", "  tables: %1")
+                   .arg(tables.isEmpty() ? QCoreApplication::translate("AdminCheck", "none")
+                                         : tables.join(", ")));
     for (const RecordedVersion& v : check.versions) {
         if (v.expected.isEmpty()) {
             // Bookkeeping this check does not judge (the search index's).
-            run.report(QStringLiteral("  recorded %1: %2").arg(v.name, v.value));
+            run.report(QCoreApplication::translate("AdminCheck", "  recorded %1: %2")
+                           .arg(v.name, v.value));
             continue;
         }
         QString state;
         if (v.value.isEmpty())
-            state = QStringLiteral("not recorded; this version writes %1").arg(v.expected);
+            state =
+                QCoreApplication::translate("AdminCheck", "not recorded; this version writes %1")
+                    .arg(v.expected);
         else if (!v.current())
-            state = QStringLiteral("this version writes %1").arg(v.expected);
+            state =
+                QCoreApplication::translate("AdminCheck", "this version writes %1").arg(v.expected);
         else
-            state = QStringLiteral("current");
-        run.report(QStringLiteral("  %1 version: %2 (%3)")
+            state = QCoreApplication::translate("AdminCheck", "current");
+        run.report(QCoreApplication::translate("AdminCheck", "  %1 version: %2 (%3)")
                        .arg(v.name, v.value.isEmpty() ? QStringLiteral("-") : v.value, state));
     }
     if (check.staleKeys.isEmpty() && !check.tables.isEmpty())
-        run.report(QStringLiteral("  keys: as this version defines them"));
+        run.report(
+            QCoreApplication::translate("AdminCheck", "  keys: as this version defines them"));
     for (const StaleKeys& s : check.staleKeys)
-        run.report(QStringLiteral("  keys of %1: %2; the program rebuilds them when it next "
-                                  "opens the table")
+        run.report(QCoreApplication::translate(
+                       "AdminCheck", "  keys of %1: %2; the program rebuilds them when it next "
+                                     "opens the table")
                        .arg(label(s.table), s.reason));
     for (TableId t : check.tables) {
         const QString held = heldNumbers(check, t);
         if (!held.isEmpty())
-            run.report(QStringLiteral("  %1: blank entries under held numbers %2 (held by a "
-                                      "station adding them now, or left by one that ended "
-                                      "without saving)")
+            run.report(QCoreApplication::translate(
+                           "AdminCheck", "  %1: blank entries under held numbers %2 (held by a "
+                                         "station adding them now, or left by one that ended "
+                                         "without saving)")
                            .arg(label(t), held));
     }
 }
@@ -113,27 +130,32 @@ bool reportSearchIndex(const Invocation& run, Maintenance& maintenance) {
     if (!check.present)
         return false;
     if (!check.status.ok()) {
-        run.report(
-            QStringLiteral("  search index: not checked (%1)").arg(describe(check.status.error)));
+        run.report(QCoreApplication::translate("AdminCheck", "  search index: not checked (%1)")
+                       .arg(describe(check.status.error)));
         return false;
     }
     if (check.state.altered)
-        run.report(QStringLiteral("  search index: DAMAGED: some of its tables or triggers are "
-                                  "missing or changed (the next search makes it afresh)"));
+        run.report(QCoreApplication::translate(
+            "AdminCheck", "  search index: DAMAGED: some of its tables or triggers are "
+                          "missing or changed (the next search makes it afresh)"));
     else if (!check.state.present)
-        run.report(QStringLiteral("  search index: not built (the program builds it at the "
-                                  "first search)"));
+        run.report(QCoreApplication::translate(
+            "AdminCheck", "  search index: not built (the program builds it at the "
+                          "first search)"));
     else if (!check.state.complete())
-        run.report(QStringLiteral("  search index: built up to entry %1 of %2 (a build is under "
-                                  "way or was interrupted; the next search goes on with it)")
+        run.report(QCoreApplication::translate(
+                       "AdminCheck", "  search index: built up to entry %1 of %2 (a build is under "
+                                     "way or was interrupted; the next search goes on with it)")
                        .arg(check.state.indexedUpTo)
                        .arg(check.state.highest));
     else if (check.problems.isEmpty())
-        run.report(QStringLiteral("  search index: matches the entries"));
+        run.report(
+            QCoreApplication::translate("AdminCheck", "  search index: matches the entries"));
     for (const QString& p : check.problems)
-        run.report(QStringLiteral("  search index: DAMAGED: %1").arg(p));
+        run.report(QCoreApplication::translate("AdminCheck", "  search index: DAMAGED: %1").arg(p));
     if (check.state.altered || !check.problems.isEmpty())
-        run.report(QStringLiteral("  Run: notivar-admin rebuild --file Notivar"));
+        run.report(QCoreApplication::translate("AdminCheck",
+                                               "  Run: notivar-admin rebuild --file Notivar"));
     return check.state.altered || !check.problems.isEmpty();
 }
 
@@ -165,13 +187,14 @@ ExitCode runCheck(const Invocation& run) {
             failed = true;
             continue;
         }
-        run.report(QStringLiteral("left over: %1 (%2 bytes): %3")
+        run.report(QCoreApplication::translate("AdminCheck", "left over: %1 (%2 bytes): %3")
                        .arg(QFileInfo(l.path).fileName())
                        .arg(QFileInfo(l.path).size())
                        .arg(l.what));
     }
     if (!any) {
-        run.say(QStringLiteral("no record files in %1").arg(run.dataDir));
+        run.say(
+            QCoreApplication::translate("AdminCheck", "no record files in %1").arg(run.dataDir));
         return Failure;
     }
     return failed ? Failure : Success;

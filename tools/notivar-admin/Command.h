@@ -43,6 +43,8 @@ struct Invocation {
 // has one ("database is locked (5)").
 QString describe(const ErrorInfo& error);
 
+// The texts of a command's row are translated where they are shown:
+// commandArguments() and commandSummary().
 struct Command {
     const char* name;
     const char* arguments; // as the usage shows them: "DEST_DIR"
@@ -58,6 +60,9 @@ struct Command {
 
 // Every command, in the order the usage lists them.
 std::span<const Command> commands();
+// A command's arguments and summary in the user's language.
+QString commandArguments(const Command& command);
+QString commandSummary(const Command& command);
 
 // The commands, each in a source file of its own.
 ExitCode runCheck(const Invocation& run);

@@ -10,6 +10,7 @@
 #include "store/inout/Exporter.h"
 #include "store/inout/OrderedEntries.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
@@ -35,16 +36,21 @@ std::optional<store::Key> orderByName(const QString& name) {
 
 QList<QCommandLineOption> exportOptions() {
     return {
-        {QStringLiteral("format"), QStringLiteral("csv (the default), json, md or html"),
-         QStringLiteral("FORMAT"), QStringLiteral("csv")},
-        {QStringLiteral("output"), QStringLiteral("the file to write (default: standard output)"),
-         QStringLiteral("FILE")},
+        {QStringLiteral("format"),
+         QCoreApplication::translate("AdminExport", "csv (the default), json, md or html"),
+         QCoreApplication::translate("AdminExport", "FORMAT"), QStringLiteral("csv")},
+        {QStringLiteral("output"),
+         QCoreApplication::translate("AdminExport", "the file to write (default: standard output)"),
+         QCoreApplication::translate("AdminExport", "FILE")},
         {QStringLiteral("query"),
-         QStringLiteral("only the entries a search for Q finds, best first"), QStringLiteral("Q")},
+         QCoreApplication::translate("AdminExport",
+                                     "only the entries a search for Q finds, best first"),
+         QStringLiteral("Q")},
         {QStringLiteral("order"),
-         QStringLiteral("number (the default), os, category or title; the latter three leave "
-                        "out entries whose key fields are all blank, as the browse does"),
-         QStringLiteral("ORDER"), QStringLiteral("number")},
+         QCoreApplication::translate(
+             "AdminExport", "number (the default), os, category or title; the latter three leave "
+                            "out entries whose key fields are all blank, as the browse does"),
+         QCoreApplication::translate("AdminExport", "ORDER"), QStringLiteral("number")},
     };
 }
 
@@ -53,19 +59,22 @@ ExitCode runExport(const Invocation& run) {
     const std::optional<inout::ExportFormat> format =
         inout::exportFormatByName(run.parser.value(QStringLiteral("format")));
     if (!format) {
-        run.say(QStringLiteral("unknown format %1 (csv, json, md or html)")
-                    .arg(run.parser.value(QStringLiteral("format"))));
+        run.say(
+            QCoreApplication::translate("AdminExport", "unknown format %1 (csv, json, md or html)")
+                .arg(run.parser.value(QStringLiteral("format"))));
         return UsageError;
     }
     const std::optional<Key> order = orderByName(run.parser.value(QStringLiteral("order")));
     if (!order) {
-        run.say(QStringLiteral("unknown order %1 (number, os, category or title)")
+        run.say(QCoreApplication::translate("AdminExport",
+                                            "unknown order %1 (number, os, category or title)")
                     .arg(run.parser.value(QStringLiteral("order"))));
         return UsageError;
     }
     // An export never makes the files it reads.
     if (!backend().storeExists()) {
-        run.say(QStringLiteral("no record files in %1").arg(run.dataDir));
+        run.say(
+            QCoreApplication::translate("AdminExport", "no record files in %1").arg(run.dataDir));
         return Failure;
     }
     Context context;
@@ -92,12 +101,12 @@ ExitCode runExport(const Invocation& run) {
     inout::ExportReport report;
     const Outcome outcome =
         inout::exportEntries(*source, *format, *file, report, [&](qint64 done, qint64 total) {
-            run.progress.show(QStringLiteral("Exporting"), done, total);
+            run.progress.show(QCoreApplication::translate("AdminExport", "Exporting"), done, total);
             return true;
         });
     run.progress.clear();
     if (!outcome.ok()) {
-        run.say(QStringLiteral("export failed after %1 entries: %2")
+        run.say(QCoreApplication::translate("AdminExport", "export failed after %1 entries: %2")
                     .arg(report.entries)
                     .arg(outcome.error.errorText()));
         file->cancel();
@@ -108,8 +117,9 @@ ExitCode runExport(const Invocation& run) {
         return Failure;
     }
     if (toFile)
-        run.report(
-            QStringLiteral("%1 entries written to %2").arg(report.entries).arg(file->fileName()));
+        run.report(QCoreApplication::translate("AdminExport", "%1 entries written to %2")
+                       .arg(report.entries)
+                       .arg(file->fileName()));
     return Success;
 }
 

@@ -8,6 +8,7 @@
 #include "store/core/Context.h"
 #include "store/core/JournalHistory.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
@@ -51,7 +52,8 @@ QString lineOf(const store::JournalVersion& v) {
 bool journalPresent(const Invocation& run) {
     if (store::backend().storeExists(store::FileId::UpDate))
         return true;
-    run.say(QStringLiteral("no journal (UpDate.TPS) in %1").arg(run.dataDir));
+    run.say(QCoreApplication::translate("AdminHistory", "no journal (UpDate.TPS) in %1")
+                .arg(run.dataDir));
     return false;
 }
 
@@ -59,9 +61,11 @@ bool journalPresent(const Invocation& run) {
 
 QList<QCommandLineOption> historyOptions() {
     return {
-        {kDeleted, QStringLiteral("the deleted entries, each with its last version")},
+        {kDeleted, QCoreApplication::translate("AdminHistory",
+                                               "the deleted entries, each with its last version")},
         {kJson,
-         QStringLiteral("print a JSON array of {journal, entry, time, author, kind, title}")},
+         QCoreApplication::translate(
+             "AdminHistory", "print a JSON array of {journal, entry, time, author, kind, title}")},
     };
 }
 
@@ -70,14 +74,15 @@ ExitCode runHistory(const Invocation& run) {
     const bool deleted = run.parser.isSet(kDeleted);
     quint32 entry = 0;
     if (deleted == !run.arguments.isEmpty()) {
-        run.say(QStringLiteral("give an entry NUMBER or --deleted"));
+        run.say(QCoreApplication::translate("AdminHistory", "give an entry NUMBER or --deleted"));
         return UsageError;
     }
     if (!deleted) {
         bool ok = false;
         entry = run.arguments[0].toUInt(&ok);
         if (!ok || entry == 0) {
-            run.say(QStringLiteral("%1 is not an entry number").arg(run.arguments[0]));
+            run.say(QCoreApplication::translate("AdminHistory", "%1 is not an entry number")
+                        .arg(run.arguments[0]));
             return UsageError;
         }
     }
@@ -90,11 +95,13 @@ ExitCode runHistory(const Invocation& run) {
     QList<JournalVersion> versions;
     const EngineStatus st = deleted ? history.deleted(versions) : history.versions(entry, versions);
     if (!st.ok()) {
-        run.say(QStringLiteral("the journal could not be read: %1").arg(describe(st.error)));
+        run.say(QCoreApplication::translate("AdminHistory", "the journal could not be read: %1")
+                    .arg(describe(st.error)));
         return Failure;
     }
     if (!deleted && versions.isEmpty()) {
-        run.say(QStringLiteral("no journal record holds entry %1").arg(entry));
+        run.say(QCoreApplication::translate("AdminHistory", "no journal record holds entry %1")
+                    .arg(entry));
         return Failure;
     }
     if (run.parser.isSet(kJson)) {
@@ -112,9 +119,13 @@ ExitCode runHistory(const Invocation& run) {
 
 QList<QCommandLineOption> pruneOptions() {
     return {
-        {kBefore, QStringLiteral("remove the versions saved before DATE (YYYY-MM-DD, UTC)"),
-         QStringLiteral("DATE")},
-        {kKeep, QStringLiteral("keep the newest N versions of every entry (N >= 1)"),
+        {kBefore,
+         QCoreApplication::translate("AdminHistory",
+                                     "remove the versions saved before DATE (YYYY-MM-DD, UTC)"),
+         QCoreApplication::translate("AdminHistory", "DATE")},
+        {kKeep,
+         QCoreApplication::translate("AdminHistory",
+                                     "keep the newest N versions of every entry (N >= 1)"),
          QStringLiteral("N")},
     };
 }
@@ -124,7 +135,7 @@ ExitCode runPrune(const Invocation& run) {
     const bool before = run.parser.isSet(kBefore);
     const bool keep = run.parser.isSet(kKeep);
     if (before == keep) {
-        run.say(QStringLiteral("give --before DATE or --keep N"));
+        run.say(QCoreApplication::translate("AdminHistory", "give --before DATE or --keep N"));
         return UsageError;
     }
     std::optional<qint64> beforeMs;
@@ -133,7 +144,9 @@ ExitCode runPrune(const Invocation& run) {
         const QString given = run.parser.value(kBefore);
         QDate day = QDate::fromString(given, Qt::ISODate);
         if (!day.isValid() || given.size() != 10) {
-            run.say(QStringLiteral("--before takes a date as YYYY-MM-DD, not %1").arg(given));
+            run.say(QCoreApplication::translate("AdminHistory",
+                                                "--before takes a date as YYYY-MM-DD, not %1")
+                        .arg(given));
             return UsageError;
         }
         beforeMs = QDateTime(day, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
@@ -141,13 +154,15 @@ ExitCode runPrune(const Invocation& run) {
         bool ok = false;
         const int n = run.parser.value(kKeep).toInt(&ok);
         if (!ok || n < 0) {
-            run.say(QStringLiteral("--keep takes a number of versions, not %1")
+            run.say(QCoreApplication::translate("AdminHistory",
+                                                "--keep takes a number of versions, not %1")
                         .arg(run.parser.value(kKeep)));
             return UsageError;
         }
         if (n == 0) {
-            run.say(QStringLiteral("--keep 0 would remove every entry's last version: the "
-                                   "journal keeps at least one (--keep 1)"));
+            run.say(QCoreApplication::translate(
+                "AdminHistory", "--keep 0 would remove every entry's last version: the "
+                                "journal keeps at least one (--keep 1)"));
             return Failure;
         }
         keepCount = n;
@@ -161,15 +176,18 @@ ExitCode runPrune(const Invocation& run) {
     PruneReport report;
     const EngineStatus st = history.prune(beforeMs, keepCount, report);
     if (!st.ok()) {
-        run.say(QStringLiteral("nothing was removed: %1").arg(describe(st.error)));
+        run.say(QCoreApplication::translate("AdminHistory", "nothing was removed: %1")
+                    .arg(describe(st.error)));
         return Failure;
     }
-    run.report(QStringLiteral("removed %1 journal records of %2 entries")
-                   .arg(report.removed)
-                   .arg(report.entries));
+    run.report(
+        QCoreApplication::translate("AdminHistory", "removed %1 journal records of %2 entries")
+            .arg(report.removed)
+            .arg(report.entries));
     if (report.keptLast)
-        run.report(QStringLiteral("kept %1 last versions saved before %2: an entry's last "
-                                  "version is never removed")
+        run.report(QCoreApplication::translate(
+                       "AdminHistory", "kept %1 last versions saved before %2: an entry's last "
+                                       "version is never removed")
                        .arg(report.keptLast)
                        .arg(run.parser.value(kBefore)));
     return Success;

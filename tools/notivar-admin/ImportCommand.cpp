@@ -7,14 +7,17 @@
 #include "store/core/Context.h"
 #include "store/inout/Importer.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace notivar::admin {
 
 namespace {
 
+// `one` and `many` are texts of this file's context.
 QString plural(qint64 n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    return QStringLiteral("%1 %2").arg(n).arg(
+        QCoreApplication::translate("AdminImport", n == 1 ? one : many));
 }
 
 } // namespace
@@ -22,10 +25,12 @@ QString plural(qint64 n, const char* one, const char* many) {
 QList<QCommandLineOption> importOptions() {
     return {
         {QStringLiteral("dry-run"),
-         QStringLiteral("read and check the whole file, report what would be added and every "
-                        "problem, write nothing")},
+         QCoreApplication::translate(
+             "AdminImport", "read and check the whole file, report what would be added and every "
+                            "problem, write nothing")},
         {QStringLiteral("skip-refused"),
-         QStringLiteral("import the good entries of a file that has refused ones")},
+         QCoreApplication::translate("AdminImport",
+                                     "import the good entries of a file that has refused ones")},
     };
 }
 
@@ -33,12 +38,12 @@ ExitCode runImport(const Invocation& run) {
     using namespace store;
     const QString path = run.path(run.arguments.first());
     if (!QFileInfo(path).isFile()) {
-        run.say(QStringLiteral("%1: no such file").arg(path));
+        run.say(QCoreApplication::translate("AdminImport", "%1: no such file").arg(path));
         return Failure;
     }
     const std::optional<inout::ImportFormat> format = inout::importFormatOf(path);
     if (!format) {
-        run.say(QStringLiteral("%1 cannot be read").arg(path));
+        run.say(QCoreApplication::translate("AdminImport", "%1 cannot be read").arg(path));
         return Failure;
     }
     const bool dryRun = run.parser.isSet(QStringLiteral("dry-run"));
@@ -47,12 +52,14 @@ ExitCode runImport(const Invocation& run) {
     Context context;
     inout::Importer importer(context, path, *format);
     if (!dryRun)
-        run.say(QStringLiteral("the import holds the write lock of Notivar.TPS and UpDate.TPS "
-                               "until it ends; other stations wait for it"));
+        run.say(QCoreApplication::translate(
+            "AdminImport", "the import holds the write lock of Notivar.TPS and UpDate.TPS "
+                           "until it ends; other stations wait for it"));
     inout::ImportSummary summary;
     const auto progress = [&](qint64 done, qint64 total) {
-        run.progress.show(dryRun ? QStringLiteral("Checking") : QStringLiteral("Importing"), done,
-                          total);
+        run.progress.show(dryRun ? QCoreApplication::translate("AdminImport", "Checking")
+                                 : QCoreApplication::translate("AdminImport", "Importing"),
+                          done, total);
         return true;
     };
     const Outcome outcome = dryRun ? importer.scan(summary, options, progress)
@@ -61,33 +68,42 @@ ExitCode runImport(const Invocation& run) {
     for (const inout::ImportProblem& p : std::as_const(summary.problems))
         run.say(QStringLiteral("%1: %2: %3").arg(QFileInfo(path).fileName(), p.where, p.reason));
     if (!outcome.ok()) {
-        run.say(
-            QStringLiteral("import failed, nothing was added: %1").arg(outcome.error.errorText()));
+        run.say(QCoreApplication::translate("AdminImport", "import failed, nothing was added: %1")
+                    .arg(outcome.error.errorText()));
         return Failure;
     }
-    const QString numbers = summary.newEntries == 0 ? QString()
-                            : summary.numbersKept
-                                ? QStringLiteral(", numbers kept from the file")
-                                : QStringLiteral(", numbered from %1").arg(summary.firstNumber);
+    const QString numbers =
+        summary.newEntries == 0 ? QString()
+        : summary.numbersKept
+            ? QCoreApplication::translate("AdminImport", ", numbers kept from the file")
+            : QCoreApplication::translate("AdminImport", ", numbered from %1")
+                  .arg(summary.firstNumber);
     const QString counts =
-        QStringLiteral("%1%2, %3, %4, %5 of %6 refused")
-            .arg(plural(summary.newEntries, "entry", "entries"), numbers,
-                 plural(summary.newCategories, "new category", "new categories"),
-                 plural(summary.newSystems, "new operating system", "new operating systems"))
+        QCoreApplication::translate("AdminImport", "%1%2, %3, %4, %5 of %6 refused")
+            .arg(plural(summary.newEntries, QT_TRANSLATE_NOOP("AdminImport", "entry"),
+                        QT_TRANSLATE_NOOP("AdminImport", "entries")),
+                 numbers,
+                 plural(summary.newCategories, QT_TRANSLATE_NOOP("AdminImport", "new category"),
+                        QT_TRANSLATE_NOOP("AdminImport", "new categories")),
+                 plural(summary.newSystems,
+                        QT_TRANSLATE_NOOP("AdminImport", "new operating system"),
+                        QT_TRANSLATE_NOOP("AdminImport", "new operating systems")))
             .arg(summary.refused)
-            .arg(plural(summary.rows, "row", "rows"));
+            .arg(plural(summary.rows, QT_TRANSLATE_NOOP("AdminImport", "row"),
+                        QT_TRANSLATE_NOOP("AdminImport", "rows")));
     // Names spelt otherwise than on file are taken as the entry form takes them.
     for (const QString& match : inout::matchedNameTexts(summary))
-        run.report(QStringLiteral("takes %1").arg(match));
+        run.report(QCoreApplication::translate("AdminImport", "takes %1").arg(match));
     if (dryRun) {
-        run.report(QStringLiteral("would add %1").arg(counts));
+        run.report(QCoreApplication::translate("AdminImport", "would add %1").arg(counts));
         return summary.importable(options.skipRefused) ? Success : Failure;
     }
     if (!summary.written) {
-        run.report(QStringLiteral("nothing was added (%1)").arg(counts));
+        run.report(
+            QCoreApplication::translate("AdminImport", "nothing was added (%1)").arg(counts));
         return Failure;
     }
-    run.report(QStringLiteral("added %1").arg(counts));
+    run.report(QCoreApplication::translate("AdminImport", "added %1").arg(counts));
     return Success;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/OwnerPasswordSetting.h"
 #include "store/core/Backend.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <cstdio>
@@ -30,11 +31,11 @@ constexpr int kLineMax = 256;
 
 // One line of standard input into `line`, echo off on a terminal. False at
 // the end of the input.
-bool readLine(const char* prompt, bool terminal, QByteArray& line) {
+bool readLine(const QString& prompt, bool terminal, QByteArray& line) {
     termios saved{};
     const bool quiet = terminal && ::tcgetattr(STDIN_FILENO, &saved) == 0;
     if (terminal) {
-        std::fputs(prompt, stderr);
+        std::fputs(prompt.toLocal8Bit().constData(), stderr);
         std::fflush(stderr);
     }
     if (quiet) {
@@ -77,29 +78,32 @@ bool storeSetting(const QByteArray& password) {
 } // namespace
 
 QList<QCommandLineOption> initOptions() {
-    return {QCommandLineOption(kWithoutOption,
-                               QStringLiteral("go on without an owner password: the data files "
-                                              "are not enciphered"))};
+    return {QCommandLineOption(
+        kWithoutOption,
+        QCoreApplication::translate("AdminInit", "go on without an owner password: the data files "
+                                                 "are not enciphered"))};
 }
 
 ExitCode runInit(const Invocation& run) {
     if (!store::backend().ownerPasswordApplies()) {
-        run.say(QStringLiteral("%1; init is for record files")
+        run.say(QCoreApplication::translate("AdminInit", "%1; init is for record files")
                     .arg(store::backend().ownerPasswordNote()));
         return Failure;
     }
     const QString setting = ownerPasswordFilePath();
     if (ownerPasswordSettingExists()) {
-        run.report(QStringLiteral("The owner-password setting exists (%1); nothing to do.")
+        run.report(QCoreApplication::translate(
+                       "AdminInit", "The owner-password setting exists (%1); nothing to do.")
                        .arg(qEnvironmentVariableIsSet("NOTIVAR_OWNER_PASSWORD_FILE")
                                 ? QStringLiteral("NOTIVAR_OWNER_PASSWORD_FILE")
                                 : setting));
         return Success;
     }
     if (dataFilesExist(run.dataDir)) {
-        run.say(QStringLiteral("%1 already holds data files, made without an owner password; "
-                               "init sets one only before the first is made. To encipher them, "
-                               "use: notivar-admin rekey --new-password-file F")
+        run.say(QCoreApplication::translate(
+                    "AdminInit", "%1 already holds data files, made without an owner password; "
+                                 "init sets one only before the first is made. To encipher them, "
+                                 "use: notivar-admin rekey --new-password-file F")
                     .arg(run.dataDir));
         return Failure;
     }
@@ -107,28 +111,34 @@ ExitCode runInit(const Invocation& run) {
     if (run.parser.isSet(kWithoutOption)) {
         if (!storeSetting({}))
             return Failure;
-        run.report(QStringLiteral("The data files in %1 will not be enciphered; the choice is "
-                                  "kept in %2.")
+        run.report(QCoreApplication::translate(
+                       "AdminInit", "The data files in %1 will not be enciphered; the choice is "
+                                    "kept in %2.")
                        .arg(run.dataDir, setting));
         return Success;
     }
 
     const bool terminal = ::isatty(STDIN_FILENO) == 1;
     if (terminal)
-        std::fprintf(stderr,
-                     "Notivar keeps its entries in two data files, Notivar.TPS and UpDate.TPS,\n"
-                     "in %s. They can be enciphered under an owner password, so that\n"
-                     "nobody can read them without it. The password is kept in %s,\n"
-                     "readable by you only, and is not shown again; every copy of Notivar that\n"
-                     "works on these files needs the same password. To go on without one, run\n"
-                     "notivar-admin init --without.\n\n",
-                     QFile::encodeName(run.dataDir).constData(),
-                     QFile::encodeName(setting).constData());
+        std::fputs(QCoreApplication::translate(
+                       "AdminInit",
+                       "Notivar keeps its entries in two data files, Notivar.TPS and UpDate.TPS,\n"
+                       "in %1. They can be enciphered under an owner password, so that\n"
+                       "nobody can read them without it. The password is kept in %2,\n"
+                       "readable by you only, and is not shown again; every copy of Notivar that\n"
+                       "works on these files needs the same password. To go on without one, run\n"
+                       "notivar-admin init --without.\n\n")
+                       .arg(run.dataDir, setting)
+                       .toLocal8Bit()
+                       .constData(),
+                   stderr);
     for (int attempt = 0; attempt < (terminal ? kTries : 1); ++attempt) {
         QByteArray password;
         QByteArray again;
-        const bool read = readLine("Owner password: ", terminal, password) &&
-                          readLine("Type it again: ", terminal, again);
+        const bool read =
+            readLine(QCoreApplication::translate("AdminInit", "Owner password: "), terminal,
+                     password) &&
+            readLine(QCoreApplication::translate("AdminInit", "Type it again: "), terminal, again);
         const Msg problem = read ? checkNewOwnerPassword(password, again) : Msg::NewPasswordBlank;
         wipe(again);
         if (problem != Msg::Count) {
@@ -142,12 +152,13 @@ ExitCode runInit(const Invocation& run) {
         wipe(password);
         if (!stored)
             return Failure;
-        run.report(QStringLiteral("The owner password is set in %1; the data files in %2 will be "
-                                  "enciphered under it.")
+        run.report(QCoreApplication::translate(
+                       "AdminInit", "The owner password is set in %1; the data files in %2 will be "
+                                    "enciphered under it.")
                        .arg(setting, run.dataDir));
         return Success;
     }
-    run.say(QStringLiteral("no owner password was set"));
+    run.say(QCoreApplication::translate("AdminInit", "no owner password was set"));
     return Failure;
 }
 

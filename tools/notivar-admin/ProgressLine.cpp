@@ -1,5 +1,7 @@
 #include "ProgressLine.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -17,8 +19,12 @@ void ProgressLine::show(const QString& step, qint64 done, qint64 total) {
     if (m_shown && m_since.isValid() && m_since.elapsed() < kIntervalMs && done != total)
         return;
     m_since.start();
-    const QString line = total > 0 ? QStringLiteral("%1 %2%").arg(step).arg(done * 100 / total)
-                                   : QStringLiteral("%1 %2 s").arg(step).arg(done);
+    // A step, then its share done or, without a total, its seconds.
+    const QString line =
+        total > 0 ? QCoreApplication::translate("AdminProgress", "%1 %2%")
+                        .arg(step)
+                        .arg(done * 100 / total)
+                  : QCoreApplication::translate("AdminProgress", "%1 %2 s").arg(step).arg(done);
     std::fprintf(stderr, "\r%s\033[K", line.toLocal8Bit().constData());
     std::fflush(stderr);
     m_shown = true;

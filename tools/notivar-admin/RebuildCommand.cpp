@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "ProgressLine.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace notivar::admin {
@@ -12,8 +13,10 @@ const QString kFileOption = QStringLiteral("file");
 }
 
 QList<QCommandLineOption> rebuildOptions() {
-    return {QCommandLineOption(kFileOption, QStringLiteral("only this file: Notivar or UpDate"),
-                               QStringLiteral("Notivar|UpDate"))};
+    return {QCommandLineOption(
+        kFileOption,
+        QCoreApplication::translate("AdminRebuild", "only this file: Notivar or UpDate"),
+        QStringLiteral("Notivar|UpDate"))};
 }
 
 ExitCode runRebuild(const Invocation& run) {
@@ -28,7 +31,9 @@ ExitCode runRebuild(const Invocation& run) {
                 wanted.compare(QString::fromLatin1(fileName(f)), Qt::CaseInsensitive) == 0)
                 files.append(f);
         if (files.isEmpty()) {
-            run.say(QStringLiteral("--file takes Notivar or UpDate, not %1").arg(wanted));
+            run.say(QCoreApplication::translate("AdminRebuild",
+                                                "--file takes Notivar or UpDate, not %1")
+                        .arg(wanted));
             return UsageError;
         }
     }
@@ -40,42 +45,51 @@ ExitCode runRebuild(const Invocation& run) {
         MaintenanceOptions options;
         options.directory = run.dataDir;
         if (!maintenance.filePresent(file, run.dataDir)) {
-            run.report(QStringLiteral("%1: not present, nothing to rebuild").arg(name));
+            run.report(
+                QCoreApplication::translate("AdminRebuild", "%1: not present, nothing to rebuild")
+                    .arg(name));
             continue;
         }
         any = true;
-        run.progress.show(QStringLiteral("Rebuilding %1").arg(name), 0, 0);
+        run.progress.show(QCoreApplication::translate("AdminRebuild", "Rebuilding %1").arg(name), 0,
+                          0);
         RebuildReport report;
         const EngineStatus st = maintenance.rebuildFile(file, &report, options);
         if (st.ok() && file == FileId::Notivar) {
             const EngineStatus ix = maintenance.rebuildSearchIndex(run.dataDir, run.reporter());
             if (ix.ok())
-                run.report(QStringLiteral("%1: search index rebuilt").arg(name));
+                run.report(QCoreApplication::translate("AdminRebuild", "%1: search index rebuilt")
+                               .arg(name));
             else
-                run.say(QStringLiteral("%1: the search index was not rebuilt: %2")
+                run.say(QCoreApplication::translate("AdminRebuild",
+                                                    "%1: the search index was not rebuilt: %2")
                             .arg(name, describe(ix.error)));
             failed = failed || !ix.ok();
         }
         if (st.ok()) {
-            run.report(QStringLiteral("%1: rebuilt in place (%2 records)")
-                           .arg(name)
-                           .arg(report.rowsCopied));
+            run.report(
+                QCoreApplication::translate("AdminRebuild", "%1: rebuilt in place (%2 records)")
+                    .arg(name)
+                    .arg(report.rowsCopied));
             if (report.rowsLost > 0) {
                 // Rebuilt, but not whole: the administrator must know.
-                run.say(QStringLiteral("%1: %2 records on pages too damaged to read were left "
-                                       "out; the damaged original is kept as %3")
+                run.say(QCoreApplication::translate(
+                            "AdminRebuild", "%1: %2 records on pages too damaged to read were left "
+                                            "out; the damaged original is kept as %3")
                             .arg(name)
                             .arg(report.rowsLost)
                             .arg(report.damagedCopy));
                 failed = true;
             }
         } else {
-            run.say(QStringLiteral("%1 was not rebuilt: %2").arg(name, describe(st.error)));
+            run.say(QCoreApplication::translate("AdminRebuild", "%1 was not rebuilt: %2")
+                        .arg(name, describe(st.error)));
             failed = true;
         }
     }
     if (!any && !failed) {
-        run.say(QStringLiteral("no record files to rebuild in %1").arg(run.dataDir));
+        run.say(QCoreApplication::translate("AdminRebuild", "no record files to rebuild in %1")
+                    .arg(run.dataDir));
         return Failure;
     }
     return failed ? Failure : Success;

@@ -5,6 +5,7 @@
 #include "platform/core/Globals.h"
 #include "platform/core/OwnerPasswordSetting.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <string.h>
@@ -36,23 +37,24 @@ QString names(const QList<store::FileId>& files) {
     QStringList out;
     for (store::FileId f : files)
         out.append(QString::fromLatin1(store::fileName(f)));
-    return out.join(QLatin1String(" and "));
+    return out.join(QCoreApplication::translate("AdminRekey", " and "));
 }
 
 } // namespace
 
 QList<QCommandLineOption> rekeyOptions() {
-    return {QCommandLineOption(kNewPasswordOption,
-                               QStringLiteral("the file whose first line is the new password "
-                                              "(readable by its owner only)"),
-                               QStringLiteral("F"))};
+    return {QCommandLineOption(
+        kNewPasswordOption,
+        QCoreApplication::translate("AdminRekey", "the file whose first line is the new password "
+                                                  "(readable by its owner only)"),
+        QStringLiteral("F"))};
 }
 
 ExitCode runRekey(const Invocation& run) {
     using namespace store;
     using namespace store::admin;
     if (!run.parser.isSet(kNewPasswordOption)) {
-        run.say(QStringLiteral("rekey needs --new-password-file F"));
+        run.say(QCoreApplication::translate("AdminRekey", "rekey needs --new-password-file F"));
         return UsageError;
     }
     const QString passwordFile = run.path(run.parser.value(kNewPasswordOption));
@@ -71,25 +73,32 @@ ExitCode runRekey(const Invocation& run) {
     wipe(oldPassword);
 
     if (!r.alreadyNew.isEmpty())
-        run.report(QStringLiteral("%1: already under the new password (an earlier rekey stopped)")
-                       .arg(names(r.alreadyNew)));
+        run.report(
+            QCoreApplication::translate(
+                "AdminRekey", "%1: already under the new password (an earlier rekey stopped)")
+                .arg(names(r.alreadyNew)));
     if (r.status.ok()) {
         if (!r.rekeyed.isEmpty())
-            run.report(QStringLiteral("%1: now under the new password").arg(names(r.rekeyed)));
+            run.report(QCoreApplication::translate("AdminRekey", "%1: now under the new password")
+                           .arg(names(r.rekeyed)));
         if (r.numbersGivenBack > 0)
-            run.report((r.numbersGivenBack == 1
-                            ? QStringLiteral("1 blank entry held by a station adding it was given "
-                                             "back: that station cannot save it any more")
-                            : QStringLiteral("%1 blank entries held by stations adding them were "
-                                             "given back: those stations cannot save them any "
-                                             "more")
-                                  .arg(r.numbersGivenBack)));
+            run.report(
+                (r.numbersGivenBack == 1
+                     ? QCoreApplication::translate(
+                           "AdminRekey", "1 blank entry held by a station adding it was given "
+                                         "back: that station cannot save it any more")
+                     : QCoreApplication::translate(
+                           "AdminRekey", "%1 blank entries held by stations adding them were "
+                                         "given back: those stations cannot save them any "
+                                         "more")
+                           .arg(r.numbersGivenBack)));
         // This process goes on under the new password only.
         globals::setOwnerPassword(newPassword);
         wipe(newPassword);
-        run.report(QStringLiteral("Put the new password into the owner-password setting (%1) "
-                                  "before any station starts again; stations still running "
-                                  "must be restarted.")
+        run.report(QCoreApplication::translate(
+                       "AdminRekey", "Put the new password into the owner-password setting (%1) "
+                                     "before any station starts again; stations still running "
+                                     "must be restarted.")
                        .arg(ownerPasswordFilePath()));
         return Success;
     }
@@ -98,27 +107,33 @@ ExitCode runRekey(const Invocation& run) {
     const QString file = QString::fromLatin1(fileName(r.failedFile));
     QString why = describe(r.status.error);
     if (r.status.fault == Fault::Busy)
-        why += QStringLiteral(": a station is using it; stop the stations and try again");
+        why += QCoreApplication::translate(
+            "AdminRekey", ": a station is using it; stop the stations and try again");
     else if (r.status.fault == Fault::NotDatabase)
-        why += QStringLiteral(": not under the owner password of the setting");
+        why += QCoreApplication::translate("AdminRekey",
+                                           ": not under the owner password of the setting");
     else if (r.status.fault == Fault::Missing)
-        why = QStringLiteral("no record files in %1").arg(run.dataDir);
-    run.say(r.status.fault == Fault::Missing
-                ? why
-                : QStringLiteral("the password of %1 was not changed: %2").arg(file, why));
+        why = QCoreApplication::translate("AdminRekey", "no record files in %1").arg(run.dataDir);
+    run.say(
+        r.status.fault == Fault::Missing
+            ? why
+            : QCoreApplication::translate("AdminRekey", "the password of %1 was not changed: %2")
+                  .arg(file, why));
     if (r.pending) {
-        run.say(QStringLiteral("the files are under different passwords now (%1 under the new "
-                               "one). To finish, run, with the old password still in the "
-                               "setting:")
+        run.say(QCoreApplication::translate(
+                    "AdminRekey", "the files are under different passwords now (%1 under the new "
+                                  "one). To finish, run, with the old password still in the "
+                                  "setting:")
                     .arg(names(r.rekeyed + r.alreadyNew)));
         run.say(QStringLiteral("  %1").arg(finish));
     } else if (r.rolledBack) {
-        run.say(QStringLiteral("%1 went back to the old password: both files are under the old "
-                               "password, as before")
+        run.say(QCoreApplication::translate(
+                    "AdminRekey", "%1 went back to the old password: both files are under the old "
+                                  "password, as before")
                     .arg(names(QList<FileId>{r.failedFile == FileId::Notivar ? FileId::UpDate
                                                                              : FileId::Notivar})));
     } else if (r.alreadyNew.isEmpty()) {
-        run.say(QStringLiteral("nothing was changed"));
+        run.say(QCoreApplication::translate("AdminRekey", "nothing was changed"));
     }
     return Failure;
 }

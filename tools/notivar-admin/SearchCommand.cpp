@@ -8,6 +8,7 @@
 #include "store/core/SearchQuery.h"
 #include "store/core/SearchSession.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,9 +24,11 @@ constexpr int kPage = 100;
 
 QList<QCommandLineOption> searchOptions() {
     return {
-        {kLimit, QStringLiteral("at most N results (default 20; 0 for all)"), QStringLiteral("N"),
-         QStringLiteral("20")},
-        {kJson, QStringLiteral("print a JSON array of {number, score, title}")},
+        {kLimit,
+         QCoreApplication::translate("AdminSearch", "at most N results (default 20; 0 for all)"),
+         QStringLiteral("N"), QStringLiteral("20")},
+        {kJson, QCoreApplication::translate("AdminSearch",
+                                            "print a JSON array of {number, score, title}")},
     };
 }
 
@@ -34,21 +37,24 @@ ExitCode runSearch(const Invocation& run) {
     bool ok = false;
     const qint64 limit = run.parser.value(kLimit).toLongLong(&ok);
     if (!ok || limit < 0) {
-        run.say(QStringLiteral("--limit takes a number of results, not %1")
-                    .arg(run.parser.value(kLimit)));
+        run.say(
+            QCoreApplication::translate("AdminSearch", "--limit takes a number of results, not %1")
+                .arg(run.parser.value(kLimit)));
         return UsageError;
     }
     const search::SearchQuery query = search::parseQuery(run.arguments.value(0));
     if (!query.searchable()) {
-        run.say(query.note == search::QueryNote::Empty ? QStringLiteral("the search is empty")
-                                                       : search::noteText(query.note));
+        run.say(query.note == search::QueryNote::Empty
+                    ? QCoreApplication::translate("AdminSearch", "the search is empty")
+                    : search::noteText(query.note));
         return UsageError;
     }
     if (query.note != search::QueryNote::None)
         run.say(search::noteText(query.note));
     // A search never makes the files it reads.
     if (!backend().storeExists()) {
-        run.say(QStringLiteral("no record files in %1").arg(run.dataDir));
+        run.say(
+            QCoreApplication::translate("AdminSearch", "no record files in %1").arg(run.dataDir));
         return Failure;
     }
     Context context;
@@ -57,29 +63,33 @@ ExitCode runSearch(const Invocation& run) {
         return Failure;
     SearchIndex* index = session.index();
     if (!index) {
-        run.say(QStringLiteral("this store has no search index"));
+        run.say(QCoreApplication::translate("AdminSearch", "this store has no search index"));
         return Failure;
     }
     const store::admin::Progress progress = run.reporter();
     EngineStatus st = session.build([&](qint64 done, qint64 total) {
-        progress(QStringLiteral("Indexing the entries for search"), done, total);
+        progress(QCoreApplication::translate("AdminSearch", "Indexing the entries for search"),
+                 done, total);
         return true;
     });
     SearchIndexState state;
     if (st.fault == Fault::ReadOnly && index->state(state).ok() && !state.present) {
         // Nothing to search in, and this run may not make it.
-        run.say(QStringLiteral("the file is read-only and has no search index yet, so it "
-                               "cannot be searched: ask someone who may write to the files to "
-                               "open the program once, or run notivar-admin rebuild where they "
-                               "can be written"));
+        run.say(QCoreApplication::translate(
+            "AdminSearch", "the file is read-only and has no search index yet, so it "
+                           "cannot be searched: ask someone who may write to the files to "
+                           "open the program once, or run notivar-admin rebuild where they "
+                           "can be written"));
         return Failure;
     }
     if (st.fault == Fault::ReadOnly)
-        run.say(QStringLiteral("the file is read-only and its search index is not complete: "
-                               "some entries may be missing from the results"));
+        run.say(QCoreApplication::translate(
+            "AdminSearch", "the file is read-only and its search index is not complete: "
+                           "some entries may be missing from the results"));
     else if (!st.ok()) {
         run.say(
-            QStringLiteral("the search index could not be built: %1").arg(st.error.errorText()));
+            QCoreApplication::translate("AdminSearch", "the search index could not be built: %1")
+                .arg(st.error.errorText()));
         return Failure;
     }
     run.progress.clear();
@@ -94,7 +104,8 @@ ExitCode runSearch(const Invocation& run) {
         QList<SearchHit> hits;
         st = index->search(query, after, page, hits, nullptr);
         if (!st.ok()) {
-            run.say(QStringLiteral("the search failed: %1").arg(st.error.errorText()));
+            run.say(QCoreApplication::translate("AdminSearch", "the search failed: %1")
+                        .arg(st.error.errorText()));
             return Failure;
         }
         for (const SearchHit& h : hits) {

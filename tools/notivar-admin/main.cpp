@@ -12,6 +12,7 @@
 #include "platform/core/OwnerPasswordSetting.h"
 #include "platform/core/ProcessHardening.h"
 #include "platform/core/StderrPresenter.h"
+#include "platform/core/Translations.h"
 #include "store/core/Context.h"
 #include "store/engine/postgres/ServerSetting.h"
 #include "store/engine/sqlcipher/KeyCache.h"
@@ -46,25 +47,26 @@ QString commandLine(const Command& c) {
         for (const QCommandLineOption& o : c.options())
             line += QStringLiteral(" [%1]").arg(optionNames(o));
     if (*c.arguments)
-        line += ' ' + QString::fromLatin1(c.arguments);
+        line += ' ' + commandArguments(c);
     return line;
 }
 
 QString generalUsage() {
     QString out =
-        QStringLiteral(
-            "Usage: %1 [--data-dir DIR] COMMAND [OPTIONS] [ARGUMENTS]\n"
-            "\n"
-            "Works on the record files Notivar.TPS and UpDate.TPS of the current folder,\n"
-            "or of DIR, under the owner password of the program's setting\n"
-            "(the file named by NOTIVAR_OWNER_PASSWORD_FILE, else\n"
-            "~/.config/notivar/owner-password).\n"
-            "\n"
-            "Commands:\n")
+        QCoreApplication::translate(
+            "Admin", "Usage: %1 [--data-dir DIR] COMMAND [OPTIONS] [ARGUMENTS]\n"
+                     "\n"
+                     "Works on the record files Notivar.TPS and UpDate.TPS of the current folder,\n"
+                     "or of DIR, under the owner password of the program's setting\n"
+                     "(the file named by NOTIVAR_OWNER_PASSWORD_FILE, else\n"
+                     "~/.config/notivar/owner-password).\n"
+                     "\n"
+                     "Commands:\n")
             .arg(QLatin1String(kTool));
     for (const Command& c : commands())
-        out += QStringLiteral("  %1\n      %2\n").arg(commandLine(c), QLatin1String(c.summary));
-    out += QStringLiteral(
+        out += QStringLiteral("  %1\n      %2\n").arg(commandLine(c), commandSummary(c));
+    out += QCoreApplication::translate(
+        "Admin",
         "\n"
         "Options:\n"
         "  --data-dir DIR  the folder of the record files (default: the current one)\n"
@@ -79,10 +81,10 @@ QString generalUsage() {
 }
 
 QString commandUsage(const Command& c) {
-    QString out = QStringLiteral("Usage: %1 [--data-dir DIR] %2\n\n%3\n")
-                      .arg(QLatin1String(kTool), commandLine(c), QLatin1String(c.summary));
+    QString out = QCoreApplication::translate("Admin", "Usage: %1 [--data-dir DIR] %2\n\n%3\n")
+                      .arg(QLatin1String(kTool), commandLine(c), commandSummary(c));
     if (c.options) {
-        out += QStringLiteral("\nOptions:\n");
+        out += QCoreApplication::translate("Admin", "\nOptions:\n");
         for (const QCommandLineOption& o : c.options())
             out += QStringLiteral("  %1\n      %2\n").arg(optionNames(o), o.description());
     }
@@ -96,8 +98,10 @@ ExitCode usageError(const QString& problem, const Command* command) {
         command
             ? QStringLiteral("%1 %2 --help").arg(QLatin1String(kTool), QLatin1String(command->name))
             : QStringLiteral("%1 --help").arg(QLatin1String(kTool));
-    std::fprintf(stderr, "%s: %s\nTry '%s' for more information.\n", kTool,
-                 problem.toLocal8Bit().constData(), help.toLocal8Bit().constData());
+    const QString text =
+        QStringLiteral("%1: %2\n").arg(QLatin1String(kTool), problem) +
+        QCoreApplication::translate("Admin", "Try '%1' for more information.\n").arg(help);
+    std::fprintf(stderr, "%s", text.toLocal8Bit().constData());
     return UsageError;
 }
 
@@ -133,7 +137,8 @@ ExitCode run(const QStringList& args) {
         }
         if (a == QLatin1String("--data-dir")) {
             if (++i == args.size())
-                return usageError(QStringLiteral("--data-dir needs a folder"), nullptr);
+                return usageError(QCoreApplication::translate("Admin", "--data-dir needs a folder"),
+                                  nullptr);
             dataDir = args[i];
         } else if (a.startsWith(QLatin1String("--data-dir="))) {
             dataDir = a.mid(11);
@@ -141,8 +146,9 @@ ExitCode run(const QStringList& args) {
             QString server = a.mid(9);
             if (a.size() == 8) {
                 if (++i == args.size())
-                    return usageError(QStringLiteral("--server needs a connection string"),
-                                      nullptr);
+                    return usageError(
+                        QCoreApplication::translate("Admin", "--server needs a connection string"),
+                        nullptr);
                 server = args[i];
             }
             // Every user of the machine can read a command line.
@@ -154,14 +160,16 @@ ExitCode run(const QStringList& args) {
             store::setServerConnection(server.toUtf8());
             serverGiven = true;
         } else {
-            return usageError(QStringLiteral("unknown option %1").arg(a), nullptr);
+            return usageError(QCoreApplication::translate("Admin", "unknown option %1").arg(a),
+                              nullptr);
         }
     }
     if (i == args.size())
-        return usageError(QStringLiteral("no command given"), nullptr);
+        return usageError(QCoreApplication::translate("Admin", "no command given"), nullptr);
     const Command* command = findCommand(args[i]);
     if (!command)
-        return usageError(QStringLiteral("unknown command %1").arg(args[i]), nullptr);
+        return usageError(QCoreApplication::translate("Admin", "unknown command %1").arg(args[i]),
+                          nullptr);
 
     // The command's own options; --data-dir may come after the command too.
     QCommandLineParser parser;
@@ -184,15 +192,17 @@ ExitCode run(const QStringList& args) {
         dataDir = parser.value(dataDirOption);
     // A folder means record files, a server means none: one or the other.
     if (serverGiven && !dataDir.isEmpty())
-        return usageError(QStringLiteral("--server and --data-dir exclude each other"), command);
+        return usageError(
+            QCoreApplication::translate("Admin", "--server and --data-dir exclude each other"),
+            command);
     const QStringList positional = parser.positionalArguments();
     if (positional.size() < command->minArguments || positional.size() > command->maxArguments)
-        return usageError(
-            positional.size() < command->minArguments
-                ? QStringLiteral("%1 needs %2")
-                      .arg(QLatin1String(command->name), QLatin1String(command->arguments))
-                : QStringLiteral("too many arguments for %1").arg(QLatin1String(command->name)),
-            command);
+        return usageError(positional.size() < command->minArguments
+                              ? QCoreApplication::translate("Admin", "%1 needs %2")
+                                    .arg(QLatin1String(command->name), commandArguments(*command))
+                              : QCoreApplication::translate("Admin", "too many arguments for %1")
+                                    .arg(QLatin1String(command->name)),
+                          command);
 
     ProgressLine progress;
     StderrPresenter presenter;
@@ -206,9 +216,11 @@ ExitCode run(const QStringList& args) {
     const QString dir =
         dataDir.isEmpty() ? startDir : QDir::cleanPath(QDir(startDir).absoluteFilePath(dataDir));
     if (!QFileInfo(dir).isDir()) {
-        std::fprintf(stderr, "%s: the data folder %s %s\n", kTool,
-                     QFile::encodeName(dir).constData(),
-                     QFileInfo::exists(dir) ? "is not a folder" : "does not exist");
+        const QString problem =
+            QFileInfo::exists(dir)
+                ? QCoreApplication::translate("Admin", "the data folder %1 is not a folder")
+                : QCoreApplication::translate("Admin", "the data folder %1 does not exist");
+        std::fprintf(stderr, "%s: %s\n", kTool, problem.arg(dir).toLocal8Bit().constData());
         return Failure;
     }
     if (command->maintenance && !store::backend().maintenance()) {
@@ -236,6 +248,7 @@ ExitCode run(const QStringList& args) {
 int main(int argc, char** argv) {
     hardenProcess(); // before anything can hold the owner password
     QCoreApplication app(argc, argv);
+    installTranslations();               // the user's language; no display needed
     store::inout::installSearchSource(); // export --query
     const ExitCode code = run(app.arguments().mid(1));
     store::closeAllFiles();
