@@ -16,6 +16,8 @@ admin=${1:?notivar-admin}; gen=${2:?notivar-gen}; station=${3:?store_station}
 rounds=${4:-20}; entries=${5:-60000}; commands=${6:-import backup rebuild index export}
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config
+# The tally reads what `check` says: in English, whatever the desktop's language.
+unset LANGUAGE LC_MESSAGES; export LC_ALL=C.UTF-8
 printf 'kill9 pw\n' > "$work/owner-password"; chmod 600 "$work/owner-password"
 export NOTIVAR_OWNER_PASSWORD_FILE=$work/owner-password
 

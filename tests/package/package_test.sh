@@ -75,6 +75,10 @@ complete_words() { # complete_words WORD...: what completing the last word offer
   fail "completion of commands: $(complete_words notivar-admin re)"
 complete_words notivar-admin export --f | grep -qx -- --format || fail "completion of options"
 complete_words notivar-admin export --format '' | grep -qx json || fail "completion of formats"
+# The help it reads is translated; the completion reads it in English.
+german=$(unset LC_ALL LC_MESSAGES; LANG=de_DE.UTF-8 LANGUAGE=de complete_words notivar-admin re)
+[[ $(sort <<<"$german" | tr '\n' ' ') == "rebuild rekey " ]] ||
+  fail "completion of commands on a German desktop: $german"
 for program in notivar notivar-admin; do
   ! grep -q -F "$build" "$usr/bin/$program" || fail "$program holds the build folder's path"
 done
