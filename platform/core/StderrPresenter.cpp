@@ -3,26 +3,27 @@
 #include "Messages.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 namespace notivar {
 
 namespace {
 
-const char* buttonName(MessageButton b) {
+QString buttonName(MessageButton b) {
     switch (b) {
     case Yes:
-        return "Yes";
+        return QCoreApplication::translate("StderrPresenter", "Yes");
     case No:
-        return "No";
+        return QCoreApplication::translate("StderrPresenter", "No");
     case Cancel:
-        return "Cancel";
+        return QCoreApplication::translate("StderrPresenter", "Cancel");
     case Ok:
-        return "OK";
+        return QCoreApplication::translate("StderrPresenter", "OK");
     case NoButton:
         break;
     }
-    return "";
+    return {};
 }
 
 } // namespace
@@ -50,10 +51,10 @@ MessageButton StderrPresenter::ask(const MessageRequest& request) {
         text.replace(at, 1, sentence ? QStringLiteral(" ") : QStringLiteral("; "));
     }
     const MessageButton answer = answerFor(request);
-    QByteArray line = (request.title + QLatin1String(": ") + text.trimmed()).toLocal8Bit();
+    QString line = request.title + QLatin1String(": ") + text.trimmed();
     if (request.buttons != Ok && request.buttons != NoButton)
-        line += QByteArray(" [") + buttonName(answer) + ']';
-    std::fprintf(m_stream, "%s\n", line.constData());
+        line += QStringLiteral(" [%1]").arg(buttonName(answer));
+    std::fprintf(m_stream, "%s\n", line.toLocal8Bit().constData());
     std::fflush(m_stream);
     return answer;
 }
