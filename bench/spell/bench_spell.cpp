@@ -3,11 +3,23 @@
 // finding every flagged passage with a checker whose cache is cold, as each
 // check makes a new one. Printed beside raw Hunspell spelling every
 // blank-separated piece of the same text.
+//
+// FirstFlag and FirstFlagFromLoad time the real dialog, offscreen: until the
+// first flag is shown, and until its suggestions are in the list, beside raw
+// Hunspell spelling the same words up to the first miss and suggesting for it.
 
 #include "platform/core/WordVersion.h"
 #include "platform/spell/HunspellChecker.h"
 #include "platform/spell/PassageFinder.h"
+#include "platform/spell/SpellCheckDialog.h"
 #include "platform/spell/SpellCheckSession.h"
+#include "platform/spell/TextScanner.h"
+
+#include "bench/BenchTiming.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
 
 #include <QDir>
 #include <QFile>
@@ -187,8 +199,145 @@ void BM_RawHunspellEveryPiece(benchmark::State& state) {
     state.counters["pieces"] = double(pieces.size());
 }
 
+// The words the check looks up, in text order, as raw Hunspell gets them.
+std::vector<std::string> checkedWords(const QString& text) {
+    std::vector<std::string> words;
+    for (const WordToken& t : scanWords(text))
+        if (t.checkable)
+            words.push_back(text.mid(t.start, t.length).toStdString());
+    return words;
+}
+
+std::unique_ptr<Hunspell> rawHunspell(const DictionaryInfo& dictionary) {
+    return std::make_unique<Hunspell>(QFile::encodeName(dictionary.affPath).constData(),
+                                      QFile::encodeName(dictionary.dicPath).constData());
+}
+
+double msSince(bench::Clock::time_point from, bench::Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// One check as the automation object runs it: the checker (made when the
+// object is, before the text arrives), then the session and the dialog.
+struct CheckTimes {
+    double flag = 0;        // the first flag is shown
+    double suggestions = 0; // its suggestions are in the list
+};
+
+struct CheckObjects {
+    std::unique_ptr<HunspellChecker> checker;
+    void make(const DictionaryInfo& dictionary) {
+        checker = std::make_unique<HunspellChecker>(dictionary, PersonalWordList());
+    }
+    void reset() { checker.reset(); }
+};
+
+CheckTimes runCheck(CheckObjects& objects, const QString& text, bench::Clock::time_point start) {
+    CheckTimes times;
+    SpellCheckSession session(*objects.checker, text);
+    SpellCheckDialog dialog(session, objects.checker->language(), nullptr);
+    dialog.show();
+    if (dialog.findChild<QLabel*>(QStringLiteral("?ISSUE"))->text().isEmpty())
+        std::abort();
+    times.flag = msSince(start, bench::Clock::now());
+    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("?SUGGESTIONS"));
+    while (list->count() == 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    times.suggestions = msSince(start, bench::Clock::now());
+    dialog.reject();
+    return times;
+}
+
+// Raw Hunspell: spell() up to the first miss, suggest() for it.
+CheckTimes runRaw(Hunspell& hunspell, const std::vector<std::string>& words,
+                  bench::Clock::time_point start) {
+    CheckTimes times;
+    auto miss = std::find_if(words.begin(), words.end(),
+                             [&](const std::string& w) { return !hunspell.spell(w); });
+    times.flag = msSince(start, bench::Clock::now());
+    if (miss != words.end())
+        benchmark::DoNotOptimize(hunspell.suggest(*miss));
+    times.suggestions = msSince(start, bench::Clock::now());
+    return times;
+}
+
+void reportChecks(benchmark::State& state, std::vector<double>& flag,
+                  std::vector<double>& suggestions, std::vector<double>& rawFlag,
+                  std::vector<double>& rawSuggestions) {
+    const double f = bench::median(flag), s = bench::median(suggestions);
+    const double rf = bench::median(rawFlag), rs = bench::median(rawSuggestions);
+    state.counters["flag_ms"] = f;
+    state.counters["suggestions_ms"] = s;
+    state.counters["raw_flag_ms"] = rf;
+    state.counters["raw_suggestions_ms"] = rs;
+    state.counters["suggestions_over_raw"] = s / rs;
+}
+
+// From the check call, with the checker made beforehand (and the dictionary
+// cache cold), alternating with raw Hunspell loaded beforehand too.
+void BM_FirstFlag(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (f.text.isEmpty()) {
+        state.SkipWithError("no dictionary");
+        return;
+    }
+    const std::vector<std::string> words = checkedWords(f.text);
+    std::vector<double> flag, suggestions, rawFlag, rawSuggestions;
+    CheckObjects objects;
+    for (auto _ : state) {
+        state.PauseTiming();
+        objects.reset();
+        objects.make(f.dictionary);
+        auto hunspell = rawHunspell(f.dictionary);
+        state.ResumeTiming();
+        const CheckTimes ours = runCheck(objects, f.text, bench::Clock::now());
+        state.PauseTiming();
+        const CheckTimes raw = runRaw(*hunspell, words, bench::Clock::now());
+        state.ResumeTiming();
+        flag.push_back(ours.flag);
+        suggestions.push_back(ours.suggestions);
+        rawFlag.push_back(raw.flag);
+        rawSuggestions.push_back(raw.suggestions);
+    }
+    reportChecks(state, flag, suggestions, rawFlag, rawSuggestions);
+}
+
+// The same from the automation object's creation, the dictionary load
+// included on both sides.
+void BM_FirstFlagFromLoad(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (f.text.isEmpty()) {
+        state.SkipWithError("no dictionary");
+        return;
+    }
+    const std::vector<std::string> words = checkedWords(f.text);
+    std::vector<double> flag, suggestions, rawFlag, rawSuggestions;
+    CheckObjects objects;
+    for (auto _ : state) {
+        state.PauseTiming();
+        objects.reset();
+        state.ResumeTiming();
+        const auto start = bench::Clock::now();
+        objects.make(f.dictionary);
+        const CheckTimes ours = runCheck(objects, f.text, start);
+        state.PauseTiming();
+        const auto rawStart = bench::Clock::now();
+        auto hunspell = rawHunspell(f.dictionary);
+        const CheckTimes raw = runRaw(*hunspell, words, rawStart);
+        hunspell.reset();
+        state.ResumeTiming();
+        flag.push_back(ours.flag);
+        suggestions.push_back(ours.suggestions);
+        rawFlag.push_back(raw.flag);
+        rawSuggestions.push_back(raw.suggestions);
+    }
+    reportChecks(state, flag, suggestions, rawFlag, rawSuggestions);
+}
+
 } // namespace
 
+BENCHMARK(BM_FirstFlag)->Unit(benchmark::kMillisecond)->Iterations(31);
+BENCHMARK(BM_FirstFlagFromLoad)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_FindFlaggedPassages)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(15)
@@ -202,4 +351,11 @@ BENCHMARK(BM_RawHunspellEveryPiece)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
