@@ -11,7 +11,7 @@ namespace notivar::spell {
 HunspellChecker::HunspellChecker(const DictionaryInfo& dictionary, PersonalWordList personal)
     : m_hunspell(std::make_unique<Hunspell>(QFile::encodeName(dictionary.affPath).constData(),
                                             QFile::encodeName(dictionary.dicPath).constData())),
-      m_personal(std::move(personal)), m_language(dictionary.language) {
+      m_personal(std::move(personal)), m_dictionary(dictionary) {
     const std::string& encoding = m_hunspell->get_dict_encoding();
     m_latin1 = encoding == "ISO8859-1" || encoding == "ISO-8859-1";
     for (const QString& word : m_personal.load())
@@ -58,9 +58,13 @@ QStringList HunspellChecker::suggestions(const QString& word, int max) {
     return out;
 }
 
-bool HunspellChecker::addToPersonal(const QString& word) {
+void HunspellChecker::accept(const QString& word) {
     m_hunspell->add(encode(word));
     m_known.insert(word, true);
+}
+
+bool HunspellChecker::addToPersonal(const QString& word) {
+    accept(word);
     return m_personal.add(word);
 }
 

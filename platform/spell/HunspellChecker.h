@@ -27,7 +27,8 @@ public:
     // when no dictionary is installed.
     static std::unique_ptr<HunspellChecker> create();
 
-    const QString& language() const { return m_language; }
+    const DictionaryInfo& dictionary() const { return m_dictionary; }
+    const QString& language() const { return m_dictionary.language; }
     const PersonalWordList& personal() const { return m_personal; }
 
     bool isCorrect(const QString& word);
@@ -37,6 +38,8 @@ public:
     // checker accepts it too. False when the list could not be written (the
     // word is still accepted by this checker).
     bool addToPersonal(const QString& word);
+    // Accepts `word` from now on, for this checker alone.
+    void accept(const QString& word);
 
 private:
     std::string encode(const QString& word) const;
@@ -44,7 +47,7 @@ private:
 
     std::unique_ptr<Hunspell> m_hunspell;
     PersonalWordList m_personal;
-    QString m_language;
+    DictionaryInfo m_dictionary;
     bool m_latin1 = false;
     QHash<QString, bool> m_known;
 };

@@ -3,6 +3,7 @@
 #include "platform/core/ErrorManager.h"
 #include "platform/spell/HunspellChecker.h"
 #include "platform/spell/SpellCheckSession.h"
+#include "platform/spell/SuggestionWorker.h"
 #include "platform/widgets/WindowMemory.h"
 
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace notivar::spell {
@@ -80,11 +82,14 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     return b;
 }
 
+// Suggestions looked for ahead of the current flag, while the user reads it.
+constexpr int kLookAhead = 2;
+
 } // namespace
 
-SpellCheckDialog::SpellCheckDialog(SpellCheckSession& session, const QString& language,
-                                   QWidget* parent)
-    : QDialog(parent), m_session(session) {
+SpellCheckDialog::SpellCheckDialog(SpellCheckSession& session, SuggestionWorker& suggester,
+                                   const QString& language, QWidget* parent)
+    : QDialog(parent), m_session(session), m_suggester(suggester) {
     setWindowTitle(tr("Spelling and Grammar: %1").arg(languageName(language)));
     setObjectName(QStringLiteral("SpellCheckDialog"));
     rememberPlace(this, QStringLiteral("SpellCheck"));
@@ -185,11 +190,7 @@ SpellCheckDialog::SpellCheckDialog(SpellCheckSession& session, const QString& la
 
     connect(m_suggestions, &QListWidget::currentTextChanged, m_changeTo, &QLineEdit::setText);
     connect(m_suggestions, &QListWidget::itemDoubleClicked, this, &SpellCheckDialog::changeOne);
-    connect(m_changeTo, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_change->setEnabled(!text.isEmpty());
-        m_changeAll->setEnabled(!text.isEmpty() && !m_session.atEnd() &&
-                                !m_session.current().isGrammar());
-    });
+    connect(m_changeTo, &QLineEdit::textChanged, this, &SpellCheckDialog::updateChangeButtons);
     connect(m_changeTo, &QLineEdit::returnPressed, this, &SpellCheckDialog::changeOne);
     connect(m_ignoreOnce, &QPushButton::clicked, this, [this] {
         m_session.ignoreOnce();
@@ -203,8 +204,21 @@ SpellCheckDialog::SpellCheckDialog(SpellCheckSession& session, const QString& la
     connect(m_change, &QPushButton::clicked, this, &SpellCheckDialog::changeOne);
     connect(m_changeAll, &QPushButton::clicked, this, &SpellCheckDialog::changeEvery);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(&m_suggester, &SuggestionWorker::ready, this, &SpellCheckDialog::suggestionsReady);
 
     showCurrent();
+    // The first flag shows before the text after it is checked: that is
+    // done once the dialog has painted, and the suggestions to come are
+    // looked for then.
+    QTimer::singleShot(0, this, [this] {
+        m_session.findAll();
+        lookAhead();
+    });
+}
+
+SpellCheckDialog::~SpellCheckDialog() {
+    // What is still queued was for this dialog alone.
+    m_suggester.cancel();
 }
 
 void SpellCheckDialog::showCurrent() {
@@ -232,20 +246,65 @@ void SpellCheckDialog::showCurrent() {
     m_sentence->setTextCursor(QTextCursor(m_sentence->document()));
     m_sentence->ensureCursorVisible();
 
+    m_ignoreAll->setText(p.isGrammar() ? tr("Ignore &Rule") : tr("I&gnore All"));
+    m_add->setEnabled(!p.isGrammar());
+    if (p.isGrammar()) {
+        showSuggestions({p.suggestion});
+        return;
+    }
+    if (const auto known = m_suggester.suggestions(p.text)) {
+        showSuggestions(*known);
+        lookAhead();
+        return;
+    }
+    m_waiting = true;
     m_suggestions->clear();
-    const QStringList suggestions = m_session.suggestions();
+    auto* looking = new QListWidgetItem(tr("(looking for suggestions…)"), m_suggestions);
+    looking->setFlags(Qt::NoItemFlags);
+    m_changeTo->clear();
+    m_changeTo->setReadOnly(true);
+    updateChangeButtons();
+    lookAhead();
+}
+
+void SpellCheckDialog::lookAhead() {
+    if (m_session.atEnd())
+        return;
+    QStringList words = m_session.nextMisspelt(kLookAhead);
+    if (!m_session.current().isGrammar())
+        words.prepend(m_session.current().text);
+    if (!words.isEmpty())
+        m_suggester.request(words.first(), words.mid(1));
+}
+
+void SpellCheckDialog::showSuggestions(const QStringList& suggestions) {
+    m_waiting = false;
+    m_changeTo->setReadOnly(false);
+    m_suggestions->clear();
     if (suggestions.isEmpty()) {
         auto* none = new QListWidgetItem(tr("(no suggestions)"), m_suggestions);
         none->setFlags(Qt::NoItemFlags);
-        m_changeTo->setText(p.text);
+        m_changeTo->setText(m_session.current().text);
     } else {
         m_suggestions->addItems(suggestions);
         m_suggestions->setCurrentRow(0);
     }
-    m_ignoreAll->setText(p.isGrammar() ? tr("Ignore &Rule") : tr("I&gnore All"));
-    m_add->setEnabled(!p.isGrammar());
-    m_changeAll->setEnabled(!p.isGrammar() && !m_changeTo->text().isEmpty());
+    updateChangeButtons();
     m_change->setFocus();
+}
+
+void SpellCheckDialog::suggestionsReady(const QString& word) {
+    // An answer for a flag already left behind stays with the suggester.
+    if (!m_waiting || m_session.atEnd() || m_session.current().text != word)
+        return;
+    if (const auto found = m_suggester.suggestions(word))
+        showSuggestions(*found);
+}
+
+void SpellCheckDialog::updateChangeButtons() {
+    const bool ready = !m_waiting && !m_changeTo->text().isEmpty();
+    m_change->setEnabled(ready);
+    m_changeAll->setEnabled(ready && !m_session.atEnd() && !m_session.current().isGrammar());
 }
 
 void SpellCheckDialog::afterAnswer() {
@@ -256,14 +315,14 @@ void SpellCheckDialog::afterAnswer() {
 }
 
 void SpellCheckDialog::changeOne() {
-    if (m_changeTo->text().isEmpty())
+    if (m_waiting || m_changeTo->text().isEmpty())
         return;
     m_session.change(m_changeTo->text());
     afterAnswer();
 }
 
 void SpellCheckDialog::changeEvery() {
-    if (m_changeTo->text().isEmpty())
+    if (m_waiting || m_changeTo->text().isEmpty())
         return;
     m_session.changeAll(m_changeTo->text());
     afterAnswer();
@@ -271,7 +330,9 @@ void SpellCheckDialog::changeEvery() {
 
 void SpellCheckDialog::addWord() {
     const QString word = m_session.current().text;
-    if (!m_session.addToDictionary())
+    const bool written = m_session.addToDictionary();
+    m_suggester.accept(word);
+    if (!written)
         ErrorManager::instance().notify(
             windowTitle(), tr("\"%1\" could not be added to the personal word list.").arg(word),
             MessageIcon::Exclamation);

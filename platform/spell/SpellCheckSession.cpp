@@ -22,22 +22,33 @@ bool isSentenceEnd(QChar c) {
 } // namespace
 
 SpellCheckSession::SpellCheckSession(HunspellChecker& checker, const QString& text)
-    : m_checker(checker), m_text(text), m_passages(findFlaggedPassages(text, checker)),
-      m_dead(m_passages.size(), false) {
+    : m_checker(checker), m_text(text), m_finder(std::make_unique<PassageFinder>(text, checker)) {
+    m_finder->findPast(0, m_passages);
+    m_dead.resize(m_passages.size(), false);
     if (!atEnd() && !isLive(0))
         advance();
 }
 
-QStringList SpellCheckSession::suggestions() {
-    if (atEnd())
-        return {};
-    const FlaggedPassage& p = current();
-    if (p.isGrammar())
-        return {p.suggestion};
-    auto it = m_suggestions.find(p.text);
-    if (it == m_suggestions.end())
-        it = m_suggestions.insert(p.text, m_checker.suggestions(p.text));
-    return *it;
+SpellCheckSession::~SpellCheckSession() = default;
+
+void SpellCheckSession::findAll() {
+    if (!m_finder)
+        return;
+    m_finder->findAll(m_passages);
+    m_dead.resize(m_passages.size(), false);
+    m_finder.reset();
+}
+
+QStringList SpellCheckSession::nextMisspelt(int count) const {
+    QStringList words;
+    for (qsizetype j = m_index + 1; j < m_passages.size() && words.size() < count; ++j) {
+        const FlaggedPassage& q = m_passages[j];
+        // A guess, not isLive(): a word wrongly guessed costs one look-up.
+        if (q.flag == Flag::Spelling && !m_dead[j] && !m_ignoredWords.contains(q.text) &&
+            (atEnd() || q.text != current().text) && !words.contains(q.text))
+            words << q.text;
+    }
+    return words;
 }
 
 SpellCheckSession::Context SpellCheckSession::context() const {
@@ -88,6 +99,7 @@ bool SpellCheckSession::isLive(qsizetype index) {
 }
 
 void SpellCheckSession::advance() {
+    findAll();
     ++m_index;
     while (!atEnd() && !isLive(m_index))
         ++m_index;
@@ -96,6 +108,7 @@ void SpellCheckSession::advance() {
 void SpellCheckSession::change(const QString& replacement) {
     if (atEnd())
         return;
+    findAll(); // before the text changes under the finder's positions
     if (replacement != current().text)
         replace(m_index, replacement);
     advance();
@@ -109,6 +122,7 @@ void SpellCheckSession::changeAll(const QString& replacement) {
         change(replacement);
         return;
     }
+    findAll();
     replace(m_index, replacement);
     for (qsizetype j = m_index + 1; j < m_passages.size(); ++j) {
         const FlaggedPassage& q = m_passages[j];

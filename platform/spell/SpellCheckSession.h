@@ -2,32 +2,44 @@
 
 #include "platform/spell/FlaggedPassage.h"
 
-#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace notivar::spell {
 
 class HunspellChecker;
+class PassageFinder;
 
-// One run of the check over a text: every flagged passage is found when the
-// session starts, then the user's answers walk through them in order. A
+// One run of the check over a text: the user's answers walk through the
+// flagged passages in order. The session starts once the first passage is
+// found; the rest are found by findAll(), which every answer calls first. A
 // change shifts the passages after it; a passage that a change altered or
 // that an earlier answer covers (Ignore All, Add to Dictionary) is skipped.
 class SpellCheckSession {
 public:
     SpellCheckSession(HunspellChecker& checker, const QString& text);
+    ~SpellCheckSession();
+
+    // Finds the passages after the current one; nothing when done already.
+    void findAll();
 
     const QString& text() const { return m_text; }
-    qsizetype foundCount() const { return m_passages.size(); }
+    qsizetype foundCount() {
+        findAll();
+        return m_passages.size();
+    }
     qsizetype position() const { return m_index; } // index of the current passage
     bool atEnd() const { return m_index >= m_passages.size(); }
     const FlaggedPassage& current() const { return m_passages[m_index]; }
 
-    // Replacements offered for the current passage, best first.
-    QStringList suggestions();
+    // The words of the next spelling flags after the current passage, each
+    // once, at most `count`: the ones whose suggestions are wanted next.
+    // Only passages found already count.
+    QStringList nextMisspelt(int count) const;
 
     // The sentence around the current passage, and where the passage is in it.
     struct Context {
@@ -57,12 +69,12 @@ private:
 
     HunspellChecker& m_checker;
     QString m_text;
+    std::unique_ptr<PassageFinder> m_finder; // null once every passage is found
     QList<FlaggedPassage> m_passages;
     QList<bool> m_dead;
     qsizetype m_index = 0;
     QSet<QString> m_ignoredWords;
     QSet<int> m_ignoredRules;
-    QHash<QString, QStringList> m_suggestions;
     int m_changes = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/spell/HunspellChecker.h"
 #include "platform/spell/SpellCheckDialog.h"
 #include "platform/spell/SpellCheckSession.h"
+#include "platform/spell/SuggestionWorker.h"
 
 namespace notivar::spell {
 
@@ -58,8 +59,13 @@ AutomationReply noDocument() {
 
 } // namespace
 
-WordApplication::WordApplication(std::unique_ptr<HunspellChecker> checker, QWidget* host)
-    : m_checker(std::move(checker)), m_host(host) {}
+WordApplication::WordApplication(std::unique_ptr<HunspellChecker> checker, QWidget* host,
+                                 std::unique_ptr<SuggestionWorker> suggester)
+    : m_suggester(std::move(suggester)), m_checker(std::move(checker)), m_host(host) {
+    if (!m_suggester)
+        m_suggester =
+            SuggestionWorker::forDictionary(m_checker->dictionary(), m_checker->personal());
+}
 
 WordApplication::~WordApplication() = default;
 
@@ -159,7 +165,7 @@ AutomationReply WordApplication::checkGrammar() {
         if (!session.atEnd()) {
             // The dialog runs its own event loop: other windows keep painting
             // while the user answers it.
-            SpellCheckDialog dialog(session, m_checker->language(), m_host);
+            SpellCheckDialog dialog(session, *m_suggester, m_checker->language(), m_host);
             result = dialog.exec();
             chosen = dialog.chosenDictionary();
         }
@@ -168,8 +174,9 @@ AutomationReply WordApplication::checkGrammar() {
         if (result != SpellCheckDialog::DictionaryChanged)
             break;
         // The same text again, from its start, in the language just chosen.
-        m_checker = std::make_unique<HunspellChecker>(
-            chosen, PersonalWordList::forLanguage(chosen.language));
+        const PersonalWordList personal = PersonalWordList::forLanguage(chosen.language);
+        m_suggester = SuggestionWorker::forDictionary(chosen, personal);
+        m_checker = std::make_unique<HunspellChecker>(chosen, personal);
     }
     m_selectionStart = 0;
     m_selectionLength = int(m_document.size());
@@ -180,10 +187,15 @@ void registerWordApplication() {
     automation::AutomationRegistry::instance().registerFactory(
         QString::fromLatin1(WordApplication::kProgramId),
         [](QWidget* host) -> std::unique_ptr<automation::AutomationObject> {
-            auto checker = HunspellChecker::create();
-            if (!checker)
+            const auto dictionary = findDictionary();
+            if (!dictionary)
                 return nullptr;
-            return std::make_unique<WordApplication>(std::move(checker), host);
+            // The suggester's thread loads its dictionary while this one does.
+            const PersonalWordList personal = PersonalWordList::forLanguage(dictionary->language);
+            auto suggester = SuggestionWorker::forDictionary(*dictionary, personal);
+            return std::make_unique<WordApplication>(
+                std::make_unique<HunspellChecker>(*dictionary, personal), host,
+                std::move(suggester));
         });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/automation/AutomationObject.h"
+#include "platform/spell/SuggestionWorker.h"
 
 #include <QPointer>
 #include <QString>
@@ -31,8 +32,10 @@ class WordApplication : public automation::AutomationObject {
 public:
     static constexpr const char* kProgramId = "Word.Application.8";
 
-    // `host` is the window the check dialog is modal to.
-    WordApplication(std::unique_ptr<HunspellChecker> checker, QWidget* host);
+    // `host` is the window the check dialog is modal to. Without a
+    // `suggester`, one is made for the checker's dictionary.
+    WordApplication(std::unique_ptr<HunspellChecker> checker, QWidget* host,
+                    std::unique_ptr<SuggestionWorker> suggester = {});
     ~WordApplication() override;
 
     automation::AutomationReply activate(int verb) override;
@@ -47,6 +50,7 @@ public:
 private:
     automation::AutomationReply checkGrammar();
 
+    std::unique_ptr<SuggestionWorker> m_suggester;
     std::unique_ptr<HunspellChecker> m_checker;
     QPointer<QWidget> m_host;
     QString m_document;

@@ -470,8 +470,12 @@ void TestIntegration::spellCheckChangesAWordOfTheDescription() {
     bool dialogSeen = false;
     fx.onForm(1, [&](FormWindow* form) {
         fx.onWidget(
-            [] {
-                return qobject_cast<spell::SpellCheckDialog*>(QApplication::activeModalWidget());
+            []() -> QWidget* {
+                // Once its suggestions are in: Change waits for them.
+                auto* dialog =
+                    qobject_cast<spell::SpellCheckDialog*>(QApplication::activeModalWidget());
+                return dialog && ctl<QPushButton>(dialog, "?CHANGE")->isEnabled() ? dialog
+                                                                                  : nullptr;
             },
             [&](QWidget* dialog) {
                 dialogSeen = true;

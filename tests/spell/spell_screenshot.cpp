@@ -6,6 +6,7 @@
 #include "platform/spell/HunspellChecker.h"
 #include "platform/spell/SpellCheckDialog.h"
 #include "platform/spell/SpellCheckSession.h"
+#include "platform/spell/SuggestionWorker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
     SpellCheckSession session(
         *checker, QStringLiteral("Mount the share first. Ths command keeps a eye on the log "
                                  "file and restarts the service when it stops."));
-    SpellCheckDialog dialog(session, checker->language(), nullptr);
+    auto suggester = SuggestionWorker::forDictionary(checker->dictionary(), checker->personal());
+    SpellCheckDialog dialog(session, *suggester, checker->language(), nullptr);
     dialog.show();
     QTimer::singleShot(300, [&] {
         dialog.grab().save(out.filePath(QStringLiteral("spelling.png")));

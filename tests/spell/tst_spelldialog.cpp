@@ -2,6 +2,7 @@
 #include "platform/spell/HunspellChecker.h"
 #include "platform/spell/SpellCheckDialog.h"
 #include "platform/spell/SpellCheckSession.h"
+#include "platform/spell/SuggestionWorker.h"
 #include "platform/spell/WordApplication.h"
 
 #include <QApplication>
@@ -10,13 +11,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
+#include <QMutex>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -38,11 +43,71 @@ void click(QWidget* dialog, const char* name) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// The Change-to box opens when the current flag's suggestions are in.
+bool suggestionsShown(QWidget* dialog) {
+    return !control<QLineEdit>(dialog, "?CHANGETO")->isReadOnly();
+}
+
+QStringList listed(QWidget* dialog) {
+    QStringList out;
+    auto* list = control<QListWidget>(dialog, "?SUGGESTIONS");
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
 void typeChangeTo(QWidget* dialog, const QString& text) {
+    QTRY_VERIFY(suggestionsShown(dialog));
     auto* edit = control<QLineEdit>(dialog, "?CHANGETO");
     edit->clear();
     QTest::keyClicks(edit, text);
 }
+
+// Suggestions the test hands out one at a time: each look-up waits for
+// release(). A word's only suggestion is the word in capitals, then every
+// word accepted into the dictionary so far, so an answer shown for the wrong
+// word, or one found before an accept, is told apart.
+struct Gate {
+    QSemaphore answers;
+    QMutex mutex;
+    QStringList asked;
+    QStringList accepted;
+
+    QStringList askedSoFar() {
+        QMutexLocker lock(&mutex);
+        return asked;
+    }
+};
+
+class GatedEngine : public SuggestionWorker::Engine {
+public:
+    explicit GatedEngine(Gate& gate) : m_gate(gate) {}
+    QStringList suggestions(const QString& word) override {
+        {
+            QMutexLocker lock(&m_gate.mutex);
+            m_gate.asked << word;
+        }
+        m_gate.answers.acquire();
+        return QStringList{word.toUpper()} + m_accepted;
+    }
+    void accept(const QString& word) override { m_accepted << word; }
+
+private:
+    Gate& m_gate;
+    QStringList m_accepted; // the worker thread's alone
+};
+
+// A suggester over a gate; at its end the gate opens, so that a test that
+// fails with a look-up in hand ends rather than waits for it.
+struct Gated {
+    Gate gate;
+    std::unique_ptr<SuggestionWorker> suggester =
+        std::make_unique<SuggestionWorker>([this] { return std::make_unique<GatedEngine>(gate); });
+    ~Gated() {
+        gate.answers.release(1000);
+        suggester.reset();
+    }
+};
 
 // Runs `act` on the check dialog as soon as it is open and modal.
 QTimer* whenDialogOpens(std::function<void(SpellCheckDialog*)> act) {
@@ -67,6 +132,10 @@ class TestSpellDialog : public QObject {
     QTemporaryDir m_config;
     std::unique_ptr<HunspellChecker> m_checker;
 
+    std::unique_ptr<SuggestionWorker> realSuggester() const {
+        return SuggestionWorker::forDictionary(m_checker->dictionary(), m_checker->personal());
+    }
+
     QString personalFile() const {
         return m_config.filePath(
             QStringLiteral("notivar/personal-%1.dic").arg(m_checker->language()));
@@ -85,11 +154,13 @@ private slots:
 
     void changeToASuggestion() {
         SpellCheckSession session(*m_checker, QStringLiteral("Ths is fine."));
-        SpellCheckDialog dialog(session, m_checker->language(), nullptr);
+        auto suggester = realSuggester();
+        SpellCheckDialog dialog(session, *suggester, m_checker->language(), nullptr);
         dialog.show();
         QCOMPARE(control<QLabel>(&dialog, "?ISSUE")->text(), QStringLiteral("Not in Dictionary:"));
         QCOMPARE(control<QTextEdit>(&dialog, "?SENTENCE")->toPlainText(),
                  QStringLiteral("Ths is fine."));
+        QTRY_VERIFY(suggestionsShown(&dialog));
         auto* list = control<QListWidget>(&dialog, "?SUGGESTIONS");
         const auto found = list->findItems(QStringLiteral("This"), Qt::MatchExactly);
         QVERIFY(!found.isEmpty());
@@ -105,7 +176,8 @@ private slots:
     // between a spelling fault and a grammar fault.
     void buttonsKeepTheirPlaces() {
         SpellCheckSession session(*m_checker, QStringLiteral("Ths is fine. it starts low."));
-        SpellCheckDialog dialog(session, m_checker->language(), nullptr);
+        auto suggester = realSuggester();
+        SpellCheckDialog dialog(session, *suggester, m_checker->language(), nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const auto places = [&] {
@@ -126,7 +198,8 @@ private slots:
     void sentenceAroundThePassage() {
         SpellCheckSession session(*m_checker,
                                   QStringLiteral("First one is fine. Second ths here. Third one."));
-        SpellCheckDialog dialog(session, m_checker->language(), nullptr);
+        auto suggester = realSuggester();
+        SpellCheckDialog dialog(session, *suggester, m_checker->language(), nullptr);
         dialog.show();
         QCOMPARE(control<QTextEdit>(&dialog, "?SENTENCE")->toPlainText(),
                  QStringLiteral("Second ths here."));
@@ -135,7 +208,8 @@ private slots:
     void changeAllChangesEveryOccurrence() {
         SpellCheckSession session(
             *m_checker, QStringLiteral("The cat saw teh dog and teh bird.\rThen teh end."));
-        SpellCheckDialog dialog(session, m_checker->language(), nullptr);
+        auto suggester = realSuggester();
+        SpellCheckDialog dialog(session, *suggester, m_checker->language(), nullptr);
         dialog.show();
         typeChangeTo(&dialog, QStringLiteral("the"));
         click(&dialog, "?CHANGEALL");
@@ -148,7 +222,8 @@ private slots:
     void ignoreOnceThenAll() {
         const QString text = QStringLiteral("Zorblax one. Zorblax two. Zorblax three.");
         SpellCheckSession session(*m_checker, text);
-        SpellCheckDialog dialog(session, m_checker->language(), nullptr);
+        auto suggester = realSuggester();
+        SpellCheckDialog dialog(session, *suggester, m_checker->language(), nullptr);
         dialog.show();
         QCOMPARE(session.current().start, 0);
         click(&dialog, "?IGNOREONCE");
@@ -164,7 +239,8 @@ private slots:
     void addedWordSurvivesANewChecker() {
         SpellCheckSession session(*m_checker,
                                   QStringLiteral("Qwertyish is here. Qwertyish again."));
-        SpellCheckDialog dialog(session, m_checker->language(), nullptr);
+        auto suggester = realSuggester();
+        SpellCheckDialog dialog(session, *suggester, m_checker->language(), nullptr);
         dialog.show();
         click(&dialog, "?ADDTODICTIONARY");
         QTRY_VERIFY(!dialog.isVisible()); // the second one is known now
@@ -182,7 +258,8 @@ private slots:
 
     void grammarPassage() {
         SpellCheckSession session(*m_checker, QStringLiteral("The the end."));
-        SpellCheckDialog dialog(session, m_checker->language(), nullptr);
+        auto suggester = realSuggester();
+        SpellCheckDialog dialog(session, *suggester, m_checker->language(), nullptr);
         dialog.show();
         QCOMPARE(control<QLabel>(&dialog, "?ISSUE")->text(), QStringLiteral("Repeated Word:"));
         QVERIFY(!control<QPushButton>(&dialog, "?ADDTODICTIONARY")->isEnabled());
@@ -192,6 +269,123 @@ private slots:
         QCOMPARE(control<QLineEdit>(&dialog, "?CHANGETO")->text(), QStringLiteral("The"));
         click(&dialog, "?CHANGE");
         QCOMPARE(session.text(), QStringLiteral("The end."));
+    }
+
+    // The flag shows while its suggestions are still being looked for, and
+    // nothing that needs one acts until it is in.
+    void flagShowsBeforeItsSuggestions() {
+        Gated gated;
+        Gate& gate = gated.gate;
+        auto& suggester = gated.suggester;
+        SpellCheckSession session(*m_checker, QStringLiteral("Ths is fine."));
+        SpellCheckDialog dialog(session, *suggester, m_checker->language(), nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_COMPARE(gate.askedSoFar(), QStringList{"Ths"});
+
+        QCOMPARE(control<QLabel>(&dialog, "?ISSUE")->text(), QStringLiteral("Not in Dictionary:"));
+        QCOMPARE(control<QTextEdit>(&dialog, "?SENTENCE")->toPlainText(),
+                 QStringLiteral("Ths is fine."));
+        QCOMPARE(listed(&dialog), QStringList{"(looking for suggestions…)"});
+        auto* changeTo = control<QLineEdit>(&dialog, "?CHANGETO");
+        QVERIFY(changeTo->text().isEmpty());
+        QVERIFY(!control<QPushButton>(&dialog, "?CHANGE")->isEnabled());
+        QVERIFY(!control<QPushButton>(&dialog, "?CHANGEALL")->isEnabled());
+        for (const char* name : {"?IGNOREONCE", "?IGNOREALL", "?ADDTODICTIONARY", "?CANCEL"})
+            QVERIFY2(control<QPushButton>(&dialog, name)->isEnabled(), name);
+        // Typing, Return and Enter change nothing while the box is closed.
+        QTest::keyClicks(changeTo, QStringLiteral("Oops"));
+        QTest::keyClick(changeTo, Qt::Key_Return);
+        QTest::keyClick(&dialog, Qt::Key_Enter);
+        QCOMPARE(session.text(), QStringLiteral("Ths is fine."));
+        QVERIFY(dialog.isVisible());
+
+        gate.answers.release();
+        QTRY_VERIFY(suggestionsShown(&dialog));
+        QCOMPARE(listed(&dialog), QStringList{"THS"});
+        QCOMPARE(changeTo->text(), QStringLiteral("THS"));
+        QVERIFY(control<QPushButton>(&dialog, "?CHANGEALL")->isEnabled());
+        click(&dialog, "?CHANGE");
+        QCOMPARE(session.text(), QStringLiteral("THS is fine."));
+        QTRY_VERIFY(!dialog.isVisible());
+    }
+
+    // Answers that come in after the user moved on wait for their own flag:
+    // Ignore Once and Ignore All while the first word is looked for, and
+    // Add to Dictionary, which makes answers found before it stale.
+    void answersArriveForTheirOwnWord() {
+        Gated gated;
+        Gate& gate = gated.gate;
+        auto& suggester = gated.suggester;
+        SpellCheckSession session(*m_checker,
+                                  QStringLiteral("Xqzt one. Qwe two. Xqzt three. Zzy four."));
+        SpellCheckDialog dialog(session, *suggester, m_checker->language(), nullptr);
+        dialog.show();
+        QTRY_COMPARE(gate.askedSoFar(), QStringList{"Xqzt"});
+        click(&dialog, "?IGNOREONCE");
+        QCOMPARE(session.current().text, QStringLiteral("Qwe"));
+        gate.answers.release(); // "Xqzt", no longer shown
+        QTRY_COMPARE(gate.askedSoFar(), (QStringList{"Xqzt", "Qwe"}));
+        QApplication::processEvents();
+        QVERIFY(!suggestionsShown(&dialog));
+        QCOMPARE(listed(&dialog), QStringList{"(looking for suggestions…)"});
+
+        click(&dialog, "?IGNOREALL"); // "Qwe" still in hand
+        QCOMPARE(session.current().text, QStringLiteral("Xqzt"));
+        // Found before: shown at once.
+        QVERIFY(suggestionsShown(&dialog));
+        QCOMPARE(listed(&dialog), QStringList{"XQZT"});
+
+        gate.answers.release(); // "Qwe"
+        QTRY_COMPARE(gate.askedSoFar(), (QStringList{"Xqzt", "Qwe", "Zzy"}));
+        gate.answers.release(); // "Zzy", before "Xqzt" is added
+        QTRY_VERIFY(suggester->suggestions(QStringLiteral("Zzy")).has_value());
+        click(&dialog, "?ADDTODICTIONARY");
+        QCOMPARE(session.current().text, QStringLiteral("Zzy"));
+        QVERIFY(!suggestionsShown(&dialog));
+        QTRY_COMPARE(gate.askedSoFar(), (QStringList{"Xqzt", "Qwe", "Zzy", "Zzy"}));
+        gate.answers.release();
+        QTRY_VERIFY(suggestionsShown(&dialog));
+        QCOMPARE(listed(&dialog), (QStringList{"ZZY", "Xqzt"}));
+        click(&dialog, "?CHANGE");
+        QCOMPARE(session.text(), QStringLiteral("Xqzt one. Qwe two. Xqzt three. ZZY four."));
+        QTRY_VERIFY(!dialog.isVisible());
+    }
+
+    // The dialog goes while a look-up is in hand: the answer finds no one,
+    // the words queued for the dialog are dropped, and the suggester still
+    // ends cleanly.
+    void closingMidSuggestion() {
+        Gated gated;
+        Gate& gate = gated.gate;
+        auto& suggester = gated.suggester;
+        {
+            SpellCheckSession session(*m_checker, QStringLiteral("Ths one. Qwe two. Zzy three."));
+            SpellCheckDialog dialog(session, *suggester, m_checker->language(), nullptr);
+            dialog.show();
+            QTRY_COMPARE(gate.askedSoFar(), QStringList{"Ths"});
+            QApplication::processEvents(); // the look-ahead is queued
+            click(&dialog, "?CANCEL");
+            QTRY_VERIFY(!dialog.isVisible());
+        }
+        gate.answers.release(3);
+        QTRY_VERIFY(suggester->suggestions(QStringLiteral("Ths")).has_value());
+        QApplication::processEvents(); // its announcement, to no dialog
+        QTest::qWait(50);
+        QCOMPARE(gate.askedSoFar(), QStringList{"Ths"});
+        suggester.reset();
+
+        // And a suggester that goes with a look-up in hand waits for it.
+        Gated busy;
+        busy.suggester->request(QStringLiteral("Ths"), {QStringLiteral("Qwe")});
+        QTRY_COMPARE(busy.gate.askedSoFar(), QStringList{"Ths"});
+        std::thread opener([&busy] {
+            QThread::msleep(40);
+            busy.gate.answers.release(5);
+        });
+        busy.suggester.reset(); // returns once "Ths" is answered; "Qwe" is never asked
+        opener.join();
+        QCOMPARE(busy.gate.askedSoFar(), QStringList{"Ths"});
     }
 
     // A change moves the passages after it; one it overlapped is dropped.

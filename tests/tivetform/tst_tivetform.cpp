@@ -1020,7 +1020,9 @@ private slots:
             QObject::connect(timer, &QTimer::timeout, [&, timer] {
                 auto* dialog =
                     qobject_cast<spell::SpellCheckDialog*>(QApplication::activeModalWidget());
-                if (!dialog || !dialog->isVisible())
+                // Once its suggestions are in: Change waits for them.
+                if (!dialog || !dialog->isVisible() ||
+                    !ctl<QPushButton>(dialog, "?CHANGE")->isEnabled())
                     return;
                 timer->stop();
                 timer->deleteLater();
