@@ -2641,6 +2641,10 @@ Open it again with Window ▸ Entries, or press Ctrl+L.</source>
         <translation>(keine Vorschläge)</translation>
     </message>
     <message>
+        <source>(looking for suggestions…)</source>
+        <translation>(Vorschläge werden gesucht …)</translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; could not be added to the personal word list.</source>
         <translation>„%1“ konnte nicht in die persönliche Wortliste aufgenommen werden.</translation>
     </message>

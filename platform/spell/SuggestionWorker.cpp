@@ -22,11 +22,11 @@ private:
 SuggestionWorker::SuggestionWorker(EngineMaker makeEngine, QObject* parent)
     : QObject(parent), m_thread([this, make = std::move(makeEngine)] { run(make); }) {}
 
-std::unique_ptr<SuggestionWorker> SuggestionWorker::forDictionary(const DictionaryInfo& dictionary,
-                                                                  const PersonalWordList& personal) {
-    return std::make_unique<SuggestionWorker>([dictionary, personal] {
-        return std::make_unique<HunspellEngine>(dictionary, personal);
-    });
+std::unique_ptr<SuggestionWorker>
+SuggestionWorker::forDictionary(const DictionaryInfo& dictionary,
+                                const PersonalWordList& personal) {
+    return std::make_unique<SuggestionWorker>(
+        [dictionary, personal] { return std::make_unique<HunspellEngine>(dictionary, personal); });
 }
 
 SuggestionWorker::~SuggestionWorker() {

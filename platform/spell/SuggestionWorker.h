@@ -68,7 +68,7 @@ private:
     std::condition_variable m_wake;
     QList<QString> m_queue;
     QStringList m_accepted; // for the engine, before its next word
-    QString m_inHand; // being looked for, outside the lock
+    QString m_inHand;       // being looked for, outside the lock
     quint64 m_inHandGeneration = 0;
     QHash<QString, QStringList> m_found;
     quint64 m_generation = 0; // counts accept()

@@ -161,6 +161,13 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
         QCOMPARE(describe(text, findFlaggedPassages(text, *m_checker)), expected);
+        // Found a little at a time, as the dialog finds them: the same, in
+        // the same order.
+        PassageFinder finder(text, *m_checker);
+        QList<FlaggedPassage> stepwise;
+        while (finder.findPast(stepwise.size(), stepwise)) {
+        }
+        QCOMPARE(describe(text, stepwise), expected);
     }
 
     void slips_data() {
