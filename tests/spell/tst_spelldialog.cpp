@@ -317,8 +317,8 @@ private slots:
         Gated gated;
         Gate& gate = gated.gate;
         auto& suggester = gated.suggester;
-        SpellCheckSession session(*m_checker,
-                                  QStringLiteral("Xqzt one. Qwe two. Xqzt three. Zzy four."));
+        SpellCheckSession session(
+            *m_checker, QStringLiteral("Xqzt one. Qwe two. Xqzt three. Zzy four. Vvq five."));
         SpellCheckDialog dialog(session, *suggester, m_checker->language(), nullptr);
         dialog.show();
         QTRY_COMPARE(gate.askedSoFar(), QStringList{"Xqzt"});
@@ -337,18 +337,24 @@ private slots:
         QCOMPARE(listed(&dialog), QStringList{"XQZT"});
 
         gate.answers.release(); // "Qwe"
-        QTRY_COMPARE(gate.askedSoFar(), (QStringList{"Xqzt", "Qwe", "Zzy"}));
-        gate.answers.release(); // "Zzy", before "Xqzt" is added
+        gate.answers.release(); // "Zzy"; "Vvq" stays in hand
+        QTRY_COMPARE(gate.askedSoFar(), (QStringList{"Xqzt", "Qwe", "Zzy", "Vvq"}));
         QTRY_VERIFY(suggester->suggestions(QStringLiteral("Zzy")).has_value());
+        // Both answers predate the added word: neither is offered.
         click(&dialog, "?ADDTODICTIONARY");
         QCOMPARE(session.current().text, QStringLiteral("Zzy"));
         QVERIFY(!suggestionsShown(&dialog));
-        QTRY_COMPARE(gate.askedSoFar(), (QStringList{"Xqzt", "Qwe", "Zzy", "Zzy"}));
+        click(&dialog, "?IGNOREONCE");
+        QCOMPARE(session.current().text, QStringLiteral("Vvq"));
+        gate.answers.release(); // "Vvq", thrown away and looked for again
+        QTRY_COMPARE(gate.askedSoFar(), (QStringList{"Xqzt", "Qwe", "Zzy", "Vvq", "Vvq"}));
+        QVERIFY(!suggestionsShown(&dialog));
         gate.answers.release();
         QTRY_VERIFY(suggestionsShown(&dialog));
-        QCOMPARE(listed(&dialog), (QStringList{"ZZY", "Xqzt"}));
+        QCOMPARE(listed(&dialog), (QStringList{"VVQ", "Xqzt"}));
         click(&dialog, "?CHANGE");
-        QCOMPARE(session.text(), QStringLiteral("Xqzt one. Qwe two. Xqzt three. ZZY four."));
+        QCOMPARE(session.text(),
+                 QStringLiteral("Xqzt one. Qwe two. Xqzt three. Zzy four. VVQ five."));
         QTRY_VERIFY(!dialog.isVisible());
     }
 
