@@ -90,6 +90,9 @@ constexpr int kLookAhead = 2;
 SpellCheckDialog::SpellCheckDialog(SpellCheckSession& session, SuggestionWorker& suggester,
                                    const QString& language, QWidget* parent)
     : QDialog(parent), m_session(session), m_suggester(suggester) {
+    // The first word's suggestions are looked for while the dialog is built.
+    if (!m_session.atEnd() && !m_session.current().isGrammar())
+        m_suggester.request(m_session.current().text);
     setWindowTitle(tr("Spelling and Grammar: %1").arg(languageName(language)));
     setObjectName(QStringLiteral("SpellCheckDialog"));
     rememberPlace(this, QStringLiteral("SpellCheck"));
