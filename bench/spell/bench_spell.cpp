@@ -310,6 +310,7 @@ void BM_FirstFlag(benchmark::State& state) {
         state.ResumeTiming();
         const CheckTimes ours = runCheck(objects, f.text, bench::Clock::now());
         state.PauseTiming();
+        objects.reset(); // no look-ahead left running beside raw Hunspell
         const CheckTimes raw = runRaw(*hunspell, words, bench::Clock::now());
         state.ResumeTiming();
         flag.push_back(ours.flag);
@@ -339,6 +340,7 @@ void BM_FirstFlagFromLoad(benchmark::State& state) {
         objects.make(f.dictionary);
         const CheckTimes ours = runCheck(objects, f.text, start);
         state.PauseTiming();
+        objects.reset();
         const auto rawStart = bench::Clock::now();
         auto hunspell = rawHunspell(f.dictionary);
         const CheckTimes raw = runRaw(*hunspell, words, rawStart);

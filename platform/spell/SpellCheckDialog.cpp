@@ -210,13 +210,6 @@ SpellCheckDialog::SpellCheckDialog(SpellCheckSession& session, SuggestionWorker&
     connect(&m_suggester, &SuggestionWorker::ready, this, &SpellCheckDialog::suggestionsReady);
 
     showCurrent();
-    // The first flag shows before the text after it is checked: that is
-    // done once the dialog has painted, and the suggestions to come are
-    // looked for then.
-    QTimer::singleShot(0, this, [this] {
-        m_session.findAll();
-        lookAhead();
-    });
 }
 
 SpellCheckDialog::~SpellCheckDialog() {
@@ -294,6 +287,16 @@ void SpellCheckDialog::showSuggestions(const QStringList& suggestions) {
     }
     updateChangeButtons();
     m_change->setFocus();
+    if (!m_checkedOn) {
+        // The first flag shows before the text after it is checked. That is
+        // done once its suggestions are in, so that it takes no time from
+        // them, and the suggestions to come are looked for then.
+        m_checkedOn = true;
+        QTimer::singleShot(0, this, [this] {
+            m_session.findAll();
+            lookAhead();
+        });
+    }
 }
 
 void SpellCheckDialog::suggestionsReady(const QString& word) {

@@ -58,7 +58,8 @@ private:
 
     SpellCheckSession& m_session;
     SuggestionWorker& m_suggester;
-    bool m_waiting = false; // for the current flag's suggestions
+    bool m_waiting = false;   // for the current flag's suggestions
+    bool m_checkedOn = false; // the text after the first flag
     QLabel* m_issue = nullptr;
     QTextEdit* m_sentence = nullptr;
     QLabel* m_explanation = nullptr;
