@@ -239,7 +239,7 @@ struct CheckObjects {
         QObject::connect(suggester.get(), &SuggestionWorker::ready, [&] { answered = true; });
         suggester->request(QStringLiteral("qzxv"));
         while (!answered)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps
         QObject::disconnect(suggester.get(), &SuggestionWorker::ready, nullptr, nullptr);
     }
     void reset() {
@@ -259,7 +259,7 @@ CheckTimes runCheck(CheckObjects& objects, const QString& text, bench::Clock::ti
     // Change is enabled once the suggestions are in.
     auto* change = dialog.findChild<QPushButton*>(QStringLiteral("?CHANGE"));
     while (!change->isEnabled())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps
     times.suggestions = msSince(start, bench::Clock::now());
     dialog.reject();
     return times;
