@@ -39,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <chrono>
@@ -150,10 +151,74 @@ struct Raw {
     }
 };
 
+// The query shapes: kinds 0-2 are words, 3 a phrase of two common words,
+// 4 a prefix; `docs` the entries each is in.
 struct Words {
-    QByteArray rare, onePercent, fifteenPercent;
-    qint64 rareDocs = 0, oneDocs = 0, fifteenDocs = 0;
+    QByteArray rare, onePercent, fifteenPercent, phrase, prefix;
+    qint64 rareDocs = 0, oneDocs = 0, fifteenDocs = 0, phraseDocs = 0, prefixDocs = 0;
 };
+
+constexpr int kPhrase = 3;
+constexpr int kPrefix = 4;
+
+// What the user types for a kind: a phrase in quotes, a prefix with its star.
+QByteArray typed(const Words& w, int kind) {
+    switch (kind) {
+    case 0:
+        return w.rare;
+    case 1:
+        return w.onePercent;
+    case 2:
+        return w.fifteenPercent;
+    case kPhrase:
+        return '"' + w.phrase + '"';
+    default:
+        return w.prefix + '*';
+    }
+}
+
+// The phrase of two of the commonest words, and the prefix of a common
+// word, whose entry counts are nearest `phraseTarget` and `prefixTarget`.
+void pickPhraseAndPrefix(const QStringList& vocabulary, Words& w, double phraseTarget,
+                         double prefixTarget,
+                         const std::function<qint64(const QByteArray&)>& phraseCount,
+                         const std::function<qint64(const QByteArray&)>& prefixCount) {
+    QList<QByteArray> common;
+    for (qsizetype i = 0; i < vocabulary.size() && common.size() < 6; ++i) {
+        const QList<search::Token> t = search::tokenize(vocabulary[i]);
+        if (t.size() == 1 && t[0].length == vocabulary[i].size() && vocabulary[i].size() > 2)
+            common.append(vocabulary[i].toLower().toUtf8());
+    }
+    double gap = 1e18;
+    for (const QByteArray& a : common)
+        for (const QByteArray& b : common) {
+            const qint64 n = phraseCount(a + ' ' + b);
+            if (std::abs(n - phraseTarget) < gap) {
+                gap = std::abs(n - phraseTarget);
+                w.phrase = a + ' ' + b;
+                w.phraseDocs = n;
+            }
+        }
+    gap = 1e18;
+    QSet<QByteArray> tried;
+    for (qsizetype i = 0; i < vocabulary.size() && tried.size() < 80; ++i) {
+        const QByteArray word = vocabulary[i].toLower().toUtf8();
+        for (int len : {3, 4}) {
+            const QByteArray p = word.left(len);
+            if (p.size() < len || tried.contains(p) ||
+                search::tokenize(QString::fromUtf8(p)).size() != 1 ||
+                !std::all_of(p.begin(), p.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+                continue;
+            tried.insert(p);
+            const qint64 n = prefixCount(p);
+            if (std::abs(n - prefixTarget) < gap) {
+                gap = std::abs(n - prefixTarget);
+                w.prefix = p;
+                w.prefixDocs = n;
+            }
+        }
+    }
+}
 
 struct Store {
     QString name;
@@ -288,28 +353,37 @@ Store& store(const QString& name) {
     w.rare = wordNear(count, vocabulary, std::min<double>(60, 0.01 * s->entries), w.rareDocs);
     w.onePercent = wordNear(count, vocabulary, 0.01 * s->entries, w.oneDocs);
     w.fifteenPercent = wordNear(count, vocabulary, 0.15 * s->entries, w.fifteenDocs);
+    pickPhraseAndPrefix(
+        vocabulary, w, 0.07 * s->entries, 0.034 * s->entries,
+        [&](const QByteArray& p) { return s->raw.count('"' + p + '"'); },
+        [&](const QByteArray& p) { return s->raw.count(p + '*'); });
     std::fprintf(stderr,
-                 "%s: %lld entries; rare \"%s\" in %lld, 1%% \"%s\" in %lld, 15%% \"%s\" in %lld\n",
+                 "%s: %lld entries; rare \"%s\" in %lld, 1%% \"%s\" in %lld, 15%% \"%s\" in %lld, "
+                 "phrase \"%s\" in %lld, prefix \"%s*\" in %lld\n",
                  qPrintable(name), s->entries, w.rare.constData(), w.rareDocs,
-                 w.onePercent.constData(), w.oneDocs, w.fifteenPercent.constData(), w.fifteenDocs);
+                 w.onePercent.constData(), w.oneDocs, w.fifteenPercent.constData(), w.fifteenDocs,
+                 w.phrase.constData(), w.phraseDocs, w.prefix.constData(), w.prefixDocs);
     return *s;
 }
 
-const QByteArray& wordOf(Store& s, int kind) {
-    return kind == 0 ? s.words.rare : kind == 1 ? s.words.onePercent : s.words.fifteenPercent;
+// The raw FTS4 expression of a kind: a word or a phrase quoted, a prefix bare.
+QByteArray rawMatch(const Words& w, int kind) {
+    return kind == kPrefix ? w.prefix + '*' : '"' + typed(w, kind).replace('"', "") + '"';
 }
 
 void setCounters(benchmark::State& state, std::vector<double>& ours, std::vector<double>& raw) {
     bench::setCounters(state, median(ours), median(raw));
 }
 
-// page/<size>/<kind>/<next>: kind 0 rare, 1 about 1 %, 2 about 15 %; next 1
-// reads the second page (ours by its cursor, raw by OFFSET 20).
+// page/<size>/<kind>/<next>: kind 0 rare, 1 about 1 %, 2 about 15 %, 3 a
+// phrase in about 7 %, 4 a prefix in about 3.4 %; next 1 reads the second
+// page (ours by its cursor, raw by OFFSET 20).
 void BM_Page(benchmark::State& state, const char* size) {
     Store& s = store(QString::fromLatin1(size));
-    const QByteArray word = wordOf(s, int(state.range(0)));
+    const int kind = int(state.range(0));
+    const QByteArray word = rawMatch(s.words, kind);
     const bool next = state.range(1) != 0;
-    const search::SearchQuery q = search::parseQuery(QString::fromUtf8(word));
+    const search::SearchQuery q = search::parseQuery(QString::fromUtf8(typed(s.words, kind)));
     SearchCursor after;
     if (next) {
         QList<SearchHit> first;
@@ -334,7 +408,7 @@ void BM_Page(benchmark::State& state, const char* size) {
         snippets.push_back(us(t1, Clock::now()));
         peakOurs = std::max(peakOurs, sqlite3_memory_highwater(1) - base);
         const auto t2 = Clock::now();
-        s.raw.page('"' + word + '"', next ? 20 : 0);
+        s.raw.page(word, next ? 20 : 0);
         const auto t3 = Clock::now();
         peakRaw = std::max(peakRaw, sqlite3_memory_highwater(1) - base);
         ours.push_back(us(t0, t1));
@@ -454,21 +528,25 @@ struct RawServer {
         PQclear(r);
         return n;
     }
-    void page(const QByteArray& word, int offset) {
-        benchmark::DoNotOptimize(value("SELECT count(*) FROM bench_raw_fts WHERE doc @@ "
-                                       "plainto_tsquery('simple', $1)",
-                                       word));
+    // `query` makes the tsquery of $1: plainto_tsquery for words, phraseto_
+    // for a phrase, a :* prefix for a prefix.
+    void page(const QByteArray& word, int offset, const QByteArray& query) {
+        benchmark::DoNotOptimize(
+            value("SELECT count(*) FROM bench_raw_fts WHERE doc @@ " + query, word));
         const QByteArray off = QByteArray::number(offset);
         const char* v[] = {word.constData(), off.constData()};
         PGresult* r = PQexecParams(
             conn,
-            "SELECT r.recordnumber, r.score, t.dateofrecord, c.description, o.name, t.title, "
-            "t.description FROM (SELECT recordnumber, ts_rank(doc, q) AS score FROM "
-            "bench_raw_fts, plainto_tsquery('simple', $1) AS q WHERE doc @@ q ORDER BY score "
-            "DESC, recordnumber LIMIT 20 OFFSET $2::int) AS r JOIN \"Tivet\" AS t ON "
-            "t.recordnumber = r.recordnumber LEFT JOIN \"Category\" AS c ON c.category = "
-            "t.category LEFT JOIN \"OpSys\" AS o ON o.os = t.os ORDER BY r.score DESC, "
-            "r.recordnumber",
+            ("SELECT r.recordnumber, r.score, t.dateofrecord, c.description, o.name, t.title, "
+             "t.description FROM (SELECT recordnumber, ts_rank(doc, q) AS score FROM "
+             "bench_raw_fts, " +
+             query +
+             " AS q WHERE doc @@ q ORDER BY score "
+             "DESC, recordnumber LIMIT 20 OFFSET $2::int) AS r JOIN \"Tivet\" AS t ON "
+             "t.recordnumber = r.recordnumber LEFT JOIN \"Category\" AS c ON c.category = "
+             "t.category LEFT JOIN \"OpSys\" AS o ON o.os = t.os ORDER BY r.score DESC, "
+             "r.recordnumber")
+                .constData(),
             2, nullptr, v, nullptr, nullptr, 0);
         for (int i = 0; i < PQntuples(r); ++i)
             for (int c = 0; c < 7; ++c)
@@ -561,11 +639,24 @@ ServerStore& serverStore(const char* size) {
     w.rare = wordNear(count, vocabulary, std::min<double>(60, 0.01 * s->entries), w.rareDocs);
     w.onePercent = wordNear(count, vocabulary, 0.01 * s->entries, w.oneDocs);
     w.fifteenPercent = wordNear(count, vocabulary, 0.15 * s->entries, w.fifteenDocs);
+    pickPhraseAndPrefix(
+        vocabulary, w, 0.07 * s->entries, 0.034 * s->entries,
+        [&](const QByteArray& p) {
+            return s->raw.value("SELECT count(*) FROM bench_raw_fts WHERE doc @@ "
+                                "phraseto_tsquery('simple', $1)",
+                                p);
+        },
+        [&](const QByteArray& p) {
+            return s->raw.value("SELECT count(DISTINCT recordnumber) FROM tivet_search_words "
+                                "WHERE word >= $1 AND word < $1 || chr(1114111)",
+                                p);
+        });
     std::fprintf(stderr,
                  "server %s: %lld entries; rare \"%s\" in %lld, 1%% \"%s\" in %lld, 15%% \"%s\" in "
-                 "%lld\n",
+                 "%lld, phrase \"%s\" in %lld, prefix \"%s*\" in %lld\n",
                  size, s->entries, w.rare.constData(), w.rareDocs, w.onePercent.constData(),
-                 w.oneDocs, w.fifteenPercent.constData(), w.fifteenDocs);
+                 w.oneDocs, w.fifteenPercent.constData(), w.fifteenDocs, w.phrase.constData(),
+                 w.phraseDocs, w.prefix.constData(), w.prefixDocs);
     return *s;
 }
 
@@ -574,11 +665,14 @@ ServerStore& serverStore(const char* size) {
 void BM_ServerPage(benchmark::State& state, const char* size) {
     ServerStore& s = serverStore(size);
     const int kind = int(state.range(0));
-    const QByteArray word = kind == 0   ? s.words.rare
-                            : kind == 1 ? s.words.onePercent
-                                        : s.words.fifteenPercent;
+    const QByteArray word = kind == kPhrase   ? s.words.phrase
+                            : kind == kPrefix ? s.words.prefix
+                                              : typed(s.words, kind);
+    const QByteArray tsquery = kind == kPhrase   ? "phraseto_tsquery('simple', $1)"
+                               : kind == kPrefix ? "to_tsquery('simple', $1 || ':*')"
+                                                 : "plainto_tsquery('simple', $1)";
     const bool next = state.range(1) != 0;
-    const search::SearchQuery q = search::parseQuery(QString::fromUtf8(word));
+    const search::SearchQuery q = search::parseQuery(QString::fromUtf8(typed(s.words, kind)));
     SearchCursor after;
     if (next) {
         QList<SearchHit> first;
@@ -598,7 +692,7 @@ void BM_ServerPage(benchmark::State& state, const char* size) {
             return;
         }
         const auto t1 = Clock::now();
-        s.raw.page(word, next ? 20 : 0);
+        s.raw.page(word, next ? 20 : 0, tsquery);
         const auto t2 = Clock::now();
         ours.push_back(us(t0, t1));
         raw.push_back(us(t1, t2));
@@ -709,7 +803,7 @@ int main(int argc, char** argv) {
             if (there)
                 benchmark::RegisterBenchmark((std::string("server/") + size).c_str(), BM_ServerPage,
                                              size)
-                    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+                    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
                     ->ArgNames({"words", "next"})
                     ->Iterations(iterationsFor(size))
                     ->Unit(benchmark::kMillisecond);
@@ -731,7 +825,7 @@ int main(int argc, char** argv) {
         if (!QFileInfo::exists(dataDir(QString::fromLatin1(size)) + "/Notivar.TPS"))
             continue;
         benchmark::RegisterBenchmark((std::string("page/") + size).c_str(), BM_Page, size)
-            ->ArgsProduct({{0, 1, 2}, {0, 1}})
+            ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
             ->ArgNames({"words", "next"})
             ->Iterations(iterationsFor(size))
             ->Unit(benchmark::kMillisecond);
