@@ -131,16 +131,27 @@ QByteArray termHits(int atom, const search::Term& t, QVariantList& params) {
                "tivet_search_words AS w WHERE " +
                word("w", 0) + columnFilter("w.c", t.columns) +
                " GROUP BY w.recordnumber, w.c, w.len";
-    // A phrase: each place of its first word followed by the others in turn.
-    QByteArray sql = "SELECT " + a +
-                     " AS a, w.recordnumber AS r, w.c, count(*)::int AS tf, w.len FROM "
-                     "tivet_search_words AS w CROSS JOIN LATERAL unnest(w.pos) AS p(p) WHERE " +
-                     word("w", 0) + columnFilter("w.c", t.columns);
-    for (qsizetype i = 1; i < n; ++i)
-        sql += " AND EXISTS (SELECT 1 FROM tivet_search_words AS x WHERE " + word("x", i) +
-               " AND x.recordnumber = w.recordnumber AND x.c = w.c AND p.p + " +
-               QByteArray::number(i) + " = ANY(x.pos))";
-    return sql + " GROUP BY w.recordnumber, w.c, w.len";
+    // A phrase: the rows of every word in the same entry and column, joined
+    // (the planner starts from the rarest word), then the places of the
+    // first word that the others follow in turn. A prefix word may be many
+    // words, so its places are gathered from all of them.
+    QByteArray joins, follows;
+    for (qsizetype i = 1; i < n; ++i) {
+        const QByteArray x = "x" + QByteArray::number(i);
+        const QByteArray same = x + ".recordnumber = w.recordnumber AND " + x + ".c = w.c";
+        if (t.prefix && i == n - 1)
+            joins += " CROSS JOIN LATERAL (SELECT array_agg(q.q) AS pos FROM tivet_search_words "
+                     "AS y CROSS JOIN LATERAL unnest(y.pos) AS q(q) WHERE " +
+                     word("y", i) + " AND y.recordnumber = w.recordnumber AND y.c = w.c) AS " + x;
+        else
+            joins += " JOIN tivet_search_words AS " + x + " ON " + word(x, i) + " AND " + same;
+        follows += " AND p.p + " + QByteArray::number(i) + " = ANY(" + x + ".pos)";
+    }
+    return "SELECT " + a +
+           " AS a, w.recordnumber AS r, w.c, k.tf, w.len FROM tivet_search_words AS w" + joins +
+           " CROSS JOIN LATERAL (SELECT count(*)::int AS tf FROM unnest(w.pos) AS p(p) WHERE true" +
+           follows + ") AS k WHERE " + word("w", 0) + columnFilter("w.c", t.columns) +
+           " AND k.tf > 0";
 }
 
 } // namespace
@@ -152,10 +163,19 @@ PostgresSearch::Compiled PostgresSearch::compile(const search::SearchQuery& quer
     QList<QByteArray> hits;
     int atom = 0;
     QList<QByteArray> groups;
+    // The score's terms in the order the files add them: atom by atom,
+    // column by column, each the one row of that atom, entry and column.
+    QList<QByteArray> addends;
+    const QByteArray f = "::float8";
     for (const QList<search::Term>& group : query.groups) {
         QList<QByteArray> atoms;
         for (const search::Term& t : group) {
             atoms.append(QByteArray::number(atom));
+            for (int c = 0; c < search::kColumnCount; ++c)
+                if (t.columns & (1 << c))
+                    addends.append(
+                        "coalesce(min(h.x) FILTER (WHERE h.a = " + QByteArray::number(atom) +
+                        " AND h.c = " + QByteArray::number(c) + "), 0" + f + ")");
             hits.append(termHits(atom++, t, out.params));
         }
         groups.append("bool_or(h.a IN (" + atoms.join(", ") + "))");
@@ -170,7 +190,6 @@ PostgresSearch::Compiled PostgresSearch::compile(const search::SearchQuery& quer
     // double precision and summed in the same order, so equal entries get
     // equal scores on both engines: the average column length is FTS4's
     // rounded integer, the document frequency is counted per column.
-    const QByteArray f = "::float8";
     // The average as FTS4 gives it: (words + entries / 2) / entries in
     // whole numbers, of the low 32 bits of the words; 0 counts as 1.
     QList<QByteArray> averages;
@@ -180,8 +199,12 @@ PostgresSearch::Compiled PostgresSearch::compile(const search::SearchQuery& quer
         averages.append("CASE WHEN st.n = 0 THEN 1 WHEN " + avg + " = 0 THEN 1 ELSE " + avg +
                         " END" + f);
     }
+    // Every match is scored (the count and the document frequencies need
+    // them all), but in one pass: the few per-term figures are looked up in
+    // a small hash, the sum is taken slot by slot rather than sorted per
+    // entry, and only the page is sorted.
     out.sql =
-        "WITH h AS MATERIALIZED (" + hits.join(" UNION ALL ") +
+        "WITH h0 AS MATERIALIZED (" + hits.join(" UNION ALL ") +
         "), st AS MATERIALIZED (SELECT coalesce(sum(docs), 0)::bigint AS n, "
         "ARRAY[coalesce(sum(n1), "
         "0), coalesce(sum(n2), 0), coalesce(sum(n3), 0), coalesce(sum(n4), 0)]::bigint[] AS t, "
@@ -191,19 +214,28 @@ PostgresSearch::Compiled PostgresSearch::compile(const search::SearchQuery& quer
         "df AS MATERIALIZED (SELECT d.a, d.c, (ARRAY[3, 1, 1, 1]" +
         f + "[])[d.c + 1] * ln(1" + f + " + ((st.n" + f + " - d.df) + 0.5" + f + ") / (d.df + 0.5" +
         f + ")) AS wi, (ARRAY[" + averages.join(", ") +
-        "])[d.c + 1] AS avg, st.parts FROM (SELECT a, c, count(*)" + f +
-        " AS df FROM h GROUP BY a, c) AS d CROSS JOIN st), "
-        "s AS (SELECT h.r, coalesce(sum(df.wi * h.tf" +
-        f + " * (1.2" + f + " + 1" + f + ") / (h.tf" + f + " + 1.2" + f + " * ((1" + f + " - 0.75" +
-        f + ") + (0.75" + f + " * h.len" + f +
-        ") / df.avg)) ORDER BY h.a, h.c) FILTER (WHERE h.a < " + QByteArray::number(positive) +
-        "), 0) AS score, min(df.parts) AS parts FROM h JOIN df USING (a, c) GROUP BY h.r HAVING " +
-        groups.join(" AND ") +
-        "), z AS (SELECT r, score, parts, count(*) OVER () AS total FROM s) "
+        "])[d.c + 1] AS avg FROM (SELECT a, c, count(*)" + f +
+        " AS df FROM h0 GROUP BY a, c) AS d CROSS JOIN st), "
+        // The same as arrays by atom and column, read once per statement.
+        "k AS MATERIALIZED (SELECT ARRAY(SELECT coalesce(df.wi, 0" +
+        f + ") FROM generate_series(0, " + QByteArray::number(atom * search::kColumnCount - 1) +
+        ") AS g LEFT JOIN df ON df.a * 4 + df.c = g ORDER BY g) AS wi, ARRAY(SELECT "
+        "coalesce(df.avg, 1" +
+        f + ") FROM generate_series(0, " + QByteArray::number(atom * search::kColumnCount - 1) +
+        ") AS g LEFT JOIN df ON df.a * 4 + df.c = g ORDER BY g) AS avg), "
+        "h AS (SELECT h0.r, h0.a, h0.c, (SELECT wi FROM k)[h0.a * 4 + h0.c + 1] * h0.tf" +
+        f + " * (1.2" + f + " + 1" + f + ") / (h0.tf" + f + " + 1.2" + f + " * ((1" + f +
+        " - 0.75" + f + ") + (0.75" + f + " * h0.len" + f +
+        ") / (SELECT avg FROM k)[h0.a * 4 + h0.c + 1])) AS x FROM h0), "
+        "s AS MATERIALIZED (SELECT h.r, " +
+        (addends.isEmpty() ? QByteArray("0" + f) : addends.join(" + ")) +
+        " AS score FROM h GROUP BY h.r HAVING " + groups.join(" AND ") +
+        ") "
         "SELECT z.r, z.score, t.dateofrecord, c.description, o.name, t.title, t.description, "
-        "t.category, t.os, t.catname, t.osname, z.total, z.parts FROM (SELECT * FROM z WHERE "
-        "?::int = 0 OR z.score < ?::float8 OR (z.score = ?::float8 AND z.r > ?) ORDER BY "
-        "z.score DESC, z.r LIMIT ?) AS z JOIN " +
+        "t.category, t.os, t.catname, t.osname, (SELECT count(*) FROM s), (SELECT parts FROM st) "
+        "FROM (SELECT * FROM s WHERE "
+        "?::int = 0 OR s.score < ?::float8 OR (s.score = ?::float8 AND s.r > ?) ORDER BY "
+        "s.score DESC, s.r LIMIT ?) AS z JOIN " +
         tivet + " AS t ON t.recordnumber = z.r LEFT JOIN " + sql::tableName(TableId::Category) +
         " AS c ON c.category = t.category LEFT JOIN " + sql::tableName(TableId::OpSys) +
         " AS o ON o.os = t.os ORDER BY z.score DESC, z.r";
@@ -509,6 +541,15 @@ EngineStatus PostgresSearch::search(const search::SearchQuery& query, const Sear
         *matches = 0;
     if (query.groups.isEmpty())
         return {};
+    // One statement per search, mostly small answers: compiling it to
+    // machine code or starting parallel workers costs more than it saves
+    // (tens of milliseconds once the plan's estimate passes their
+    // thresholds). Once per server session.
+    if (const int session = PQbackendPID(m_engine.m_conn); session && session != m_tunedSession) {
+        if (m_engine.exec("SET jit = off").ok() &&
+            m_engine.exec("SET max_parallel_workers_per_gather = 0").ok())
+            m_tunedSession = session;
+    }
     Compiled c = compile(query);
     c.params << int(after.valid) << after.score << after.score << qint64(after.position)
              << qMax(1, limit);

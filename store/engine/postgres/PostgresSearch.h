@@ -46,6 +46,8 @@ private:
     static constexpr qint64 kTotalParts = 256;
 
     PostgresEngine& m_engine;
+    // The server process whose session has the search's settings.
+    int m_tunedSession = 0;
 };
 
 } // namespace notivar::store
