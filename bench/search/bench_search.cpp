@@ -45,6 +45,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -64,6 +65,14 @@ QString dataDir(const QString& name) {
 
 double us(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
+}
+
+// This thread's processor time in µs: on a loaded machine the wall clock
+// also counts the time other programs had the processor.
+double cpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
 }
 
 // The raw side: plain BM25 over matchinfo 'pcnalx' for every match, the
@@ -201,9 +210,9 @@ void pickPhraseAndPrefix(const QStringList& vocabulary, Words& w, double phraseT
         }
     gap = 1e18;
     QSet<QByteArray> tried;
-    for (qsizetype i = 0; i < vocabulary.size() && tried.size() < 80; ++i) {
+    for (qsizetype i = 0; i < vocabulary.size() && tried.size() < 300; ++i) {
         const QByteArray word = vocabulary[i].toLower().toUtf8();
-        for (int len : {3, 4}) {
+        for (int len : {3, 4, 5}) {
             const QByteArray p = word.left(len);
             if (p.size() < len || tried.contains(p) ||
                 search::tokenize(QString::fromUtf8(p)).size() != 1 ||
@@ -391,25 +400,29 @@ void BM_Page(benchmark::State& state, const char* size) {
         if (!first.isEmpty())
             after = {true, first.last().score, first.last().position};
     }
-    std::vector<double> ours, raw, snippets;
+    std::vector<double> ours, raw, snippets, oursCpu, rawCpu;
     qint64 peakOurs = 0, peakRaw = 0, matches = 0;
     const QList<search::Term> terms = q.positiveTerms();
     for (auto _ : state) {
         sqlite3_memory_highwater(1);
         const qint64 base = sqlite3_memory_used();
+        const double c0 = cpuUs();
         const auto t0 = Clock::now();
         QList<SearchHit> hits;
         notivar::bench::require(
             s.session->index()->search(q, after, 20, hits, next ? nullptr : &matches), "search");
         const auto t1 = Clock::now();
+        oursCpu.push_back(cpuUs() - c0);
         // The window's snippets, timed apart: the raw side makes none.
         for (const SearchHit& h : hits)
             benchmark::DoNotOptimize(search::makeSnippet(h.description, terms));
         snippets.push_back(us(t1, Clock::now()));
         peakOurs = std::max(peakOurs, sqlite3_memory_highwater(1) - base);
+        const double c2 = cpuUs();
         const auto t2 = Clock::now();
         s.raw.page(word, next ? 20 : 0);
         const auto t3 = Clock::now();
+        rawCpu.push_back(cpuUs() - c2);
         peakRaw = std::max(peakRaw, sqlite3_memory_highwater(1) - base);
         ours.push_back(us(t0, t1));
         raw.push_back(us(t2, t3));
@@ -417,6 +430,8 @@ void BM_Page(benchmark::State& state, const char* size) {
     setCounters(state, ours, raw);
     state.counters["matches"] = double(std::max<qint64>(matches, 0));
     state.counters["snippets_us"] = median(snippets);
+    state.counters["ours_cpu_us"] = median(oursCpu);
+    state.counters["raw_cpu_us"] = median(rawCpu);
     state.counters["peak_kb_ours"] = peakOurs / 1024.0;
     state.counters["peak_kb_raw"] = peakRaw / 1024.0;
 }

@@ -84,6 +84,11 @@ constexpr double kB = 0.75;
 struct RankRun {
     Plan plan;
     std::priority_queue<double, std::vector<double>, std::greater<double>> best;
+    // Per phrase and column, from the first row (the same for every row of
+    // one statement): the weight times the inverse document frequency, and
+    // the average length; so no row computes a logarithm.
+    std::vector<double> weight, average;
+    sqlite3_stmt* lengths = nullptr; // the engine's, kept for the statement
 };
 
 void freeRun(void* p) {
@@ -127,11 +132,24 @@ bool hitsIn(const MatchInfo& m, const PlanAtom& a) {
     return false;
 }
 
+// The per-statement figures of the run, from any row's matchinfo.
+void prepareRun(RankRun& run, const MatchInfo& m) {
+    run.weight.assign(size_t(m.phrases) * m.columns, 0);
+    run.average.assign(size_t(m.phrases) * m.columns, 1);
+    for (unsigned p = 0; p < m.phrases; ++p)
+        for (unsigned c = 0; c < m.columns; ++c) {
+            const double df = m.at(p, c)[2];
+            const double idf = std::log(1.0 + (m.rows - df + 0.5) / (df + 0.5));
+            run.weight[p * m.columns + c] = SqlCipherSearch::kWeights[c] * idf;
+            run.average[p * m.columns + c] = m.average[c] ? double(m.average[c]) : 1.0;
+        }
+}
+
 // BM25 over the columns; `lengths` null gives the bound for the shortest
 // possible row, which no real length can beat.
-double score(const MatchInfo& m, const Plan& plan, const unsigned* lengths) {
+double score(const MatchInfo& m, const RankRun& run, const unsigned* lengths) {
     double total = 0;
-    for (const QList<PlanAtom>& group : plan.groups)
+    for (const QList<PlanAtom>& group : run.plan.groups)
         for (const PlanAtom& a : group) {
             if (unsigned(a.phrase) >= m.phrases)
                 continue;
@@ -140,11 +158,9 @@ double score(const MatchInfo& m, const Plan& plan, const unsigned* lengths) {
                 if (!(a.columns & (1 << c)) || h[0] == 0)
                     continue;
                 const double tf = h[0];
-                const double df = h[2];
-                const double idf = std::log(1.0 + (m.rows - df + 0.5) / (df + 0.5));
-                const double avg = m.average[c] ? double(m.average[c]) : 1.0;
-                const double norm = lengths ? 1 - kB + kB * lengths[c] / avg : 1 - kB;
-                total += SqlCipherSearch::kWeights[c] * idf * tf * (kK1 + 1) / (tf + kK1 * norm);
+                const size_t at = size_t(a.phrase) * m.columns + c;
+                const double norm = lengths ? 1 - kB + kB * lengths[c] / run.average[at] : 1 - kB;
+                total += run.weight[at] * tf * (kK1 + 1) / (tf + kK1 * norm);
             }
         }
     return total;
@@ -181,6 +197,8 @@ void rankFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_error(ctx, "nv_search_rank: not the matchinfo it needs", -1);
         return;
     }
+    if (run->weight.size() != size_t(m.phrases) * m.columns)
+        prepareRun(*run, m);
     for (const QList<PlanAtom>& group : run->plan.groups)
         if (std::none_of(group.begin(), group.end(),
                          [&](const PlanAtom& a) { return hitsIn(m, a); })) {
@@ -196,13 +214,13 @@ void rankFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
     const qint64 docid = sqlite3_value_int64(argv[0]);
     const size_t page = size_t(std::max<sqlite3_int64>(1, sqlite3_value_int64(argv[3])));
-    if (run->best.size() >= page && score(m, run->plan, nullptr) < run->best.top()) {
+    if (run->best.size() >= page && score(m, *run, nullptr) < run->best.top()) {
         sqlite3_result_null(ctx);
         return;
     }
     unsigned lengths[4];
     const double exact =
-        score(m, run->plan, self->documentLengths(docid, lengths) ? lengths : nullptr);
+        score(m, *run, self->documentLengths(run->lengths, docid, lengths) ? lengths : nullptr);
     if (sqlite3_value_type(argv[4]) != SQLITE_NULL) {
         const double afterScore = sqlite3_value_double(argv[4]);
         const qint64 afterDocid = sqlite3_value_int64(argv[5]);
@@ -705,9 +723,10 @@ EngineStatus SqlCipherSearch::verifyInTransaction(QStringList& problems) {
     return {};
 }
 
-bool SqlCipherSearch::documentLengths(qint64 docid, unsigned lengths[4]) {
+bool SqlCipherSearch::documentLengths(sqlite3_stmt*& st, qint64 docid, unsigned lengths[4]) {
     int rc;
-    sqlite3_stmt* st = statement("SELECT size FROM tivet_search_docsize WHERE docid = ?", rc);
+    if (!st)
+        st = statement("SELECT size FROM tivet_search_docsize WHERE docid = ?", rc);
     if (!st)
         return false;
     StatementUse use{st};

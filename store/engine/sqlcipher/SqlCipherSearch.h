@@ -70,7 +70,8 @@ public:
 
     // Used by the ranking function.
     void counted() { ++m_counted; }
-    bool documentLengths(qint64 docid, unsigned lengths[4]);
+    // `st` keeps the statement between the rows of one search.
+    bool documentLengths(sqlite3_stmt*& st, qint64 docid, unsigned lengths[4]);
 
 private:
     sqlite3* db() const;
