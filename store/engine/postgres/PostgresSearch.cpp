@@ -428,6 +428,7 @@ EngineStatus PostgresSearch::buildStep(int rows, SearchIndexState& out) {
     EngineStatus st = m_engine.begin(true);
     qint64 mark = 0;
     bool present = false;
+    bool finished = false;
     if (st.ok())
         st = readMark(mark, present);
     if (st.ok() && present && mark != kComplete) {
@@ -447,6 +448,7 @@ EngineStatus PostgresSearch::buildStep(int rows, SearchIndexState& out) {
                                   " WHERE recordnumber > ? AND recordnumber <= ?))",
                               {mark, upTo}, p);
         }
+        finished = count == 0;
         if (st.ok()) {
             const QByteArray value = count == 0 ? QByteArray("complete") : QByteArray::number(upTo);
             PostgresEngine::Result u;
@@ -462,6 +464,16 @@ EngineStatus PostgresSearch::buildStep(int rows, SearchIndexState& out) {
         return st;
     }
     gatherTotals();
+    if (finished && !m_engine.inTransaction()) {
+        // Freshly written rows are not yet marked visible to all, so every
+        // hit the first searches read would also visit its table row until
+        // the server's own vacuum comes by; and the planner would guess the
+        // words' frequencies. Both done once, now. A failure only leaves
+        // that to the server. (VACUUM runs only as a simple query.)
+        for (const char* table : {"tivet_search_words", "tivet_search", "tivet_search_total"})
+            PostgresEngine::Result(
+                PQexec(m_engine.m_conn, (QByteArray("VACUUM (ANALYZE) ") + table).constData()));
+    }
     return state(out);
 }
 
