@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -39,6 +40,7 @@ namespace {
 struct Raw {
     PGconn* conn = nullptr;
     QHash<QByteArray, QByteArray> names;
+    std::vector<char> buffer;
 
     explicit Raw(const QByteArray& schema) {
         conn = PQconnectdb(serverConnection().constData());
@@ -59,7 +61,8 @@ struct Raw {
         }
         return name;
     }
-    // Runs a prepared statement and copies every value out, as our reader does.
+    // Runs a prepared statement and copies every value's bytes out, as a
+    // bare C reader does (no strings built).
     int run(const QByteArray& sql, const QList<QByteArray>& values) {
         const QByteArray name = prepared(sql);
         std::vector<const char*> p;
@@ -71,9 +74,14 @@ struct Raw {
             std::fprintf(stderr, "raw statement failed: %s", PQresultErrorMessage(r));
         const int rows = PQntuples(r);
         for (int i = 0; i < rows; ++i)
-            for (int c = 0; c < PQnfields(r); ++c)
-                benchmark::DoNotOptimize(
-                    QString::fromUtf8(PQgetvalue(r, i, c), PQgetlength(r, i, c)));
+            for (int c = 0; c < PQnfields(r); ++c) {
+                const size_t size = size_t(PQgetlength(r, i, c));
+                if (buffer.size() < size)
+                    buffer.resize(size);
+                if (size)
+                    std::memcpy(buffer.data(), PQgetvalue(r, i, c), size);
+                benchmark::DoNotOptimize(buffer.data());
+            }
         PQclear(r);
         return rows;
     }

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -122,21 +123,29 @@ void bindTuple(sqlite3_stmt* st, const KeyTuple& t) {
     }
 }
 
-// The raw side of a page: the same joined statement, prepared once before the
-// timing, stepped and every column of each row copied out, as our row reader
-// does.
+// The raw side of a page: the statement ours runs, prepared once before the
+// timing, stepped, and every column of each row copied out as a bare C
+// reader does: the bytes of texts and blobs into a buffer, integers into a
+// variable, no strings built.
 void rawPage(sqlite3_stmt* st, const KeyTuple& from, int limit = 20) {
+    static std::vector<char> buffer;
     bindTuple(st, from);
     sqlite3_bind_int(st, from.count + 1, limit);
     int n = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                benchmark::DoNotOptimize(
-                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                      sqlite3_column_bytes(st, c)));
-            else
+            const int type = sqlite3_column_type(st, c);
+            if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+                const void* bytes = sqlite3_column_blob(st, c);
+                const size_t size = size_t(sqlite3_column_bytes(st, c));
+                if (buffer.size() < size)
+                    buffer.resize(size);
+                if (size)
+                    std::memcpy(buffer.data(), bytes, size);
+                benchmark::DoNotOptimize(buffer.data());
+            } else {
                 benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+            }
         }
         ++n;
     }
