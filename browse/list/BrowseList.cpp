@@ -43,6 +43,9 @@ BrowseList::BrowseList(store::Context& context, QTableView* view, const ListForm
                        const DialogUnits& units, QObject* parent)
     : QObject(parent), m_context(context), m_browse(context), m_view(view),
       m_model(new BrowseListModel(format, this)) {
+    // Only the highlighted row's description is shown: the others are
+    // never read (describeHighlighted).
+    m_browse.setRowContent(store::RowContent::Listed);
     m_view->setModel(m_model);
     applyListFormat(m_view, format, units);
     // The header, the space right of the last column and the scroll bars
@@ -163,8 +166,19 @@ void BrowseList::setHighlight(int index) {
 }
 
 void BrowseList::followCurrentRow() {
+    describeHighlighted();
     updateThumb();
     emit highlightChanged();
+}
+
+void BrowseList::describeHighlighted() {
+    const int i = highlightIndex();
+    if (i < 0 || i >= m_model->rowCount())
+        return;
+    // Gone since the page was read: the row stays without one, until the
+    // refresh that the other station's delete brings.
+    const Outcome out = m_browse.describe(m_model->rowToDescribe(i));
+    failed(out, Failure::Retrieval);
 }
 
 void BrowseList::updateThumb() {

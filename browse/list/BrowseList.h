@@ -44,6 +44,7 @@ public:
     int pageRows() const;
     bool hasRows() const { return !m_model->isEmpty(); }
     int highlightIndex() const;
+    // With its description read, as the pane shows it.
     const store::BrowseRow* highlighted() const;
 
     // Fills. Each returns false when nothing changed (a failure was shown or
@@ -101,6 +102,7 @@ private:
     void updateThumb();
     int slot() const; // where a positioned fill puts the highlight
     void followCurrentRow();
+    void describeHighlighted();
     void thumbAction(int action);
     void queueWheel(int rows);
     void queueStep(int step);

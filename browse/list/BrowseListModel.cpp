@@ -59,8 +59,6 @@ QVariant BrowseListModel::data(const QModelIndex& index, int role) const {
             return QVariant::fromValue(alignmentOf(m_format.column(index.column()).align) |
                                        Qt::AlignVCenter);
         return {};
-    case DescriptionRole:
-        return r.description;
     case RecordNumberRole:
         return r.recordNumber;
     case PositionRole:

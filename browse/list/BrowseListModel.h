@@ -18,7 +18,7 @@ namespace notivar::browse {
 class BrowseListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Role { DescriptionRole = Qt::UserRole + 1, RecordNumberRole, PositionRole };
+    enum Role { RecordNumberRole = Qt::UserRole + 1, PositionRole };
 
     explicit BrowseListModel(const ListFormat& format, QObject* parent = nullptr);
 
@@ -38,6 +38,8 @@ public:
     bool prepend(quint64 generation, const QList<store::BrowseRow>& rows);
     void dropFront(int count);
     void dropBack(int count);
+    // The row at `index`, to read its description into (no column shows it).
+    store::BrowseRow& rowToDescribe(int index) { return m_rows[index]; }
 
     const store::BrowseRow& row(int index) const { return m_rows.at(index); }
     const QList<store::BrowseRow>& rows() const { return m_rows; }

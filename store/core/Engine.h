@@ -54,6 +54,11 @@ struct [[nodiscard]] EngineStatus {
     bool ok() const { return fault == Fault::None; }
 };
 
+// How much of each row a browse read builds. The list shows no
+// description: it reads the highlighted row's alone (readDescription).
+// Exports and printing take rows whole.
+enum class RowContent { Listed, Whole };
+
 // One row of the entry list: Tivet joined with its Category and OpSys.
 struct BrowseRow {
     Position position = 0;
@@ -62,7 +67,7 @@ struct BrowseRow {
     qint32 dateOfRecord = 0;  // TIVT:DATEOFRECORD
     QString opsName;          // OPS:NAME (blank when missing)
     QString title;            // TIVT:TITLE
-    QString description;      // TIVT:DESCRIPTION, the whole memo
+    QString description;      // TIVT:DESCRIPTION, the whole memo, when described
     QString osName;           // TIVT:OSNAME
     QString catName;          // TIVT:CATNAME
     qint32 os = 0;            // TIVT:OS
@@ -70,6 +75,7 @@ struct BrowseRow {
     qint32 opsOs = 0;         // OPS:OS (0 when missing)
     qint32 ctgrCategory = 0;  // CTGR:CATEGORY (0 when missing)
     KeyTuple key;             // in the order the row was read
+    bool described = false;   // description read (a Whole row, or read since)
 };
 
 using RecordVisitor = std::function<bool(const RecordBuffer&, Position, qint64 version)>;
@@ -139,8 +145,11 @@ public:
                                      const RecordVisitor& visit);
 
     virtual EngineStatus browse(Key order, Seek seek, const KeyTuple& from, int limit,
-                                QList<BrowseRow>& rows) = 0;
-    virtual EngineStatus browseRow(Key order, Position position, BrowseRow& row) = 0;
+                                RowContent content, QList<BrowseRow>& rows) = 0;
+    virtual EngineStatus browseRow(Key order, Position position, RowContent content,
+                                   BrowseRow& row) = 0;
+    // The stored description of the entry at `position`; NoRow when it is gone.
+    virtual EngineStatus readDescription(Position position, QString& description) = 0;
     virtual EngineStatus numberRange(TableId table, qint64& lowest, qint64& highest) = 0;
 
     // Joins the other record file to this connection so that one transaction

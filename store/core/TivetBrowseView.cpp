@@ -66,10 +66,10 @@ EngineStatus TivetBrowseView::read(Seek seek, const KeyTuple& from, int limit,
                                    QList<BrowseRow>& rows) {
     Engine& e = m_context.engine(FileId::Notivar);
     const int kept = static_cast<int>(rows.size());
-    EngineStatus st = e.browse(m_order, seek, from, limit, rows);
+    EngineStatus st = e.browse(m_order, seek, from, limit, m_content, rows);
     if (st.fault == Fault::Corrupt && m_context.table(TableId::Tivet).repairKeys(st.error)) {
         rows.resize(kept);
-        st = e.browse(m_order, seek, from, limit, rows);
+        st = e.browse(m_order, seek, from, limit, m_content, rows);
     }
     return st;
 }
@@ -159,8 +159,9 @@ Outcome TivetBrowseView::fillAround(Position position, int before, int after,
     Outcome out;
     if (!ready(out))
         return out;
-    BrowseRow row;
-    out = fromStatus(m_context.engine(FileId::Notivar).browseRow(m_order, position, row));
+    BrowseRow row; // only its key values are used
+    out = fromStatus(
+        m_context.engine(FileId::Notivar).browseRow(m_order, position, RowContent::Listed, row));
     if (!out.ok())
         return out;
     const bool inOrder = !leftOut(m_order, row);
@@ -263,7 +264,23 @@ Outcome TivetBrowseView::reread(Position position, BrowseRow& row) {
     Outcome out;
     if (!ready(out))
         return out;
-    return fromStatus(m_context.engine(FileId::Notivar).browseRow(m_order, position, row));
+    return fromStatus(
+        m_context.engine(FileId::Notivar).browseRow(m_order, position, m_content, row));
+}
+
+Outcome TivetBrowseView::describe(BrowseRow& row) {
+    if (row.described)
+        return Outcome::success();
+    Outcome out;
+    if (!ready(out))
+        return out;
+    QString description;
+    out = fromStatus(m_context.engine(FileId::Notivar).readDescription(row.position, description));
+    if (out.ok()) {
+        row.description = std::move(description);
+        row.described = true;
+    }
+    return out;
 }
 
 } // namespace notivar::store

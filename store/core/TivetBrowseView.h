@@ -24,6 +24,9 @@ public:
     void setOrder(Key order);
     Key order() const { return m_order; }
     static bool isBrowseOrder(Key key);
+    // Whole rows (the default) or rows without their descriptions, which
+    // describe() reads one at a time.
+    void setRowContent(RowContent content) { m_content = content; }
 
     Outcome firstPage(int count, QList<BrowseRow>& rows);
     Outcome lastPage(int count, QList<BrowseRow>& rows);
@@ -47,6 +50,9 @@ public:
 
     // Reads one row again by its position (NotFound when it is gone).
     Outcome reread(Position position, BrowseRow& row);
+    // Reads the row's stored description unless it has it (NotFound when
+    // the entry is gone).
+    Outcome describe(BrowseRow& row);
 
     // Whether `text` begins with `prefix` as the file's keys compare them
     // (at the primary level under a collation: "u" begins "Über alles").
@@ -63,6 +69,7 @@ private:
 
     Context& m_context;
     Key m_order = Key::TivetRecordNumber;
+    RowContent m_content = RowContent::Whole;
     QList<QVariant> m_stepKeys;
     QList<QByteArray> m_stepBytes; // the same, as they compare
     const Engine* m_stepEngine = nullptr;

@@ -121,6 +121,7 @@ private slots:
     void recordNumberLocator();
     void tabChangeKeepsTheHighlightedEntry();
     void pagingHoldsOnlyAPage();
+    void paneShowsTheHighlightedEntrysDescription();
     void thumbDragPositionsTheList();
     void resizingSpreadsTheControlsAndRefillsThePage();
     void addEditDeleteThroughTheForm();
@@ -410,6 +411,81 @@ void TestBrowse::tabChangeKeepsTheHighlightedEntry() {
     QStringList sorted = titlesShown(b);
     sorted.sort();
     QCOMPARE(titlesShown(b), sorted);
+}
+
+void TestBrowse::paneShowsTheHighlightedEntrysDescription() {
+    // Each entry's description names it; the list reads only the
+    // highlighted one's, so a pane left on an earlier row's text, or on a
+    // text read before a save, shows the wrong name.
+    BrowseFixture fx;
+    {
+        StoreWriter w;
+        const int net = w.addCategory("Networking");
+        const int linux = w.addOpSys("Linux");
+        QVERIFY(w.addEntries(60, [&](int i) {
+            // Titles run against the numbers, so the orders differ.
+            return Entry{QString("Title %1").arg(60 - i, 2, 10, QChar('0')),
+                         "Networking",
+                         net,
+                         "Linux",
+                         linux,
+                         75000,
+                         QString("Description of entry %1").arg(i + 1)};
+        }));
+    }
+    BrowseTivetWindow* b = fx.open();
+    QTableView* list = listOf(b);
+    const auto paneNamesHighlighted = [&] {
+        return visiblePane(b)->toPlainText() ==
+               QString("Description of entry %1").arg(highlighted(b));
+    };
+    QVERIFY(paneNamesHighlighted());
+    focusList(fx, b);
+    const struct {
+        const char* step;
+        std::function<void()> act;
+    } steps[] = {
+        {"down", [&] { QTest::keyClick(list, Qt::Key_Down); }},
+        {"down past the page",
+         [&] {
+             for (int i = 0; i < b->list()->pageRows(); ++i)
+                 QTest::keyClick(list, Qt::Key_Down);
+         }},
+        {"page down", [&] { QTest::keyClick(list, Qt::Key_PageDown); }},
+        {"up within the page", [&] { QTest::keyClick(list, Qt::Key_Up); }},
+        {"page up", [&] { QTest::keyClick(list, Qt::Key_PageUp); }},
+        {"end", [&] { QTest::keyClick(list, Qt::Key_End); }},
+        {"click",
+         [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(b, 1)); }},
+        {"title tab", [&] { selectTab(b, 4); }},
+        {"locator", [&] { typeText(list, "T"); }},
+        {"thumb to the middle", [&] { b->list()->fillAtStep(50); }},
+        {"record number tab", [&] { selectTab(b, 1); }},
+        {"home", [&] { QTest::keyClick(list, Qt::Key_Home); }},
+    };
+    for (const auto& s : steps) {
+        focusList(fx, b);
+        s.act();
+        QVERIFY2(paneNamesHighlighted(), s.step);
+    }
+
+    // A save that changes the description: the pane shows the saved text,
+    // not the one read with the page before the form opened.
+    QTest::keyClick(list, Qt::Key_Down);
+    const int edited = highlighted(b);
+    fx.scripts << [b](TinyTivetForm& form) {
+        // The form works in the browse's buffers; it has no control for the memo.
+        b->context().buffer(store::TableId::Tivet).setMemoText("Saved just now");
+        form.ok->click();
+    };
+    buttonOf(b, "?CHANGE:2")->click();
+    QCOMPARE(fx.requests.last(), REQ_CHANGE);
+    QCOMPARE(highlighted(b), edited);
+    QCOMPARE(visiblePane(b)->toPlainText(), QString("Saved just now"));
+    QTest::keyClick(list, Qt::Key_Up);
+    QVERIFY(paneNamesHighlighted());
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(visiblePane(b)->toPlainText(), QString("Saved just now"));
 }
 
 void TestBrowse::pagingHoldsOnlyAPage() {

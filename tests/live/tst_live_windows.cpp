@@ -116,8 +116,13 @@ private slots:
 
         // Changed elsewhere: the browse shows the new title in place, the
         // view window says so and keeps the old text until Show.
-        QCOMPARE(station({"change", "5", "alpha changed there"}), QByteArray());
+        QCOMPARE(station({"change", "5", "alpha changed there", "said there"}), QByteArray());
         QTRY_COMPARE(shownTitle(browse, 5), QStringLiteral("alpha changed there"));
+        // The pane follows the stored description of the entry it stands on.
+        QCOMPARE(browse->controls()
+                     ->get<QPlainTextEdit>(QStringLiteral("?TIVT:DESCRIPTION"))
+                     ->toPlainText(),
+                 QStringLiteral("said there"));
         QCOMPARE(list->highlighted()->recordNumber, 5u);
         QCOMPARE(list->highlightIndex(), slot);
         QCOMPARE(shownNumbers(browse), before);

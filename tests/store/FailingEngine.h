@@ -100,12 +100,16 @@ public:
                              RecordBuffer& scratch, const RecordVisitor& visit) override {
         return m_real.readOrdered(key, seek, from, limit, scratch, visit);
     }
-    EngineStatus browse(Key order, Seek seek, const KeyTuple& from, int limit,
+    EngineStatus browse(Key order, Seek seek, const KeyTuple& from, int limit, RowContent content,
                         QList<BrowseRow>& rows) override {
-        return m_real.browse(order, seek, from, limit, rows);
+        return m_real.browse(order, seek, from, limit, content, rows);
     }
-    EngineStatus browseRow(Key order, Position position, BrowseRow& row) override {
-        return m_real.browseRow(order, position, row);
+    EngineStatus browseRow(Key order, Position position, RowContent content,
+                           BrowseRow& row) override {
+        return m_real.browseRow(order, position, content, row);
+    }
+    EngineStatus readDescription(Position position, QString& description) override {
+        return m_real.readDescription(position, description);
     }
     EngineStatus numberRange(TableId table, qint64& lowest, qint64& highest) override {
         return m_real.numberRange(table, lowest, highest);

@@ -2,7 +2,8 @@
 //   store_station insert <count> <tag> [<stop-file>]
 //                                        adds entries, prints each number; stops
 //                                        early once <stop-file> exists
-//   store_station change <number> <title> changes an entry's title
+//   store_station change <number> <title> [<description>]
+//                                        changes an entry's title (and description)
 //   store_station updates <count>        adds entries to UpDate.TPS
 //   store_station prime <go-file>        holds a number as the entry form does
 //                                        (prints "held <n>"), then saves the
@@ -103,6 +104,8 @@ int main(int argc, char** argv) {
         if (!t.fetchByPosition(args[2].toLongLong()).ok())
             return 6;
         setFieldText(ctx.tivet().title, args.value(3));
+        if (args.size() > 4)
+            t.buffer().setMemoText(args[4]);
         status = rel.update(false) == UpdateResult::Ok ? 0 : 7;
     } else if (command == "delete") {
         t.watch();

@@ -1119,7 +1119,7 @@ EngineStatus PostgresEngine::readOrdered(Key key, Seek seek, const KeyTuple& fro
 }
 
 namespace {
-void readBrowseRow(const PGresult* r, int i, int keyCount, BrowseRow& row) {
+void readBrowseRow(const PGresult* r, int i, int keyCount, RowContent content, BrowseRow& row) {
     using namespace sql;
     row.recordNumber = static_cast<quint32>(integer(r, i, RecordNumber));
     row.position = row.recordNumber;
@@ -1127,7 +1127,9 @@ void readBrowseRow(const PGresult* r, int i, int keyCount, BrowseRow& row) {
     row.dateOfRecord = qint32(integer(r, i, DateOfRecord));
     row.opsName = text(r, i, OpsName);
     row.title = text(r, i, Title);
-    row.description = text(r, i, Description);
+    row.described = content == RowContent::Whole;
+    if (row.described)
+        row.description = text(r, i, Description);
     row.osName = text(r, i, OsName);
     row.catName = text(r, i, CatName);
     row.os = qint32(integer(r, i, Os));
@@ -1150,28 +1152,40 @@ void readBrowseRow(const PGresult* r, int i, int keyCount, BrowseRow& row) {
 } // namespace
 
 EngineStatus PostgresEngine::browse(Key order, Seek seek, const KeyTuple& from, int limit,
-                                    QList<BrowseRow>& rows) {
+                                    RowContent content, QList<BrowseRow>& rows) {
     Result r;
-    EngineStatus st = readOrderedRows(sql::browse(order, seek), order, seek, from, limit, r);
+    EngineStatus st =
+        readOrderedRows(sql::browse(order, seek, content), order, seek, from, limit, r);
     if (!st.ok())
         return st;
     const int keyCount = static_cast<int>(sql::keyColumns(order).size());
-    for (int i = 0; i < PQntuples(r.get()); ++i) {
-        BrowseRow row;
-        readBrowseRow(r.get(), i, keyCount, row);
-        rows.append(std::move(row));
-    }
+    const int count = PQntuples(r.get());
+    rows.reserve(rows.size() + count);
+    for (int i = 0; i < count; ++i)
+        readBrowseRow(r.get(), i, keyCount, content, rows.emplace_back());
     return {};
 }
 
-EngineStatus PostgresEngine::browseRow(Key order, Position position, BrowseRow& row) {
+EngineStatus PostgresEngine::browseRow(Key order, Position position, RowContent content,
+                                       BrowseRow& row) {
     Result r;
-    EngineStatus st = run(sql::browseByPosition(order), {qint64(position)}, r);
+    EngineStatus st = run(sql::browseByPosition(order, content), {qint64(position)}, r);
     if (!st.ok())
         return st;
     if (PQntuples(r.get()) == 0)
         return {Fault::NoRow, storeError(StoreError::RecordNotFound), {}};
-    readBrowseRow(r.get(), 0, static_cast<int>(sql::keyColumns(order).size()), row);
+    readBrowseRow(r.get(), 0, static_cast<int>(sql::keyColumns(order).size()), content, row);
+    return {};
+}
+
+EngineStatus PostgresEngine::readDescription(Position position, QString& description) {
+    Result r;
+    EngineStatus st = run(sql::selectDescription(), {qint64(position)}, r);
+    if (!st.ok())
+        return st;
+    if (PQntuples(r.get()) == 0)
+        return {Fault::NoRow, storeError(StoreError::RecordNotFound), {}};
+    description = text(r.get(), 0, 0);
     return {};
 }
 

@@ -295,10 +295,14 @@ constexpr const char* kBrowseColumns[] = {
 };
 static_assert(std::size(kBrowseColumns) == FirstKey);
 
-QByteArray browseSelect(Key order) {
+QByteArray browseSelect(Key order, RowContent content) {
     QList<QByteArray> cols;
     for (const char* c : kBrowseColumns)
         cols.append(c);
+    // Left out where not shown: a description may run to overflow pages,
+    // and its text is the largest part of a row to build.
+    if (content == RowContent::Listed)
+        cols[Description] = "NULL";
     cols += keyColumns(order, "t.");
     return "SELECT " + join(cols) + " FROM " + tableName(TableId::Tivet) + " AS t LEFT JOIN " +
            tableName(TableId::Category) + " AS c ON c.category = t.category LEFT JOIN " +
@@ -307,12 +311,16 @@ QByteArray browseSelect(Key order) {
 
 } // namespace
 
-QByteArray browse(Key order, Seek seek) {
-    return browseSelect(order) + orderedWhere(order, seek, "t.");
+QByteArray browse(Key order, Seek seek, RowContent content) {
+    return browseSelect(order, content) + orderedWhere(order, seek, "t.");
 }
 
-QByteArray browseByPosition(Key order) {
-    return browseSelect(order) + " WHERE t.recordnumber = ?";
+QByteArray browseByPosition(Key order, RowContent content) {
+    return browseSelect(order, content) + " WHERE t.recordnumber = ?";
+}
+
+QByteArray selectDescription() {
+    return "SELECT description FROM " + tableName(TableId::Tivet) + " WHERE recordnumber = ?";
 }
 
 QByteArray createMeta(const char* schema) {

@@ -68,8 +68,10 @@ QByteArray updateRecord(TableId table, bool watched, bool guarded = false, bool 
 QByteArray selectByPosition(TableId table, bool stampless = false);
 QByteArray selectByKey(Key key, bool stampless = false);
 QByteArray selectOrdered(Key key, Seek seek, bool stampless = false);
-QByteArray browse(Key order, Seek seek);
-QByteArray browseByPosition(Key order);
+// Without descriptions (Listed) the Description column is NULL.
+QByteArray browse(Key order, Seek seek, RowContent content = RowContent::Whole);
+QByteArray browseByPosition(Key order, RowContent content = RowContent::Whole);
+QByteArray selectDescription();
 
 // The columns of a browse row, in the order browse() selects them; the key
 // columns of the order follow from FirstKey on.

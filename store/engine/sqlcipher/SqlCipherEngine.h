@@ -65,9 +65,11 @@ public:
                              const RecordVisitor& visit) override;
     EngineStatus readOrdered(Key key, Seek seek, const KeyTuple& from, int limit,
                              RecordBuffer& scratch, const RecordVisitor& visit) override;
-    EngineStatus browse(Key order, Seek seek, const KeyTuple& from, int limit,
+    EngineStatus browse(Key order, Seek seek, const KeyTuple& from, int limit, RowContent content,
                         QList<BrowseRow>& rows) override;
-    EngineStatus browseRow(Key order, Position position, BrowseRow& row) override;
+    EngineStatus browseRow(Key order, Position position, RowContent content,
+                           BrowseRow& row) override;
+    EngineStatus readDescription(Position position, QString& description) override;
     EngineStatus numberRange(TableId table, qint64& lowest, qint64& highest) override;
     EngineStatus attach(FileId other, const QString& path) override;
     EngineStatus detach(FileId other) override;
@@ -138,7 +140,9 @@ private:
         ByKey,
         Ordered,
         Browse,
+        BrowseListed,
         BrowseByPosition,
+        Description,
         Highest,
         Lowest,
         Journal,

@@ -32,7 +32,7 @@ QString text(sqlite3_stmt* st, int i) {
     return t ? QString::fromUtf8(t, sqlite3_column_bytes(st, i)) : QString();
 }
 
-void readBrowseRow(sqlite3_stmt* st, int keyCount, BrowseRow& row) {
+void readBrowseRow(sqlite3_stmt* st, int keyCount, RowContent content, BrowseRow& row) {
     using namespace sql;
     row.recordNumber = static_cast<quint32>(sqlite3_column_int64(st, RecordNumber));
     row.position = row.recordNumber;
@@ -40,7 +40,9 @@ void readBrowseRow(sqlite3_stmt* st, int keyCount, BrowseRow& row) {
     row.dateOfRecord = sqlite3_column_int(st, DateOfRecord);
     row.opsName = text(st, OpsName);
     row.title = text(st, Title);
-    row.description = text(st, Description);
+    row.described = content == RowContent::Whole;
+    if (row.described)
+        row.description = text(st, Description);
     row.osName = text(st, OsName);
     row.catName = text(st, CatName);
     row.os = sqlite3_column_int(st, Os);
@@ -94,10 +96,11 @@ EngineStatus SqlCipherEngine::readOrdered(Key key, Seek seek, const KeyTuple& fr
 }
 
 EngineStatus SqlCipherEngine::browse(Key order, Seek seek, const KeyTuple& from, int limit,
-                                     QList<BrowseRow>& rows) {
+                                     RowContent content, QList<BrowseRow>& rows) {
     int rc;
-    sqlite3_stmt* st = statement(Slot::Browse, int(order), int(seek), rc,
-                                 [&] { return sql::browse(order, seek); });
+    sqlite3_stmt* st =
+        statement(content == RowContent::Whole ? Slot::Browse : Slot::BrowseListed, int(order),
+                  int(seek), rc, [&] { return sql::browse(order, seek, content); });
     if (!st)
         return fail(rc);
     StatementUse use{st};
@@ -105,18 +108,18 @@ EngineStatus SqlCipherEngine::browse(Key order, Seek seek, const KeyTuple& from,
     bindTuple(st, t, 1);
     sqlite3_bind_int(st, t.count + 1, limit);
     const int keyCount = static_cast<int>(sql::keyColumns(order).size());
+    rows.reserve(rows.size() + limit);
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        BrowseRow row;
-        readBrowseRow(st, keyCount, row);
-        rows.append(std::move(row));
+        readBrowseRow(st, keyCount, content, rows.emplace_back());
     }
     return rc == SQLITE_DONE ? EngineStatus{} : fail(rc);
 }
 
-EngineStatus SqlCipherEngine::browseRow(Key order, Position position, BrowseRow& row) {
+EngineStatus SqlCipherEngine::browseRow(Key order, Position position, RowContent content,
+                                        BrowseRow& row) {
     int rc;
-    sqlite3_stmt* st = statement(Slot::BrowseByPosition, int(order), 0, rc,
-                                 [&] { return sql::browseByPosition(order); });
+    sqlite3_stmt* st = statement(Slot::BrowseByPosition, int(order), int(content), rc,
+                                 [&] { return sql::browseByPosition(order, content); });
     if (!st)
         return fail(rc);
     StatementUse use{st};
@@ -126,7 +129,24 @@ EngineStatus SqlCipherEngine::browseRow(Key order, Position position, BrowseRow&
         return {Fault::NoRow, storeError(StoreError::RecordNotFound), {}};
     if (rc != SQLITE_ROW)
         return fail(rc);
-    readBrowseRow(st, static_cast<int>(sql::keyColumns(order).size()), row);
+    readBrowseRow(st, static_cast<int>(sql::keyColumns(order).size()), content, row);
+    return {};
+}
+
+EngineStatus SqlCipherEngine::readDescription(Position position, QString& description) {
+    int rc;
+    sqlite3_stmt* st =
+        statement(Slot::Description, 0, 0, rc, [] { return sql::selectDescription(); });
+    if (!st)
+        return fail(rc);
+    StatementUse use{st};
+    sqlite3_bind_int64(st, 1, position);
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE)
+        return {Fault::NoRow, storeError(StoreError::RecordNotFound), {}};
+    if (rc != SQLITE_ROW)
+        return fail(rc);
+    description = text(st, 0);
     return {};
 }
 
