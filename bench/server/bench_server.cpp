@@ -146,10 +146,13 @@ Store& store(const char* size) {
 const Key kOrders[] = {Key::TivetRecordNumber, Key::TivetOsCatTitle, Key::TivetCatOsTitle,
                        Key::TivetTitle};
 
+// As the list reads it: the rows without their descriptions, then the
+// description of the row the highlight lands on (the last, as after Page Down).
 void BM_Page(benchmark::State& state, const char* size) {
     Store& s = store(size);
     const Key order = kOrders[state.range(0)];
     s.view->setOrder(order);
+    s.view->setRowContent(RowContent::Listed);
     QList<BrowseRow> rows;
     int current = 0;
     const int where = static_cast<int>(state.range(1));
@@ -163,20 +166,28 @@ void BM_Page(benchmark::State& state, const char* size) {
     const auto oursStart = Clock::now();
     for (auto _ : state) {
         notivar::bench::require(s.view->pageAfter(anchor, 20, rows), "page after");
+        if (!rows.isEmpty())
+            notivar::bench::require(s.view->describe(rows.last()), "describe");
         benchmark::DoNotOptimize(rows);
     }
     const auto oursEnd = Clock::now();
-    if (rows.size() != 20)
+    s.view->setRowContent(RowContent::Whole);
+    if (rows.size() != 20 || !rows.last().described)
         state.SkipWithError("short page");
-    const QByteArray q = sized(sql::browse(order, Seek::After), 20);
+    const QByteArray q = sized(sql::browse(order, Seek::After, RowContent::Listed), 20);
     const QList<QByteArray> values = tupleValues(anchor.key);
-    report(state, oursStart, oursEnd, [&] { s.raw->run(q, values); });
+    const QList<QByteArray> shown = {QByteArray::number(rows.last().position)};
+    report(state, oursStart, oursEnd, [&] {
+        s.raw->run(q, values);
+        s.raw->run(sql::selectDescription(), shown);
+    });
 }
 
 void BM_Locate(benchmark::State& state, const char* size) {
     Store& s = store(size);
     const Key order = kOrders[state.range(0)];
     s.view->setOrder(order);
+    s.view->setRowContent(RowContent::Listed);
     const QString locator = order == Key::TivetRecordNumber ? QStringLiteral("500") : "Re";
     QList<BrowseRow> rows;
     int current = 0;
@@ -184,9 +195,15 @@ void BM_Locate(benchmark::State& state, const char* size) {
     for (auto _ : state) {
         notivar::bench::require(s.view->fillFromLocator(locator, 10, 10, rows, current),
                                 "locator fill");
+        if (current >= 0)
+            notivar::bench::require(s.view->describe(rows[current]), "describe");
         benchmark::DoNotOptimize(rows);
     }
     const auto oursEnd = Clock::now();
+    s.view->setRowContent(RowContent::Whole);
+    if (current < 0)
+        state.SkipWithError("nothing located");
+    const Position shown = current >= 0 ? rows[current].position : 0;
     KeyTuple from;
     if (order == Key::TivetRecordNumber) {
         from.parts[0] = qint64(500);
@@ -195,11 +212,13 @@ void BM_Locate(benchmark::State& state, const char* size) {
         boundTuple(order, false, from);
         from.parts[0] = s.ctx->engine(FileId::Notivar).foldPrefix(locator);
     }
-    const QByteArray before = sql::browse(order, Seek::Before);
-    const QByteArray after = sql::browse(order, Seek::AtOrAfter);
+    const QByteArray before = sql::browse(order, Seek::Before, RowContent::Listed);
+    const QByteArray after = sql::browse(order, Seek::AtOrAfter, RowContent::Listed);
+    const QList<QByteArray> shownValues = {QByteArray::number(shown)};
     report(state, oursStart, oursEnd, [&] {
         s.raw->run(sized(before, 10), tupleValues(from));
         s.raw->run(sized(after, 11), tupleValues(from));
+        s.raw->run(sql::selectDescription(), shownValues);
     });
 }
 

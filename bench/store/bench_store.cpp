@@ -127,10 +127,8 @@ void bindTuple(sqlite3_stmt* st, const KeyTuple& t) {
 // timing, stepped, and every column of each row copied out as a bare C
 // reader does: the bytes of texts and blobs into a buffer, integers into a
 // variable, no strings built.
-void rawPage(sqlite3_stmt* st, const KeyTuple& from, int limit = 20) {
+void rawRows(sqlite3_stmt* st) {
     static std::vector<char> buffer;
-    bindTuple(st, from);
-    sqlite3_bind_int(st, from.count + 1, limit);
     int n = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(st); ++c) {
@@ -151,6 +149,12 @@ void rawPage(sqlite3_stmt* st, const KeyTuple& from, int limit = 20) {
     }
     sqlite3_reset(st);
     benchmark::DoNotOptimize(n);
+}
+
+void rawPage(sqlite3_stmt* st, const KeyTuple& from, int limit = 20) {
+    bindTuple(st, from);
+    sqlite3_bind_int(st, from.count + 1, limit);
+    rawRows(st);
 }
 
 // Binds a record as the engine does: every field by its type, then the
@@ -182,11 +186,14 @@ int bindRecord(sqlite3_stmt* st, const RecordBuffer& r) {
 const Key kOrders[] = {Key::TivetRecordNumber, Key::TivetOsCatTitle, Key::TivetCatOsTitle,
                        Key::TivetTitle};
 
-// A page of 20 after the row at `where` (0 start, 1 middle, 2 end).
+// A page of 20 after the row at `where` (0 start, 1 middle, 2 end), as the
+// list reads it: the rows without their descriptions, then the description
+// of the row the highlight lands on (the last, as after Page Down).
 void BM_Page(benchmark::State& state, const char* size) {
     Store& s = store(size);
     const Key order = kOrders[state.range(0)];
     s.view->setOrder(order);
+    s.view->setRowContent(RowContent::Listed);
     QList<BrowseRow> rows;
     int current = 0;
     const int where = static_cast<int>(state.range(1));
@@ -200,24 +207,31 @@ void BM_Page(benchmark::State& state, const char* size) {
     const auto oursStart = Clock::now();
     for (auto _ : state) {
         notivar::bench::require(s.view->pageAfter(anchor, 20, rows), "page after");
+        if (!rows.isEmpty())
+            notivar::bench::require(s.view->describe(rows.last()), "describe");
         benchmark::DoNotOptimize(rows);
     }
     const auto oursEnd = Clock::now();
-    if (rows.size() != 20)
+    s.view->setRowContent(RowContent::Whole);
+    if (rows.size() != 20 || !rows.last().described)
         state.SkipWithError("short page");
-    // The work of the page: its descriptions differ from one data set to the other.
-    qint64 bytes = 0;
-    for (const BrowseRow& r : rows)
-        bytes += r.description.toUtf8().size();
-    state.counters["page_bytes"] = double(bytes);
-    sqlite3_stmt* st = s.raw.st(sql::browse(order, Seek::After));
-    report(state, oursStart, oursEnd, [&] { rawPage(st, anchor.key); });
+    // The work of the page: the description shown differs from one data set to the other.
+    state.counters["page_bytes"] = double(rows.last().description.toUtf8().size());
+    sqlite3_stmt* st = s.raw.st(sql::browse(order, Seek::After, RowContent::Listed));
+    sqlite3_stmt* described = s.raw.st(sql::selectDescription());
+    const Position shown = rows.last().position;
+    report(state, oursStart, oursEnd, [&] {
+        rawPage(st, anchor.key);
+        sqlite3_bind_int64(described, 1, shown);
+        rawRows(described);
+    });
 }
 
 void BM_Locate(benchmark::State& state, const char* size) {
     Store& s = store(size);
     const Key order = kOrders[state.range(0)];
     s.view->setOrder(order);
+    s.view->setRowContent(RowContent::Listed);
     const QString locator = order == Key::TivetRecordNumber ? QStringLiteral("500") : "Re";
     QList<BrowseRow> rows;
     int current = 0;
@@ -225,9 +239,15 @@ void BM_Locate(benchmark::State& state, const char* size) {
     for (auto _ : state) {
         notivar::bench::require(s.view->fillFromLocator(locator, 10, 10, rows, current),
                                 "locator fill");
+        if (current >= 0)
+            notivar::bench::require(s.view->describe(rows[current]), "describe");
         benchmark::DoNotOptimize(rows);
     }
     const auto oursEnd = Clock::now();
+    s.view->setRowContent(RowContent::Whole);
+    if (current < 0)
+        state.SkipWithError("nothing located");
+    const Position shown = current >= 0 ? rows[current].position : 0;
     KeyTuple from;
     if (order == Key::TivetRecordNumber) {
         from.parts[0] = qint64(500);
@@ -236,11 +256,14 @@ void BM_Locate(benchmark::State& state, const char* size) {
         boundTuple(order, false, from);
         from.parts[0] = s.ctx->engine(FileId::Notivar).foldPrefix(locator);
     }
-    sqlite3_stmt* before = s.raw.st(sql::browse(order, Seek::Before));
-    sqlite3_stmt* after = s.raw.st(sql::browse(order, Seek::AtOrAfter));
+    sqlite3_stmt* before = s.raw.st(sql::browse(order, Seek::Before, RowContent::Listed));
+    sqlite3_stmt* after = s.raw.st(sql::browse(order, Seek::AtOrAfter, RowContent::Listed));
+    sqlite3_stmt* described = s.raw.st(sql::selectDescription());
     report(state, oursStart, oursEnd, [&] {
         rawPage(before, from, 10);
         rawPage(after, from, 11);
+        sqlite3_bind_int64(described, 1, shown);
+        rawRows(described);
     });
 }
 
