@@ -66,12 +66,20 @@ std::string resolved(const char* name) {
     const bool super = isSuperJournal(path);
     if (!super && !isJournal(path))
         return path;
+    const std::string folder = folderOf(path);
+    if (!super) {
+        // Beside a file open here it is looked for only in place, as below:
+        // SQLite asks for a hot journal at the start of every read, and the
+        // layer below looks at the disk anyway.
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (g_folders.count(folder))
+            return path;
+    }
     if (exists(path)) {
         if (super)
             t_superFolder.clear();
         return path;
     }
-    const std::string folder = folderOf(path);
     const std::string base = baseOf(path);
     std::lock_guard<std::mutex> lock(g_mutex);
     if (g_folders.count(folder))
