@@ -15,6 +15,8 @@
 #include <functional>
 #include <vector>
 
+#include <time.h>
+
 namespace notivar::bench {
 
 // A call the figures rest on: one that fails ends the run, since a time
@@ -43,19 +45,34 @@ inline void setCounters(benchmark::State& state, double ours, double raw, Unit u
     state.counters["ours_over_raw"] = ours / raw;
 }
 
+// This thread's processor time in microseconds: on a loaded machine the
+// wall time of a short read is mostly waiting for a processor.
+inline double threadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
 // Reads: times the raw statements for as many iterations as ours ran, and
-// reports both per-iteration means and their ratio.
+// reports both per-iteration means and their ratio; ours_cpu_us, raw_cpu_us
+// and cpu_ratio the same in processor time (ours as Google Benchmark
+// measured it, the thread's time over the timing loop).
 inline void report(benchmark::State& state, Clock::time_point oursStart, Clock::time_point oursEnd,
                    const std::function<void()>& raw) {
     const auto iterations = state.iterations();
     const double oursUs =
         std::chrono::duration<double, std::micro>(oursEnd - oursStart).count() / iterations;
+    const double cpuStart = threadCpuUs();
     const auto start = Clock::now();
     for (benchmark::IterationCount i = 0; i < iterations; ++i)
         raw();
     const double rawUs =
         std::chrono::duration<double, std::micro>(Clock::now() - start).count() / iterations;
+    const double rawCpuUs = (threadCpuUs() - cpuStart) / iterations;
     setCounters(state, oursUs, rawUs);
+    state.counters["raw_cpu_us"] = rawCpuUs;
+    state.counters["ours_cpu_us"] = benchmark::Counter(
+        double(iterations) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 inline double median(std::vector<double>& v) {
