@@ -100,12 +100,109 @@ private:
     QMetaObject::Connection m_lost;
 };
 
+// Under the file engine's own layer: a VFS that passes everything on, and
+// can refuse one shared lock with SQLITE_BUSY, as a station's commit does
+// when it holds the file at that moment.
+namespace refusing {
+sqlite3_vfs g_vfs;
+sqlite3_vfs* g_under = nullptr;
+sqlite3_io_methods g_methods;
+const sqlite3_io_methods* g_underMethods = nullptr;
+int g_sharedUntilRefusal = -1; // shared locks to grant before refusing one; -1: never
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file* under;
+};
+
+sqlite3_file* under(sqlite3_file* f) {
+    return reinterpret_cast<File*>(f)->under;
+}
+
+int lock(sqlite3_file* f, int level) {
+    if (level == SQLITE_LOCK_SHARED && g_sharedUntilRefusal >= 0 && g_sharedUntilRefusal-- == 0)
+        return SQLITE_BUSY;
+    return under(f)->pMethods->xLock(under(f), level);
+}
+
+// The layer's methods over those of the file below.
+void makeMethods(const sqlite3_io_methods* below) {
+    g_underMethods = below;
+    g_methods = *below;
+    g_methods.iVersion = 1; // no shared memory or mapping: a rollback journal
+    g_methods.xClose = [](sqlite3_file* f) {
+        const int r = under(f)->pMethods->xClose(under(f));
+        sqlite3_free(under(f));
+        return r;
+    };
+    g_methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+        return under(f)->pMethods->xRead(under(f), b, n, o);
+    };
+    g_methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+        return under(f)->pMethods->xWrite(under(f), b, n, o);
+    };
+    g_methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) {
+        return under(f)->pMethods->xTruncate(under(f), n);
+    };
+    g_methods.xSync = [](sqlite3_file* f, int flags) {
+        return under(f)->pMethods->xSync(under(f), flags);
+    };
+    g_methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) {
+        return under(f)->pMethods->xFileSize(under(f), n);
+    };
+    g_methods.xLock = lock;
+    g_methods.xUnlock = [](sqlite3_file* f, int level) {
+        return under(f)->pMethods->xUnlock(under(f), level);
+    };
+    g_methods.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+        return under(f)->pMethods->xCheckReservedLock(under(f), out);
+    };
+    g_methods.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+        return under(f)->pMethods->xFileControl(under(f), op, arg);
+    };
+    g_methods.xSectorSize = [](sqlite3_file* f) {
+        return under(f)->pMethods->xSectorSize(under(f));
+    };
+    g_methods.xDeviceCharacteristics = [](sqlite3_file* f) {
+        return under(f)->pMethods->xDeviceCharacteristics(under(f));
+    };
+}
+
+int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* file = reinterpret_cast<File*>(f);
+    file->under = static_cast<sqlite3_file*>(sqlite3_malloc(g_under->szOsFile));
+    file->base.pMethods = nullptr;
+    const int rc = g_under->xOpen(g_under, name, file->under, flags, outFlags);
+    if (file->under->pMethods) {
+        if (!g_underMethods)
+            makeMethods(file->under->pMethods);
+        file->base.pMethods = &g_methods;
+    } else {
+        sqlite3_free(file->under);
+    }
+    return rc;
+}
+
+// Made the default before the file engine's layer is (at its first use).
+void install() {
+    g_under = sqlite3_vfs_find(nullptr);
+    g_vfs = *g_under;
+    g_vfs.iVersion = 2;
+    g_vfs.zName = "refusing";
+    g_vfs.szOsFile = sizeof(File);
+    g_vfs.xOpen = open;
+    sqlite3_vfs_register(&g_vfs, 1);
+}
+} // namespace refusing
+
 } // namespace
 
 class TestStoreChanges : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { refusing::install(); }
+
     // Another station adds, changes and deletes: each arrives once, in
     // order, with its kind, number, station and time, and the tally follows.
     void anotherStationsChanges() {
@@ -219,6 +316,32 @@ private slots:
         QCOMPARE(out.size(), 2); // primed, then stored
         QVERIFY(source.take(out, lost).ok());
         QCOMPARE(source.logReads(), 1);
+        ctx.relation(TableId::Tivet).close();
+    }
+
+    // A station's commit may take the file between the data version's read
+    // and the log's: the log is read again at the next look, not left
+    // until the data version moves once more.
+    void logReadMeetingAWriter() {
+        NOTIVAR_FILES_ONLY();
+        StoreFixture f(kPassword);
+        Context ctx;
+        ctx.relation(TableId::Tivet).open();
+        QVERIFY(test::addEntry(ctx, QStringLiteral("first")));
+        SqlCipherChangeSource source;
+        QVERIFY(source.open().ok());
+        qint64 entries = 0;
+        std::optional<Change> last;
+        QVERIFY(source.tally(entries, last).ok());
+        QVERIFY(test::addEntry(ctx, QStringLiteral("second")));
+        QList<Change> out;
+        bool lost = false;
+        refusing::g_sharedUntilRefusal = 1; // the data version's lock, then the log's
+        QCOMPARE(source.take(out, lost).fault, Fault::Busy);
+        QCOMPARE(refusing::g_sharedUntilRefusal, -1);
+        QVERIFY(source.take(out, lost).ok());
+        QCOMPARE(out.size(), 2); // primed, then stored
+        QVERIFY(!lost);
         ctx.relation(TableId::Tivet).close();
     }
 

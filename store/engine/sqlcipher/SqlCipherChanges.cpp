@@ -329,12 +329,14 @@ EngineStatus SqlCipherChangeSource::take(QList<Change>& out, bool& lost) {
     EngineStatus st = dataVersion(version);
     if (!st.ok() || version == m_version)
         return st;
-    m_version = version;
     ++m_logReads;
     if (!m_hasLog) {
         // Without a log this station cannot tell what changed, only that.
         int rc = SQLITE_OK;
         m_hasLog = changelog::present(rawConnection(m_engine), rc);
+        if (rc != SQLITE_OK)
+            return failure(rc);
+        m_version = version;
         lost = true;
         if (m_hasLog) {
             qint64 entries;
@@ -343,6 +345,16 @@ EngineStatus SqlCipherChangeSource::take(QList<Change>& out, bool& lost) {
         }
         return {};
     }
+    // The version counts as seen only once the log was read: a read that
+    // meets a writer's commit (busy) is tried again soon, and would find
+    // the version unchanged, and the commit unread until the next one.
+    st = readLog(out, lost);
+    if (st.ok())
+        m_version = version;
+    return st;
+}
+
+EngineStatus SqlCipherChangeSource::readLog(QList<Change>& out, bool& lost) {
     SqlStatement read(rawConnection(m_engine),
                       "SELECT serial, tbl, number, kind, at, station, origin FROM nv_changes "
                       "WHERE serial > ? ORDER BY serial LIMIT " +

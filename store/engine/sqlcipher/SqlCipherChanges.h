@@ -42,6 +42,7 @@ public:
 
 private:
     EngineStatus dataVersion(qint64& version);
+    EngineStatus readLog(QList<Change>& out, bool& lost);
     EngineStatus failure(int rc) const;
 
     SqlCipherEngine m_engine;
