@@ -129,9 +129,12 @@ int main(int argc, char** argv) {
     };
     while (running() && clock.elapsed() < (seconds + 60) * 1000LL)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    QThread::msleep(1500);
-    QApplication::processEvents();
-    QApplication::processEvents();
+    // The last saves are heard while the loop runs on: a sleep here would
+    // hold them back and count its own length as their lag.
+    QElapsedTimer after;
+    after.start();
+    while (after.elapsed() < 1500)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 
     // Each station's n-th commit against the n-th change the browse saw.
     std::vector<double> lags;
