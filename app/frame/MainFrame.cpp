@@ -21,7 +21,7 @@
 #include "platform/widgets/WindowMemory.h"
 #include "store/core/Backend.h"
 #include "store/core/Context.h"
-#include "store/engine/sqlcipher/LockWaits.h"
+#include "store/core/LockWaits.h"
 
 #include <QAction>
 #include <QApplication>

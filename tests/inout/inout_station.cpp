@@ -10,8 +10,8 @@
 #include "platform/core/ProcessHardening.h"
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
+#include "store/core/LockWaits.h"
 #include "store/core/TableManager.h"
-#include "store/engine/sqlcipher/LockWaits.h"
 #include "store/inout/Importer.h"
 
 #include <QCoreApplication>

@@ -19,10 +19,10 @@
 #include "store/core/Context.h"
 #include "store/core/Engine.h"
 #include "store/core/FieldText.h"
+#include "store/core/LockWaits.h"
 #include "store/core/RelationManager.h"
 #include "store/core/TableManager.h"
 #include "store/core/Transaction.h"
-#include "store/engine/sqlcipher/LockWaits.h"
 
 #include "ZipfWords.h"
 

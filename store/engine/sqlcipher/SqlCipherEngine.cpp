@@ -3,11 +3,11 @@
 
 #include "platform/core/Globals.h"
 #include "store/core/FieldText.h"
+#include "store/core/LockWaits.h"
 #include "store/core/StoreErrors.h"
 #include "store/core/Transaction.h"
 #include "store/engine/sql/SqlSchema.h"
 #include "store/engine/sqlcipher/KeyCache.h"
-#include "store/engine/sqlcipher/LockWaits.h"
 #include "store/engine/sqlcipher/SqlCipherChanges.h"
 #include "store/engine/sqlcipher/SqlCipherSearch.h"
 #include "store/engine/sqlcipher/SqlCipherVfs.h"

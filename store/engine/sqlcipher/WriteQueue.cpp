@@ -1,7 +1,7 @@
 #include "WriteQueue.h"
 
 #include "store/core/ChangeFeed.h"
-#include "store/engine/sqlcipher/LockWaits.h"
+#include "store/core/LockWaits.h"
 
 #include <QFile>
 
@@ -112,14 +112,7 @@ std::optional<WriteQueue::Activity> WriteQueue::activityOf(const QString& dataPa
 }
 
 QString WriteQueue::waitingText(const Activity& activity) {
-    const QString at = activity.station.isEmpty()
-                           ? QString()
-                           : QStringLiteral(" at station %1").arg(activity.station);
-    if (activity.percent < 0)
-        return QStringLiteral("Waiting for the %1%2\u2026").arg(activity.work, at);
-    return QStringLiteral("Waiting for the %1%2 (%3 %)\u2026")
-        .arg(activity.work, at)
-        .arg(activity.percent);
+    return lockwaits::waitingText(activity.work, activity.station, activity.percent);
 }
 
 void WriteQueue::publish(const char* work, int percent) {

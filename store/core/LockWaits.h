@@ -12,8 +12,13 @@ qint64 count();
 qint64 longestMicroseconds();
 qint64 totalMicroseconds();
 
+// "Waiting for the import at station X (45 %)…": `work` names the long
+// writer ahead, `percent` is -1 when it cannot tell, `station` is blank
+// when unknown.
+QString waitingText(const QString& work, const QString& station, int percent);
+
 // What a station waiting for a long writer shows: the text while it waits
-// (as WriteQueue::waitingText makes it), an empty one when the wait ended.
+// (as waitingText makes it), an empty one when the wait ended.
 // Called on the waiting thread; without a handler, nothing is shown.
 using NoticeHandler = void (*)(const QString& text);
 void setNoticeHandler(NoticeHandler handler);

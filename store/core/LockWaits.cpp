@@ -32,6 +32,14 @@ qint64 totalMicroseconds() {
     return g_total;
 }
 
+QString waitingText(const QString& work, const QString& station, int percent) {
+    const QString at =
+        station.isEmpty() ? QString() : QStringLiteral(" at station %1").arg(station);
+    if (percent < 0)
+        return QStringLiteral("Waiting for the %1%2\u2026").arg(work, at);
+    return QStringLiteral("Waiting for the %1%2 (%3 %)\u2026").arg(work, at).arg(percent);
+}
+
 void setNoticeHandler(NoticeHandler handler) {
     g_notice = handler;
 }
