@@ -16,7 +16,7 @@ namespace notivar::store {
 int lockRecoverMs() {
     bool ok = false;
     const int ms = qEnvironmentVariableIntValue("NOTIVAR_LOCK_RECOVER_MS", &ok);
-    return ok && ms >= 0 ? ms : 10000;
+    return ok && ms >= 0 ? ms : defaultLockRecoverMs();
 }
 
 namespace {

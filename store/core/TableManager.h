@@ -15,9 +15,11 @@ namespace notivar::store {
 class Context;
 class Engine;
 
-// LOCKRECOVER: how long a locked file is waited for, in milliseconds (10 s;
-// the setting NOTIVAR_LOCK_RECOVER_MS overrides it).
+// LOCKRECOVER: how long a locked file is waited for, in milliseconds
+// (defaultLockRecoverMs(); the setting NOTIVAR_LOCK_RECOVER_MS overrides it).
 int lockRecoverMs();
+// 10 s, from a file of its own that a test program may replace.
+int defaultLockRecoverMs();
 
 // One table in one context: its uses, its file, numbering, inserts, reads.
 // Every failure the user must see is shown here through the error manager;

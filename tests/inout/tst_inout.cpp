@@ -755,7 +755,7 @@ void TestInout::stationWritesBesideALongImport() {
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("NOTIVAR_TEST_PASSWORD", QString::fromLatin1(kPassword));
-    env.insert("NOTIVAR_LOCK_RECOVER_MS", "3000");
+    env.remove("NOTIVAR_LOCK_RECOVER_MS"); // the stations' own, short limit
     QProcess import;
     import.setProcessEnvironment(env);
     import.setWorkingDirectory(fx.path(""));

@@ -1,0 +1,9 @@
+#include "store/core/TableManager.h"
+
+namespace notivar::store {
+
+int defaultLockRecoverMs() {
+    return 10000;
+}
+
+} // namespace notivar::store
