@@ -737,11 +737,10 @@ void TestInout::killedImportLeavesBothFilesAsTheyWere() {
 }
 
 void TestInout::stationWritesBesideALongImport() {
-    // The import holds the write lock far longer than the wait limit; a
-    // station that starts writing meanwhile waits while the import advances,
-    // says what it waits for, and stores its entries once the import is done.
-    if (usesServer())
-        QSKIP("a server's advisory-lock waits do not yet follow the import's progress");
+    // The import holds the write lock far longer than the stations' wait
+    // limit; a station that starts writing meanwhile waits while the import
+    // advances, says what it waits for, and stores its entries once the
+    // import is done.
     StoreFixture fx(kPassword);
     {
         Context ctx;

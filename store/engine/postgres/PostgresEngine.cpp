@@ -1,6 +1,7 @@
 #include "PostgresEngine.h"
 
 #include "store/core/FieldText.h"
+#include "store/core/LockWaits.h"
 #include "store/core/StoreErrors.h"
 #include "store/engine/postgres/PostgresChanges.h"
 #include "store/engine/postgres/PostgresSearch.h"
@@ -23,6 +24,10 @@ namespace {
 // for creating the schema and tables.
 constexpr qint64 kLockBase = 0x4e6f746976610000LL; // "Notiva"
 constexpr qint64 kCreateLock = kLockBase + 0xff;
+// A station waiting for the file lock looks at the holder's progress this
+// often; a long writer publishes at most this often.
+constexpr int kLookEveryMs = 250;
+constexpr int kPublishEveryMs = 250;
 
 // Type OIDs of the columns we read.
 constexpr Oid kByteaOid = 17;
@@ -263,6 +268,7 @@ EngineStatus PostgresEngine::setUpSession() {
 }
 
 void PostgresEngine::close() {
+    endProgress();
     if (m_conn) {
         PQfinish(m_conn);
         m_conn = nullptr;
@@ -338,7 +344,7 @@ EngineStatus PostgresEngine::run(const QByteArray& sqlText, const QVariantList& 
 bool PostgresEngine::resendable(const QByteArray& sqlText) {
     for (const char* start : {"SELECT ", "EXPLAIN ", "SHOW ", "SET ", "RESET ", "BEGIN"})
         if (sqlText.startsWith(start))
-            return !sqlText.contains("pg_advisory");
+            return !sqlText.contains("advisory");
     return false;
 }
 
@@ -473,17 +479,176 @@ EngineStatus PostgresEngine::lockFile() {
     // Always in file order, so two writers of both files never wait on each
     // other. The transaction's id is taken with the lock, for a COMMIT whose
     // answer may be lost.
-    QByteArray lock =
-        "SELECT pg_advisory_xact_lock(" + QByteArray::number(kLockBase + int(m_file)) + ")";
+    QList<qint64> keys{kLockBase + int(m_file)};
     if (m_attached && *m_attached != m_file)
-        lock += ", pg_advisory_xact_lock(" + QByteArray::number(kLockBase + int(*m_attached)) + ")";
-    if (!m_readOnly)
-        lock += ", txid_current()";
+        keys.append(kLockBase + int(*m_attached));
+    QByteArray tryLocks;
+    QByteArray locks;
+    QByteArray keyArray = "{";
+    for (qint64 k : keys) {
+        const QByteArray key = QByteArray::number(k);
+        tryLocks += QByteArray(tryLocks.isEmpty() ? "" : " AND ") + "pg_try_advisory_xact_lock(" +
+                    key + ")";
+        locks += QByteArray(locks.isEmpty() ? "" : ", ") + "pg_advisory_xact_lock(" + key + ")";
+        keyArray += QByteArray(keyArray.size() > 1 ? "," : "") + key;
+    }
+    keyArray += '}';
+    const QByteArray txid = m_readOnly ? QByteArray() : QByteArrayLiteral(", txid_current()");
+    // A free lock is taken at once, in one round trip as ever; only a held
+    // one is waited for.
     Result r;
-    EngineStatus st = run(lock, {}, r);
+    EngineStatus st = run("SELECT " + tryLocks + txid, {}, r);
+    if (st.ok() && PQgetvalue(r.get(), 0, 0)[0] != 't')
+        st = waitForLock("SELECT " + locks + txid, keyArray, r);
     if (st.ok() && !m_readOnly)
         m_txid = integer(r.get(), 0, PQnfields(r.get()) - 1);
     return st;
+}
+
+EngineStatus PostgresEngine::waitForLock(const QByteArray& lockSql, const QByteArray& keys,
+                                         Result& result) {
+    // In slices, each ended by the lock timeout inside a savepoint, which
+    // leaves the caller's transaction as it was. Between them the holder's
+    // progress is read: the limit counts from its last advance, so a
+    // station waits as long as a long writer's work goes on.
+    const auto plain = [this](const QByteArray& sqlText) {
+        Result r(PQexec(m_conn, sqlText.constData()));
+        return PQresultStatus(r.get()) == PGRES_COMMAND_OK ? EngineStatus{} : fail(r.get());
+    };
+    const int limit = m_options.lockRecoverMs;
+    EngineStatus st = plain("SAVEPOINT nv_lock_wait");
+    if (!st.ok())
+        return st;
+    QElapsedTimer quiet;
+    quiet.start();
+    std::optional<qint64> beat;
+    bool told = false;
+    EngineStatus timedOut;
+    for (;;) {
+        const qint64 left = limit - quiet.elapsed();
+        if (left <= 0 && !timedOut.ok()) {
+            st = plain("ROLLBACK TO SAVEPOINT nv_lock_wait; RELEASE SAVEPOINT nv_lock_wait");
+            st = st.ok() ? timedOut : st;
+            break;
+        }
+        st = plain("SET LOCAL lock_timeout = " +
+                   QByteArray::number(qBound(qint64(1), left, qint64(kLookEveryMs))));
+        if (st.ok())
+            st = send(lockSql, {}, result, {});
+        if (st.ok()) {
+            // Held to the end of the transaction; its other waits as before.
+            st = plain("RELEASE SAVEPOINT nv_lock_wait; SET LOCAL lock_timeout = " +
+                       QByteArray::number(limit));
+            break;
+        }
+        if (st.fault != Fault::Busy) {
+            m_transactionLost = st.fault == Fault::Lost;
+            break; // the caller rolls back
+        }
+        timedOut = st;
+        st = plain("ROLLBACK TO SAVEPOINT nv_lock_wait");
+        if (!st.ok())
+            break;
+        Holder holder;
+        if (holderProgress(keys, holder)) {
+            if (beat && *beat != holder.beat) {
+                quiet.restart();
+                lockwaits::notice(
+                    lockwaits::waitingText(holder.work, holder.station, holder.percent));
+                told = true;
+            }
+            beat = holder.beat;
+        }
+    }
+    if (told)
+        lockwaits::notice({});
+    return st;
+}
+
+bool PostgresEngine::holderProgress(const QByteArray& keys, Holder& out) {
+    // A station that publishes nothing (an ordinary write, or a role that
+    // may not make the table) leaves no row, or one of a pid that no longer
+    // holds the lock.
+    Result r;
+    const EngineStatus st =
+        run("SELECT p.beat, p.percent, p.work, p.station FROM nv_progress AS p "
+            "JOIN pg_locks AS l ON l.pid = p.pid WHERE l.locktype = 'advisory' AND l.granted "
+            "AND l.objsubid = 1 AND l.database = (SELECT oid FROM pg_database WHERE datname = "
+            "current_database()) AND ((l.classid::bigint << 32) | l.objid::bigint) = "
+            "ANY(?::bigint[]) LIMIT 1",
+            {QString::fromLatin1(keys)}, r);
+    if (!st.ok()) {
+        // The table is missing: the savepoint takes the failure back.
+        Result(PQexec(m_conn, "ROLLBACK TO SAVEPOINT nv_lock_wait"));
+        return false;
+    }
+    if (PQntuples(r.get()) == 0)
+        return false;
+    out.beat = integer(r.get(), 0, 0);
+    out.percent = int(integer(r.get(), 0, 1));
+    out.work = text(r.get(), 0, 2);
+    out.station = text(r.get(), 0, 3);
+    return true;
+}
+
+bool PostgresEngine::openProgress() {
+    const QByteArray timeout = QByteArray::number(qMax(2, (m_options.lockRecoverMs + 999) / 1000));
+    const QByteArray conninfo = serverConnection();
+    const char* keywords[] = {"connect_timeout", "fallback_application_name", "dbname", nullptr};
+    const char* values[] = {timeout.constData(), "notivar", conninfo.constData(), nullptr};
+    m_progress = PQconnectdbParams(keywords, values, 1);
+    if (!m_progress || PQstatus(m_progress) != CONNECTION_OK)
+        return false;
+    const QByteArray setup =
+        "SET client_min_messages = warning; SET search_path = " + m_schema +
+        "; CREATE TABLE IF NOT EXISTS nv_progress (pid integer PRIMARY KEY, beat bigint NOT "
+        "NULL, percent integer NOT NULL, work text NOT NULL, station text NOT NULL)";
+    Result r(PQexec(m_progress, setup.constData()));
+    // Two stations making it at once: one of them is told of a duplicate.
+    return PQresultStatus(r.get()) == PGRES_COMMAND_OK ||
+           qstrcmp(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE), "23505") == 0;
+}
+
+void PostgresEngine::publishProgress(const char* work, int percent) {
+    if (!m_conn || m_readOnly || !inTransaction() || m_progressFailed)
+        return;
+    const bool finished = percent == 100 && m_publishedPercent != 100;
+    if (m_published.isValid() && m_published.elapsed() < kPublishEveryMs && !finished)
+        return;
+    if (!m_progress && !openProgress()) {
+        m_progressFailed = true; // waiting stations keep their limit, as before
+        return;
+    }
+    const QByteArray pid = QByteArray::number(PQbackendPID(m_conn));
+    const QByteArray beat = QByteArray::number(++m_beat);
+    const QByteArray shown = QByteArray::number(percent);
+    const QByteArray station = thisStation().toUtf8();
+    const char* params[] = {pid.constData(), beat.constData(), shown.constData(), work,
+                            station.constData()};
+    Result r(PQexecParams(m_progress,
+                          "INSERT INTO nv_progress VALUES ($1, $2, $3, $4, $5) ON CONFLICT (pid) "
+                          "DO UPDATE SET beat = excluded.beat, percent = excluded.percent, "
+                          "work = excluded.work, station = excluded.station",
+                          5, nullptr, params, nullptr, nullptr, 0));
+    m_progressFailed = PQresultStatus(r.get()) != PGRES_COMMAND_OK;
+    m_published.start();
+    m_publishedPercent = percent;
+}
+
+void PostgresEngine::endProgress() {
+    if (m_progress) {
+        if (PQstatus(m_progress) == CONNECTION_OK && m_conn) {
+            const QByteArray pid = QByteArray::number(PQbackendPID(m_conn));
+            const char* params[] = {pid.constData()};
+            Result(PQexecParams(m_progress, "DELETE FROM nv_progress WHERE pid = $1", 1, nullptr,
+                                params, nullptr, nullptr, 0));
+        }
+        PQfinish(m_progress);
+        m_progress = nullptr;
+    }
+    m_progressFailed = false;
+    m_published.invalidate();
+    m_publishedPercent = -1;
 }
 
 EngineStatus PostgresEngine::attach(FileId other, const QString&) {
@@ -760,7 +925,9 @@ EngineStatus PostgresEngine::refold(TableId table) {
                               " WHERE " + sql::primaryColumn(table) + " = ?";
     Result rows;
     EngineStatus st = run(select, {}, rows);
-    for (int i = 0; st.ok() && i < PQntuples(rows.get()); ++i) {
+    const int count = PQntuples(rows.get());
+    for (int i = 0; st.ok() && i < count; ++i) {
+        publishProgress("refold", int(qint64(i) * 100 / count));
         QVariantList params;
         for (int c = 0; c < strings.size(); ++c)
             params.append(fold(text(rows.get(), i, c + 1)));
@@ -805,6 +972,7 @@ EngineStatus PostgresEngine::rebuildKeys(TableId table) {
         for (const KeyDef& k : tableInfo(t).keys) {
             if (k.primary || !st.ok())
                 continue;
+            publishProgress("refold", -1);
             st = exec("DROP INDEX IF EXISTS " + sql::indexName(k.key));
             if (st.ok())
                 st = exec(serverIndex(k.key));
@@ -865,6 +1033,7 @@ EngineStatus PostgresEngine::commit() {
     const qint64 txid = m_txid;
     m_txid = 0;
     Result r(PQexec(m_conn, "COMMIT"));
+    endProgress();
     if (PQresultStatus(r.get()) == PGRES_COMMAND_OK) {
         // A transaction that failed earlier answers COMMIT with a rollback.
         if (qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0)
@@ -890,6 +1059,7 @@ EngineStatus PostgresEngine::commit() {
 EngineStatus PostgresEngine::rollback() {
     m_transactionLost = false;
     m_txid = 0;
+    endProgress();
     // A broken connection took its transaction with it.
     if (!m_conn || PQstatus(m_conn) != CONNECTION_OK || PQtransactionStatus(m_conn) == PQTRANS_IDLE)
         return {};

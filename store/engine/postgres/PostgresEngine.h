@@ -2,6 +2,7 @@
 
 #include "store/core/Engine.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QVariantList>
 
@@ -37,6 +38,10 @@ public:
 
     EngineStatus prepareTable(TableId table, bool create) override;
     EngineStatus rebuildKeys(TableId table) override;
+    // Written to a small table (nv_progress) through a connection of its
+    // own, since the writer's transaction shows nothing to others before it
+    // commits; the row goes when the transaction ends.
+    void publishProgress(const char* work, int percent) override;
 
     EngineStatus begin(bool immediate) override;
     EngineStatus commit() override;
@@ -121,6 +126,20 @@ private:
                      std::optional<TableId> table = {});
     EngineStatus exec(const QByteArray& sql);
     EngineStatus lockFile();
+    // The file lock `lockSql` takes when another station holds it: waited
+    // for while the holder's published progress advances.
+    EngineStatus waitForLock(const QByteArray& lockSql, const QByteArray& keys, Result& result);
+    // What the station holding one of `keys` last published; false when it
+    // publishes nothing (or it cannot be read).
+    struct Holder {
+        qint64 beat = 0;
+        int percent = -1;
+        QString work;
+        QString station;
+    };
+    bool holderProgress(const QByteArray& keys, Holder& out);
+    bool openProgress();
+    void endProgress();
     std::optional<FileId> m_attached; // its numbering lock is taken with this file's
     EngineStatus tableExists(TableId table, bool& exists);
     EngineStatus checkKeys(TableId table);
@@ -154,6 +173,11 @@ private:
     QByteArray m_schema;                      // quoted
     QHash<QByteArray, QByteArray> m_prepared; // SQL text -> statement name
     std::unique_ptr<PostgresSearch> m_search;
+    PGconn* m_progress = nullptr; // publishes a long writer's progress, while it runs
+    bool m_progressFailed = false;
+    qint64 m_beat = 0;
+    QElapsedTimer m_published;
+    int m_publishedPercent = -1;
 };
 
 } // namespace notivar::store
