@@ -77,13 +77,15 @@ bool ChangeFeed::openSource() {
     m_lastSave = last;
     const int fd = m_source->descriptor();
     if (fd >= 0) {
-        // Woken by the server; nothing is asked while nothing arrives.
+        // Woken by the server, or by a commit in the folder.
         m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &ChangeFeed::checkNow);
-        m_poll->stop();
-    } else {
-        m_poll->start(kPollMs);
     }
+    // On a server nothing is asked while nothing arrives.
+    if (fd < 0 || m_source->pollsToo())
+        m_poll->start(kPollMs);
+    else
+        m_poll->stop();
     emit tallyChanged();
     return true;
 }

@@ -41,6 +41,9 @@ public:
     // A descriptor that becomes readable when something arrives, or -1
     // when the source is to be asked on a timer.
     virtual int descriptor() const { return -1; }
+    // Whether the descriptor may stay silent about some changes, so that
+    // the source is asked on the timer too.
+    virtual bool pollsToo() const { return false; }
     // What was committed since the last call (or since tally()). `lost`
     // when some changes could no longer be told: the log dropped them, or
     // the connection broke.

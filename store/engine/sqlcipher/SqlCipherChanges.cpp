@@ -8,6 +8,12 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace notivar::store {
 
 namespace {
@@ -246,10 +252,23 @@ EngineStatus SqlCipherChangeSource::open() {
     // From here on this connection only looks: a station holding the file
     // is asked again at the next poll, never waited for.
     sqlite3_busy_timeout(rawConnection(m_engine), 0);
+    // A journal removed is a commit's end (or a rolled-back write's, which
+    // costs one look). Without inotify the timer alone serves.
+    m_watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_watch >= 0 &&
+        inotify_add_watch(m_watch, QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                          IN_DELETE | IN_ONLYDIR) < 0) {
+        ::close(m_watch);
+        m_watch = -1;
+    }
     return {};
 }
 
 void SqlCipherChangeSource::close() {
+    if (m_watch >= 0) {
+        ::close(m_watch);
+        m_watch = -1;
+    }
     m_engine.close();
     m_version = -1;
     m_serial = 0;
@@ -325,6 +344,12 @@ EngineStatus SqlCipherChangeSource::tally(qint64& entries, std::optional<Change>
 
 EngineStatus SqlCipherChangeSource::take(QList<Change>& out, bool& lost) {
     lost = false;
+    if (m_watch >= 0) {
+        // What woke us is read away; the data version tells the rest.
+        char events[4096];
+        while (::read(m_watch, events, sizeof events) > 0) {
+        }
+    }
     qint64 version = -1;
     EngineStatus st = dataVersion(version);
     if (!st.ok() || version == m_version)

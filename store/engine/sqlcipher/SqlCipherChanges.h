@@ -26,7 +26,10 @@ void markWrites(sqlite3* db);
 
 // Learns of other connections' commits from PRAGMA data_version, which
 // costs a shared lock and a read of the file header, and only then reads
-// the log from the last serial seen.
+// the log from the last serial seen. Asked on the timer, and at once when
+// a commit in this host's view of the folder ends (its journal removed):
+// a folder shared over the network tells nothing of other hosts' commits,
+// which the timer finds.
 class SqlCipherChangeSource : public ChangeSource {
 public:
     SqlCipherChangeSource();
@@ -34,6 +37,8 @@ public:
 
     EngineStatus open() override;
     void close() override;
+    int descriptor() const override { return m_watch; }
+    bool pollsToo() const override { return true; }
     EngineStatus take(QList<Change>& out, bool& lost) override;
     EngineStatus tally(qint64& entries, std::optional<Change>& last) override;
 
@@ -50,6 +55,7 @@ private:
     qint64 m_version = -1;
     qint64 m_serial = 0;
     qint64 m_logReads = 0;
+    int m_watch = -1; // inotify on the folder; -1 where there is none
 };
 
 } // namespace notivar::store
