@@ -2,6 +2,7 @@
 
 #include "app/inout/FileChooser.h"
 #include "app/inout/ImportPreview.h"
+#include "app/inout/PrintPreview.h"
 #include "app/inout/ProgressWindow.h"
 #include "app/print/EntryPrintJob.h"
 #include "app/print/PdfExport.h"
@@ -15,7 +16,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
 
@@ -85,14 +85,17 @@ std::unique_ptr<EntrySource> EntryCommands::chooseEntries() {
 
 void EntryCommands::print() {
     std::unique_ptr<EntrySource> source = chooseEntries();
-    if (!source)
-        return;
+    if (source)
+        printEntries(*source);
+}
+
+void EntryCommands::printEntries(EntrySource& source) {
     QPrintDialog dialog(&m_printer, m_frame);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    print::EntryPrintJob job(*source, heading(*source));
+    print::EntryPrintJob job(source, heading(source));
     // Printed to a file, the entries are a PDF file like Export as PDF's:
     // readable by the owner only, whole or not at all, with bookmarks.
     const QString toFile = m_printer.outputFileName();
@@ -113,24 +116,24 @@ void EntryCommands::printPreview() {
     std::unique_ptr<EntrySource> source = chooseEntries();
     if (!source)
         return;
-    print::EntryPrintJob job(*source, heading(*source));
-    QPrintPreviewDialog preview(&m_printer, m_frame);
-    preview.setObjectName(QStringLiteral("PrintPreview"));
-    preview.setWindowTitle(QCoreApplication::translate("EntryCommands", "Print Preview"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* printer) {
-        bool painted;
-        {
-            ProgressWindow progress(
-                &preview, QCoreApplication::translate("EntryCommands", "Laying out the pages…"));
-            painted = job.print(*printer, progress.progress());
+    bool print = false;
+    {
+        print::EntryPrintJob job(*source, heading(*source));
+        PrintPreview preview(job, m_printer, m_frame);
+        if (!preview.layOut()) {
+            if (!job.cancelled())
+                ErrorManager::instance().show(Msg::PrintError, {}, job.outcome().error);
+            return;
         }
-        if (!painted && !job.cancelled())
-            ErrorManager::instance().show(Msg::PrintError, {}, job.outcome().error);
-    });
-    // Most of the screen, so a page can be read as it is.
-    if (const QScreen* screen = m_frame ? m_frame->screen() : nullptr)
-        preview.resize(screen->availableSize() * 0.8);
-    preview.exec();
+        connect(&preview, &PrintPreview::printRequested, this, [&] { print = true; });
+        // Most of the screen, so a page can be read as it is.
+        if (const QScreen* screen = m_frame ? m_frame->screen() : nullptr)
+            preview.resize(screen->availableSize() * 0.8);
+        preview.exec();
+    }
+    // Print from the preview: the print dialog, then the same entries.
+    if (print)
+        printEntries(*source);
 }
 
 void EntryCommands::exportPdf() {

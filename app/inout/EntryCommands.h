@@ -35,6 +35,8 @@ private:
     // when there is nothing to print or the choice was cancelled.
     std::unique_ptr<store::inout::EntrySource> chooseEntries();
     QString heading(const store::inout::EntrySource& source) const;
+    // The print dialog, then the entries printed as it was set.
+    void printEntries(store::inout::EntrySource& source);
 
     QPointer<QWidget> m_frame;
     ProviderLookup m_provider;

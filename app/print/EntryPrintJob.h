@@ -28,6 +28,8 @@ struct PrintBookmark {
 // the program's name and what is printed, "Page n of m" at the foot.
 // Two passes over the source, the first laying out to count the pages, the
 // second painting, so no more than one page of entries is held at a time.
+// The first pass keeps where each page begins (the place in the source of
+// the entry running onto it), so a preview can paint any page alone.
 class EntryPrintJob {
 public:
     EntryPrintJob(store::inout::EntrySource& source, QString heading);
@@ -37,6 +39,15 @@ public:
     // failed (outcome() tells which).
     bool print(QPrinter& printer, const store::inout::Progress& progress = {});
 
+    // The first pass alone: counts the pages for `printer`'s page and keeps
+    // where each begins. Progress counts the entries.
+    bool layOut(QPrinter& printer, const store::inout::Progress& progress = {});
+    // Paints page `page` (from 1) of the last layOut() or print() as
+    // print() paints it, with `painter` in the printer's device pixels and
+    // the origin at the corner of its printable area; the page's entries
+    // are read from the source again. False when they cannot be read.
+    bool paintPage(QPrinter& printer, int page, QPainter& painter);
+
     int pageCount() const { return m_pages; }
     qint64 entryCount() const { return m_entries; }
     const QList<PrintBookmark>& bookmarks() const { return m_bookmarks; }
@@ -45,6 +56,13 @@ public:
 
 private:
     struct Pass;
+    // Where a page begins: the entry running onto it, from its start.
+    struct PageStart {
+        store::inout::SourceMark entry; // before that entry
+        int entryPage = 1;              // the page it begins on
+        qreal entryY = 0;               // and where, device pixels
+    };
+    void setUp(Pass& pass) const;
     bool runPass(QPrinter& printer, QPainter* painter, const store::inout::Progress& progress,
                  qint64 doneBefore, qint64 total);
     void placeEntry(Pass& pass, const store::BrowseRow& row);
@@ -52,6 +70,7 @@ private:
     void lineBreak(Pass& pass, qreal height);
     void startPage(Pass& pass);
     void endPage(Pass& pass);
+    void drawInBand(Pass& pass, const QString& text, const QRectF& band, Qt::Alignment align);
 
     store::inout::EntrySource& m_source;
     QString m_heading;
@@ -62,6 +81,7 @@ private:
     int m_pages = 0;
     qint64 m_entries = 0;
     QList<PrintBookmark> m_bookmarks;
+    QList<PageStart> m_pageStarts;
     store::Outcome m_outcome;
     bool m_cancelled = false;
 };

@@ -7,10 +7,12 @@
 // its page streams), so it grows with the pages. Beside it in the same run,
 // raw_eps is Qt's plain PDF write of the same pages (the same print job
 // straight to a QPrinter file, no outline, no rename), and ours_over_raw
-// their ratio; the reading alone is export/ in bench_inout.
+// their ratio; the reading alone is export/ in bench_inout. pdf_kb is the
+// size of our file, whose fonts are embedded as subsets of the glyphs used.
 //
 //   NOTIVAR_BENCH_DIR   folder holding the 1m/ store made by notivar-gen
 //   NOTIVAR_OWNER_PASSWORD_FILE   the owner password it was written under
+//   NOTIVAR_BENCH_PDF   keep our last PDF under this name (for pdffonts)
 #include "app/print/PdfExport.h"
 #include "bench/BenchTiming.h"
 #include "platform/core/ErrorManager.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPrinter>
@@ -82,6 +85,7 @@ void pdfCase(benchmark::State& state) {
     double rawEps = 0;
     qint64 growth = 0;
     int pages = 0;
+    qint64 pdfBytes = 0;
     for (auto _ : state) {
         Context ctx;
         inout::OrderedEntries all(ctx, Key::TivetRecordNumber);
@@ -102,6 +106,11 @@ void pdfCase(benchmark::State& state) {
         eps = job.entryCount() / (t.nsecsElapsed() / 1e9);
         growth = peakKb() - before;
         pages = job.pageCount();
+        pdfBytes = QFileInfo(out).size();
+        if (const QString keep = qEnvironmentVariable("NOTIVAR_BENCH_PDF"); !keep.isEmpty()) {
+            QFile::remove(keep);
+            QFile::copy(out, keep);
+        }
 
         print::EntryPrintJob plain(first, QStringLiteral("Entries by record number"));
         QPrinter printer(QPrinter::HighResolution);
@@ -119,6 +128,7 @@ void pdfCase(benchmark::State& state) {
     state.counters["ours_over_raw"] = rawEps > 0 ? eps / rawEps : 0;
     state.counters["pages"] = pages;
     state.counters["rss_growth_mb"] = growth / 1024.0;
+    state.counters["pdf_kb"] = pdfBytes / 1024.0;
 }
 
 ScriptedPresenter g_presenter;
@@ -134,6 +144,7 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RegisterBenchmark("pdf", pdfCase)
         ->Arg(1000)
+        ->Arg(2007)
         ->Arg(10000)
         ->Iterations(1)
         ->Unit(benchmark::kSecond)

@@ -11,6 +11,14 @@
 
 namespace notivar::store::inout {
 
+// A place between two entries of a source, to read on from later: a page
+// of the print preview is painted from the place where its first entry
+// begins. Small, so one can be kept for every page.
+struct SourceMark {
+    KeyTuple after;     // the key of the entry before it, as its row carried it
+    qint64 entries = 0; // how many entries come before it (0: the start)
+};
+
 // Entries handed out a page at a time, for export and printing: what is
 // read is never held beyond its page, so memory stays the same whatever the
 // number of entries. A search's results are one more source.
@@ -22,6 +30,10 @@ public:
     virtual Outcome nextPage(int count, QList<BrowseRow>& rows) = 0;
     // Back to the first entry, for a second pass over the same entries.
     virtual void rewind() = 0;
+    // Reads on from `mark`, taken on an earlier pass: the next page starts
+    // with the entry after it. Sources read by key go there directly; this
+    // one reads from the start and skips the entries before it.
+    virtual Outcome seek(const SourceMark& mark);
     // Entries to expect, for progress; -1 when not known. May be a little high.
     virtual qint64 estimatedCount() = 0;
     // What the entries are, for headings: "by record number", "entry 12".

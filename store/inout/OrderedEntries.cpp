@@ -72,6 +72,16 @@ void OrderedEntries::rewind() {
     m_last = {};
 }
 
+Outcome OrderedEntries::seek(const SourceMark& mark) {
+    rewind();
+    if (mark.entries > 0) {
+        // The next page is read after these key values, as after a row.
+        m_last.key = mark.after;
+        m_started = true;
+    }
+    return Outcome::success();
+}
+
 qint64 OrderedEntries::estimatedCount() {
     if (!m_context.table(TableId::Tivet).ensureOpen())
         return -1;

@@ -18,6 +18,7 @@ public:
 
     Outcome nextPage(int count, QList<BrowseRow>& rows) override;
     void rewind() override;
+    Outcome seek(const SourceMark& mark) override;
     qint64 estimatedCount() override;
     QString description() const override;
 

@@ -48,6 +48,10 @@ Outcome SearchEntries::nextPage(int count, QList<BrowseRow>& rows) {
         r.category = h.categoryNumber;
         r.opsOs = h.os.isEmpty() ? 0 : h.osNumber;
         r.ctgrCategory = h.category.isEmpty() ? 0 : h.categoryNumber;
+        // The results' order, so a mark taken after this row reads on from it.
+        r.key.parts[0] = h.score;
+        r.key.parts[1] = qint64(h.position);
+        r.key.count = 2;
         rows.append(r);
     }
     if (hits.size() < count)
@@ -60,6 +64,16 @@ Outcome SearchEntries::nextPage(int count, QList<BrowseRow>& rows) {
 void SearchEntries::rewind() {
     m_after = {};
     m_done = false;
+}
+
+Outcome SearchEntries::seek(const SourceMark& mark) {
+    rewind();
+    if (mark.entries > 0 && mark.after.count == 2)
+        m_after = {true, mark.after.parts[0].toDouble(),
+                   Position(mark.after.parts[1].toLongLong())};
+    else if (mark.entries > 0)
+        return EntrySource::seek(mark);
+    return Outcome::success();
 }
 
 QString SearchEntries::description() const {

@@ -17,6 +17,7 @@ public:
 
     Outcome nextPage(int count, QList<BrowseRow>& rows) override;
     void rewind() override;
+    Outcome seek(const SourceMark& mark) override;
     qint64 estimatedCount() override { return m_matches; }
     QString description() const override;
 

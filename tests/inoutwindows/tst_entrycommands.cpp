@@ -1,13 +1,16 @@
 // The File menu's entry commands as the user drives them: Export as PDF and
 // Export from the list, Import through its preview (refused rows, skipping
-// them, cancelling), Print Preview's pages, printing to a file, and nothing
-// to print. Every file of entries is its owner's only.
+// them, cancelling), Print Preview's pages and printing from it, printing
+// to a file, and nothing to print. Every file of entries is its owner's only.
 #include "inout/InoutFixture.h"
 #include "inout/WriteConditions.h"
 
 #include "app/inout/EntryCommands.h"
 #include "app/inout/FileChooser.h"
 #include "app/inout/ImportPreview.h"
+#include "app/inout/PreviewPages.h"
+#include "app/inout/PrintPreview.h"
+#include "app/print/PdfExport.h"
 #include "platform/widgets/WindowBehaviour.h"
 #include "platform/widgets/WindowControls.h"
 #include "store/inout/SingleEntry.h"
@@ -16,13 +19,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPageSize>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QtTest>
 
@@ -91,6 +94,7 @@ private slots:
     void importCancelledAtPreview();
     void previewAsksForItsTopic();
     void previewShowsThePages();
+    void printFromPreview();
     void printToFile();
     void nothingToPrint();
 };
@@ -280,27 +284,140 @@ void TestEntryCommands::previewAsksForItsTopic() {
     QCOMPARE(asked, QStringList(3, QStringLiteral("~PrintExportImport")));
 }
 
+// Entries of lines of varying length, so that every page has an ink
+// pattern of its own.
+void addLongEntries(Context& ctx, int entries) {
+    for (int e = 1; e <= entries; ++e) {
+        QByteArray text;
+        for (int l = 0; l < 40; ++l)
+            text +=
+                "e" + QByteArray::number(e) + " " + QByteArray((l * 7 + e * 3) % 50, 'x') + "\n";
+        test::addEntry(ctx, {quint32(e), 0, 0, {}, 0, {}, QStringLiteral("Entry %1").arg(e), text});
+    }
+}
+
+// A page as pdftoppm draws it, `width` pixels wide, in grey.
+QImage printedPage(const QString& pdf, int page, int width, const QString& folder) {
+    const QString prefix = QDir(folder).filePath(QStringLiteral("page"));
+    QProcess p;
+    p.start("pdftoppm",
+            {"-gray", "-singlefile", "-f", QString::number(page), "-l", QString::number(page),
+             "-scale-to-x", QString::number(width), "-scale-to-y", "-1", pdf, prefix});
+    p.waitForFinished(60000);
+    return QImage(prefix + ".pgm").convertToFormat(QImage::Format_Grayscale8);
+}
+
+// How far apart two renderings are: the mean grey difference over blocks
+// of 4 by 4 pixels, where the two renderers' smoothing evens out.
+double difference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_Grayscale8);
+    const QImage y = b.convertToFormat(QImage::Format_Grayscale8);
+    const int w = std::min(x.width(), y.width()) / 4;
+    const int h = std::min(x.height(), y.height()) / 4;
+    double sum = 0;
+    for (int by = 0; by < h; ++by)
+        for (int bx = 0; bx < w; ++bx) {
+            int dx = 0;
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j)
+                    dx += x.constScanLine(by * 4 + i)[bx * 4 + j] -
+                          y.constScanLine(by * 4 + i)[bx * 4 + j];
+            sum += std::abs(dx) / 16.0;
+        }
+    return w && h ? sum / (w * h) : 1e9;
+}
+
+// The preview counts the pages, goes from page to page and paints only
+// those in view; a page far into the document shows what prints on it.
 void TestEntryCommands::previewShowsThePages() {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
     StoreFixture fx;
     Context ctx;
-    QByteArray lines;
-    for (int i = 0; i < 200; ++i)
-        lines += "line " + QByteArray::number(i) + "\n";
-    test::addEntry(ctx, {1, 0, 0, {}, 0, {}, QStringLiteral("Long"), lines});
+    addLongEntries(ctx, 60);
     FakeList list(ctx);
     QWidget frame;
-    QPrinter printer;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait,
+                                      QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
+    // The same entries printed, for the pages to compare with.
+    const QString printed = fx.path("printed.pdf");
+    {
+        inout::OrderedEntries all(ctx, Key::TivetRecordNumber);
+        print::EntryPrintJob job(all, "Entries by record number");
+        QVERIFY(print::exportPdf(job, printer.pageLayout(), printed));
+    }
     EntryCommands commands(
         &frame, [&] { return &list; }, printer);
     int pages = 0;
-    whenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
-        auto* widget = dialog->findChild<QPrintPreviewWidget*>();
-        QTRY_VERIFY(widget && widget->pageCount() > 1);
-        pages = widget->pageCount();
-        dialog->reject();
+    int painted = -1;
+    QList<double> apart;
+    whenShown<inoutwindows::PrintPreview>([&](inoutwindows::PrintPreview* dialog) {
+        inoutwindows::PreviewPages* view = dialog->pages();
+        auto* page = dialog->findChild<QSpinBox*>("?PAGE");
+        const auto tool = [&](const char* name) { dialog->findChild<QAction*>(name)->trigger(); };
+        pages = view->pageCount();
+        QVERIFY(pages > 20);
+        QCOMPARE(dialog->findChild<QLabel*>("?PAGECOUNT")->text(),
+                 QStringLiteral("of %1").arg(pages));
+        QCOMPARE(page->value(), 1);
+        tool("?NEXTPAGE");
+        QCOMPARE(view->currentPage(), 2);
+        QCOMPARE(page->value(), 2);
+        tool("?LASTPAGE");
+        QCOMPARE(view->currentPage(), pages);
+        QCOMPARE(page->value(), pages);
+        tool("?PREVIOUSPAGE");
+        QCOMPARE(view->currentPage(), pages - 1);
+        page->setValue(pages - 3);
+        QCOMPARE(view->currentPage(), pages - 3);
+        QTest::keyClick(view, Qt::Key_PageDown);
+        QCOMPARE(view->currentPage(), pages - 2);
+        QCOMPARE(page->value(), pages - 2);
+        tool("?FIRSTPAGE");
+        QCOMPARE(view->currentPage(), 1);
+        tool("?LASTPAGE");
+        view->viewport()->repaint();
+        painted = view->pagesPainted();
+        // Page `far` as the view draws it, against the printed pages
+        // around it: it is nearest to the printed page of its number.
+        const int far = pages - 5;
+        const QImage shown = view->renderPage(far, 400);
+        for (int p = far - 1; p <= far + 1; ++p)
+            apart << difference(shown, printedPage(printed, p, 400, fx.path(QString())));
+        tool("?CLOSE");
     });
     commands.printPreview();
-    QVERIFY(pages > 1);
+    QVERIFY(pages > 20);
+    // Pages in view only: the first ones and those the jumps showed.
+    QVERIFY2(painted > 0 && painted < 16, qPrintable(QString::number(painted)));
+    QCOMPARE(apart.size(), 3);
+    QVERIFY2(apart[1] * 2 < apart[0] && apart[1] * 2 < apart[2],
+             qPrintable(QStringLiteral("%1 %2 %3").arg(apart[0]).arg(apart[1]).arg(apart[2])));
+}
+
+// Print in the preview closes it and prints the same entries, through the
+// print dialog.
+void TestEntryCommands::printFromPreview() {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    StoreFixture fx;
+    Context ctx;
+    test::addEntry(ctx, {1, 0, 0, {}, 0, {}, QStringLiteral("Previewed entry"), "one"});
+    FakeList list(ctx);
+    QWidget frame;
+    QPrinter printer;
+    const QString path = fx.path("printed.pdf");
+    printer.setOutputFileName(path);
+    EntryCommands commands(
+        &frame, [&] { return &list; }, printer);
+    whenShown<inoutwindows::PrintPreview>([](inoutwindows::PrintPreview* dialog) {
+        QCOMPARE(dialog->pages()->pageCount(), 1);
+        whenShown<QPrintDialog>([](QPrintDialog* print) { print->accept(); });
+        dialog->findChild<QAction*>("?PRINT")->trigger();
+    });
+    commands.printPreview();
+    QVERIFY2(pdfText(path).contains("Previewed entry"), qPrintable(pdfText(path)));
 }
 
 // The print dialog's "print to file" makes a PDF file like Export as PDF.

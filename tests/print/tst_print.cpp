@@ -1,7 +1,8 @@
 // Printed pages of entries, checked in the PDF's own text (pdftotext) and
 // outline (read with qpdf): every field, the description whole across
 // pages, header and "Page n of m", bookmarks on the right pages, the
-// catalogue kept, a file for its owner only, cancel and a failed write.
+// catalogue kept, a file for its owner only, cancel and a failed write;
+// a page painted alone, as the preview paints it, against the printed one.
 #include "inout/InoutFixture.h"
 #include "inout/WriteConditions.h"
 
@@ -11,6 +12,7 @@
 #include "store/inout/SingleEntry.h"
 
 #include <QPageSize>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -96,6 +98,37 @@ QByteArray readFile(const QString& path) {
     return f.readAll();
 }
 
+// Every page of a PDF as a greyscale raster, in page order.
+QList<QByteArray> rasters(const QString& pdf, const QString& folder) {
+    const QString prefix = QDir(folder).filePath(QFileInfo(pdf).baseName());
+    QProcess p;
+    p.start("pdftoppm", {"-r", "40", "-gray", pdf, prefix});
+    p.waitForFinished(120000);
+    QList<QByteArray> pages;
+    QDir dir(folder);
+    const QStringList names =
+        dir.entryList({QFileInfo(pdf).baseName() + "-*.pgm"}, QDir::Files, QDir::Name);
+    for (const QString& name : names)
+        pages << readFile(dir.filePath(name));
+    return pages;
+}
+
+// Reads every entry of another source in turn and cannot go to a mark:
+// the page painted alone skips its way there from the start.
+class InTurn : public inout::EntrySource {
+public:
+    explicit InTurn(inout::EntrySource& inner) : m_inner(inner) {}
+    Outcome nextPage(int count, QList<BrowseRow>& rows) override {
+        return m_inner.nextPage(count, rows);
+    }
+    void rewind() override { m_inner.rewind(); }
+    qint64 estimatedCount() override { return m_inner.estimatedCount(); }
+    QString description() const override { return m_inner.description(); }
+
+private:
+    inout::EntrySource& m_inner;
+};
+
 constexpr QFile::Permissions kOwnerOnly =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
 
@@ -110,6 +143,8 @@ private slots:
     void outlineKeepsTheCatalogue();
     void cancelLeavesNoFile();
     void failedWriteKeepsTheEarlierFile();
+    void pageAlonePaintsAsPrinted_data();
+    void pageAlonePaintsAsPrinted();
 };
 
 void TestPrint::initTestCase() {
@@ -330,6 +365,80 @@ void TestPrint::failedWriteKeepsTheEarlierFile() {
     QCOMPARE(readFile(path), earlier);
     QCOMPARE(QDir(fx.path(QString())).entryList({"entries.pdf*"}, QDir::Files),
              QStringList{"entries.pdf"});
+}
+
+void TestPrint::pageAlonePaintsAsPrinted_data() {
+    QTest::addColumn<int>("order");
+    QTest::addColumn<bool>("byMark");
+    QTest::newRow("by title, going to the mark") << int(Key::TivetTitle) << true;
+    QTest::newRow("by number, read from the start") << int(Key::TivetRecordNumber) << false;
+}
+
+// Every page painted alone, last first, as the preview paints a page that
+// scrolls into view, comes out as the printed page of that number: the
+// same entries, from the same line of an entry running over pages, the
+// same header and "Page n of m".
+void TestPrint::pageAlonePaintsAsPrinted() {
+    QFETCH(int, order);
+    QFETCH(bool, byMark);
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    StoreFixture fx;
+    Context ctx;
+    ctx.table(TableId::Tivet).open();
+    ctx.table(TableId::Tivet).ensureOpen();
+    ctx.engine(FileId::Notivar).begin(true);
+    for (quint32 i = 1; i <= 90; ++i) {
+        QByteArray text;
+        // Every seventh entry runs over pages; the others take a few lines.
+        const int lines = i % 7 == 0 ? 70 + int(i) : int(i % 5);
+        for (int l = 0; l < lines; ++l)
+            text += "entry " + QByteArray::number(i) + " line " + QByteArray::number(l) + "\n";
+        test::addEntry(ctx, {i,
+                             0,
+                             0,
+                             {},
+                             0,
+                             {},
+                             QStringLiteral("title %1").arg((i * 37) % 90, 2, 10, QChar('0')),
+                             text});
+    }
+    ctx.engine(FileId::Notivar).commit();
+    ctx.table(TableId::Tivet).close();
+
+    inout::OrderedEntries ordered(ctx, Key(order));
+    InTurn inTurn(ordered);
+    inout::EntrySource& source = byMark ? static_cast<inout::EntrySource&>(ordered) : inTurn;
+    print::EntryPrintJob job(source, source.description());
+    const auto pdfPrinter = [](QPrinter& printer, const QString& path) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageLayout(a5());
+    };
+    QPrinter printer(QPrinter::HighResolution);
+    pdfPrinter(printer, fx.path("printed.pdf"));
+    QVERIFY(job.print(printer));
+    const int pages = job.pageCount();
+    QVERIFY2(pages > 20, qPrintable(QString::number(pages)));
+
+    QPrinter alone(QPrinter::HighResolution);
+    pdfPrinter(alone, fx.path("alone.pdf"));
+    {
+        QPainter painter(&alone);
+        for (int page = pages; page >= 1; --page) {
+            QVERIFY(job.paintPage(printer, page, painter));
+            if (page > 1)
+                alone.newPage();
+        }
+    }
+    const QList<QByteArray> printed = rasters(fx.path("printed.pdf"), fx.path(QString()));
+    const QList<QByteArray> painted = rasters(fx.path("alone.pdf"), fx.path(QString()));
+    QCOMPARE(printed.size(), pages);
+    QCOMPARE(painted.size(), pages);
+    for (int page = 1; page <= pages; ++page)
+        QVERIFY2(painted[pages - page] == printed[page - 1], qPrintable(QString::number(page)));
+    // Pages differ from one another, so the comparison can tell them apart.
+    QVERIFY(printed[pages / 2] != printed[pages / 2 + 1]);
 }
 
 QTEST_MAIN(TestPrint)
