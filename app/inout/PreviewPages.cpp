@@ -94,8 +94,8 @@ void PreviewPages::applyZoom(qreal zoom, Fit fit) {
         m_shown.clear();
     updateScrollBars();
     m_going = true;
-    verticalScrollBar()->setValue(
-        pageTop(m_current) - kGap + int(std::lround(into * (pageSize().height() + kGap))));
+    verticalScrollBar()->setValue(pageTop(m_current) - kGap +
+                                  int(std::lround(into * (pageSize().height() + kGap))));
     m_going = false;
     viewport()->update();
     if (changed)
@@ -178,8 +178,8 @@ void PreviewPages::paintEvent(QPaintEvent* event) {
     const QSize size = pageSize();
     const int top = verticalScrollBar()->value();
     const int bottom = top + viewport()->height();
-    const int x = std::max(kGap, (viewport()->width() - size.width()) / 2) -
-                  horizontalScrollBar()->value();
+    const int x =
+        std::max(kGap, (viewport()->width() - size.width()) / 2) - horizontalScrollBar()->value();
     const int step = size.height() + kGap;
     const int first = std::clamp((top - kGap) / step + 1, 1, m_count);
     const int last = std::clamp((bottom - kGap) / step + 1, 1, m_count);

@@ -76,7 +76,7 @@ private:
     qreal m_zoom = 1;
     Fit m_fit = Fit::Width;
     int m_current = 1;
-    bool m_going = false; // scrolled by setCurrentPage, not by the user
+    bool m_going = false;       // scrolled by setCurrentPage, not by the user
     QHash<int, QImage> m_shown; // the pages in view at the current zoom
     mutable int m_painted = 0;
 };

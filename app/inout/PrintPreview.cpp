@@ -47,9 +47,11 @@ PrintPreview::PrintPreview(print::EntryPrintJob& job, QPrinter& printer, QWidget
     m_pages = new PreviewPages(this);
     m_pages->setObjectName(QStringLiteral("?PAGES"));
 
-    QAction* first = addTool(m_tools, "?FIRSTPAGE", "go-first", QCoreApplication::translate("PrintPreview", "First Page"),
+    QAction* first = addTool(m_tools, "?FIRSTPAGE", "go-first",
+                             QCoreApplication::translate("PrintPreview", "First Page"),
                              QKeySequence(Qt::CTRL | Qt::Key_Home));
-    QAction* previous = addTool(m_tools, "?PREVIOUSPAGE", "go-previous", QCoreApplication::translate("PrintPreview", "Previous Page"),
+    QAction* previous = addTool(m_tools, "?PREVIOUSPAGE", "go-previous",
+                                QCoreApplication::translate("PrintPreview", "Previous Page"),
                                 QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     m_page = new QSpinBox(m_tools);
     m_page->setObjectName(QStringLiteral("?PAGE"));
@@ -59,15 +61,20 @@ PrintPreview::PrintPreview(print::EntryPrintJob& job, QPrinter& printer, QWidget
     m_of = new QLabel(m_tools);
     m_of->setObjectName(QStringLiteral("?PAGECOUNT"));
     m_tools->addWidget(m_of);
-    QAction* next = addTool(m_tools, "?NEXTPAGE", "go-next", QCoreApplication::translate("PrintPreview", "Next Page"),
+    QAction* next = addTool(m_tools, "?NEXTPAGE", "go-next",
+                            QCoreApplication::translate("PrintPreview", "Next Page"),
                             QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-    QAction* last = addTool(m_tools, "?LASTPAGE", "go-last", QCoreApplication::translate("PrintPreview", "Last Page"),
+    QAction* last = addTool(m_tools, "?LASTPAGE", "go-last",
+                            QCoreApplication::translate("PrintPreview", "Last Page"),
                             QKeySequence(Qt::CTRL | Qt::Key_End));
     m_tools->addSeparator();
-    QAction* fitWidth = addTool(m_tools, "?FITWIDTH", "zoom-fit-width", QCoreApplication::translate("PrintPreview", "Fit Width"));
-    QAction* fitPage = addTool(m_tools, "?FITPAGE", "zoom-fit-best", QCoreApplication::translate("PrintPreview", "Fit Page"));
+    QAction* fitWidth = addTool(m_tools, "?FITWIDTH", "zoom-fit-width",
+                                QCoreApplication::translate("PrintPreview", "Fit Width"));
+    QAction* fitPage = addTool(m_tools, "?FITPAGE", "zoom-fit-best",
+                               QCoreApplication::translate("PrintPreview", "Fit Page"));
     QAction* zoomOut =
-        addTool(m_tools, "?ZOOMOUT", "zoom-out", QCoreApplication::translate("PrintPreview", "Zoom Out"), QKeySequence::ZoomOut);
+        addTool(m_tools, "?ZOOMOUT", "zoom-out",
+                QCoreApplication::translate("PrintPreview", "Zoom Out"), QKeySequence::ZoomOut);
     m_zoom = new QComboBox(m_tools);
     m_zoom->setObjectName(QStringLiteral("?ZOOM"));
     m_zoom->setAccessibleName(QCoreApplication::translate("PrintPreview", "Zoom"));
@@ -76,11 +83,15 @@ PrintPreview::PrintPreview(print::EntryPrintJob& job, QPrinter& printer, QWidget
     for (int step : kZoomSteps)
         m_zoom->addItem(QStringLiteral("%1%").arg(step), step);
     m_tools->addWidget(m_zoom);
-    QAction* zoomIn = addTool(m_tools, "?ZOOMIN", "zoom-in", QCoreApplication::translate("PrintPreview", "Zoom In"), QKeySequence::ZoomIn);
+    QAction* zoomIn =
+        addTool(m_tools, "?ZOOMIN", "zoom-in",
+                QCoreApplication::translate("PrintPreview", "Zoom In"), QKeySequence::ZoomIn);
     m_tools->addSeparator();
     QAction* printAction =
-        addTool(m_tools, "?PRINT", "document-print", QCoreApplication::translate("PrintPreview", "Print…"), QKeySequence::Print);
-    QAction* close = addTool(m_tools, "?CLOSE", "window-close", QCoreApplication::translate("PrintPreview", "Close"));
+        addTool(m_tools, "?PRINT", "document-print",
+                QCoreApplication::translate("PrintPreview", "Print…"), QKeySequence::Print);
+    QAction* close = addTool(m_tools, "?CLOSE", "window-close",
+                             QCoreApplication::translate("PrintPreview", "Close"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -99,8 +110,10 @@ PrintPreview::PrintPreview(print::EntryPrintJob& job, QPrinter& printer, QWidget
     connect(m_pages, &PreviewPages::currentPageChanged, this, &PrintPreview::showPage);
     connect(fitWidth, &QAction::triggered, m_pages, &PreviewPages::fitWidth);
     connect(fitPage, &QAction::triggered, m_pages, &PreviewPages::fitPage);
-    connect(zoomIn, &QAction::triggered, this, [this] { m_pages->setZoom(m_pages->zoom() * 1.25); });
-    connect(zoomOut, &QAction::triggered, this, [this] { m_pages->setZoom(m_pages->zoom() / 1.25); });
+    connect(zoomIn, &QAction::triggered, this,
+            [this] { m_pages->setZoom(m_pages->zoom() * 1.25); });
+    connect(zoomOut, &QAction::triggered, this,
+            [this] { m_pages->setZoom(m_pages->zoom() / 1.25); });
     connect(m_zoom, &QComboBox::activated, this, &PrintPreview::zoomChosen);
     connect(m_zoom->lineEdit(), &QLineEdit::editingFinished, this, &PrintPreview::zoomChosen);
     connect(m_pages, &PreviewPages::zoomChanged, this, &PrintPreview::showZoom);
@@ -125,7 +138,8 @@ PrintPreview::PrintPreview(print::EntryPrintJob& job, QPrinter& printer, QWidget
 bool PrintPreview::layOut() {
     bool laidOut;
     {
-        ProgressWindow progress(parentWidget(), QCoreApplication::translate("EntryCommands", "Laying out the pages…"));
+        ProgressWindow progress(
+            parentWidget(), QCoreApplication::translate("EntryCommands", "Laying out the pages…"));
         laidOut = m_job.layOut(m_printer, progress.progress());
     }
     if (!laidOut)
@@ -134,11 +148,10 @@ bool PrintPreview::layOut() {
     const QPageLayout page = m_printer.pageLayout();
     m_page->setRange(1, std::max(1, m_job.pageCount()));
     m_of->setText(QCoreApplication::translate("PrintPreview", "of %1").arg(m_job.pageCount()));
-    m_pages->setPages(
-        m_job.pageCount(), page.fullRectPixels(dpi), page.paintRectPixels(dpi), dpi,
-        [this](int number, QPainter& painter) {
-            return m_job.paintPage(m_printer, number, painter);
-        });
+    m_pages->setPages(m_job.pageCount(), page.fullRectPixels(dpi), page.paintRectPixels(dpi), dpi,
+                      [this](int number, QPainter& painter) {
+                          return m_job.paintPage(m_printer, number, painter);
+                      });
     showPage(m_pages->currentPage());
     showZoom(m_pages->zoom());
     return true;

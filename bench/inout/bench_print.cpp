@@ -10,9 +10,20 @@
 // their ratio; the reading alone is export/ in bench_inout. pdf_kb is the
 // size of our file, whose fonts are embedded as subsets of the glyphs used.
 //
+// preview/<n> opens File ▸ Print Preview on the first n entries (A4) and
+// shows its first page, then the last and a middle one; beside it in the
+// same run Qt's QPrintPreviewWidget showing the same pages (the same print
+// job painting into it). first_page_ms is from the start to the first page
+// painted, peak_mb the peak resident memory of the process during each
+// (reset before each), base_mb the resident memory before both, the store
+// open. NOTIVAR_BENCH_PREVIEW=ours or =qt runs one side alone, for the
+// whole process's peak under /usr/bin/time -f %M.
+//
 //   NOTIVAR_BENCH_DIR   folder holding the 1m/ store made by notivar-gen
 //   NOTIVAR_OWNER_PASSWORD_FILE   the owner password it was written under
 //   NOTIVAR_BENCH_PDF   keep our last PDF under this name (for pdffonts)
+#include "app/inout/PreviewPages.h"
+#include "app/inout/PrintPreview.h"
 #include "app/print/PdfExport.h"
 #include "bench/BenchTiming.h"
 #include "platform/core/ErrorManager.h"
@@ -24,12 +35,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QPageSize>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 using namespace notivar;
@@ -37,13 +49,17 @@ using namespace notivar::store;
 
 namespace {
 
-qint64 peakKb() {
+qint64 statusKb(const char* field) {
     QFile f(QStringLiteral("/proc/self/status"));
     f.open(QIODevice::ReadOnly);
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
     return 0;
+}
+
+qint64 peakKb() {
+    return statusKb("VmHWM:");
 }
 
 void resetPeak() {
@@ -77,6 +93,11 @@ private:
     qint64 m_done = 0;
 };
 
+QPageLayout a4Layout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
+}
+
 void pdfCase(benchmark::State& state) {
     const qint64 n = state.range(0);
     QDir::setCurrent(qEnvironmentVariable("NOTIVAR_BENCH_DIR", "/tmp/nb") + QStringLiteral("/1m"));
@@ -95,8 +116,7 @@ void pdfCase(benchmark::State& state) {
         notivar::bench::require(first.nextPage(1, warm), "first page");
         first.rewind();
         print::EntryPrintJob job(first, QStringLiteral("Entries by record number"));
-        const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                             QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        const QPageLayout a4 = a4Layout();
         resetPeak();
         const qint64 before = peakKb();
         QElapsedTimer t;
@@ -131,13 +151,86 @@ void pdfCase(benchmark::State& state) {
     state.counters["pdf_kb"] = pdfBytes / 1024.0;
 }
 
+// Paints the widget now, as the screen would show it.
+void paintNow(QWidget* widget) {
+    QImage screen(widget->size(), QImage::Format_RGB32);
+    widget->render(&screen);
+}
+
+void previewCase(benchmark::State& state) {
+    const qint64 n = state.range(0);
+    const QByteArray only = qgetenv("NOTIVAR_BENCH_PREVIEW");
+    QDir::setCurrent(qEnvironmentVariable("NOTIVAR_BENCH_DIR", "/tmp/nb") + QStringLiteral("/1m"));
+    double oursMs = 0, qtMs = 0, oursFarMs = 0;
+    qint64 oursPeak = 0, qtPeak = 0, base = 0;
+    int pages = 0, qtPages = 0;
+    for (auto _ : state) {
+        Context ctx;
+        inout::OrderedEntries all(ctx, Key::TivetRecordNumber);
+        FirstEntries first(all, n);
+        QList<BrowseRow> warm;
+        first.nextPage(1, warm); // opens the file outside the timing
+        first.rewind();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(a4Layout());
+        base = statusKb("VmRSS:");
+        if (only != "qt") {
+            resetPeak();
+            QElapsedTimer t;
+            t.start();
+            print::EntryPrintJob job(first, QStringLiteral("Entries by record number"));
+            inoutwindows::PrintPreview preview(job, printer);
+            preview.resize(1200, 900);
+            if (!preview.layOut())
+                state.SkipWithError("the preview was not laid out");
+            preview.show();
+            paintNow(preview.pages()->viewport());
+            oursMs = t.nsecsElapsed() / 1e6;
+            pages = preview.pages()->pageCount();
+            t.restart();
+            preview.pages()->setCurrentPage(pages);
+            paintNow(preview.pages()->viewport());
+            preview.pages()->setCurrentPage(pages / 2);
+            paintNow(preview.pages()->viewport());
+            oursFarMs = t.nsecsElapsed() / 2e6;
+            oursPeak = peakKb();
+        }
+        if (only != "ours") {
+            resetPeak();
+            QElapsedTimer t;
+            t.start();
+            print::EntryPrintJob job(first, QStringLiteral("Entries by record number"));
+            QPrintPreviewWidget qt(&printer);
+            QObject::connect(&qt, &QPrintPreviewWidget::paintRequested,
+                             [&](QPrinter* p) { job.print(*p); });
+            qt.resize(1200, 900);
+            qt.updatePreview();
+            qt.show();
+            QCoreApplication::processEvents();
+            paintNow(&qt);
+            qtMs = t.nsecsElapsed() / 1e6;
+            qtPages = qt.pageCount();
+            qt.setCurrentPage(qtPages);
+            paintNow(&qt);
+            qtPeak = peakKb();
+        }
+    }
+    state.counters["pages"] = pages ? pages : qtPages;
+    state.counters["base_mb"] = base / 1024.0;
+    state.counters["ours_first_page_ms"] = oursMs;
+    state.counters["ours_far_page_ms"] = oursFarMs;
+    state.counters["ours_peak_mb"] = oursPeak / 1024.0;
+    state.counters["qt_first_page_ms"] = qtMs;
+    state.counters["qt_peak_mb"] = qtPeak / 1024.0;
+}
+
 ScriptedPresenter g_presenter;
 
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     ErrorManager::instance().setPresenter(&g_presenter);
     if (!loadOwnerPasswordSetting())
@@ -146,6 +239,12 @@ int main(int argc, char** argv) {
         ->Arg(1000)
         ->Arg(2007)
         ->Arg(10000)
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("preview", previewCase)
+        ->Arg(1000)
+        ->Arg(150000)
         ->Iterations(1)
         ->Unit(benchmark::kSecond)
         ->UseRealTime();
