@@ -1,5 +1,6 @@
 #include "PdfOutline.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <qpdf/Pipeline.hh>
@@ -47,6 +48,38 @@ private:
     QByteArray m_buffer;
     bool m_failed = false;
 };
+
+// Qt embeds a subset of each font's glyphs but names it as the whole font;
+// a subset's name begins with a tag of six capitals and "+", which tells
+// readers (and pdffonts) that the font in the file is not the whole font.
+void tagFontSubsets(QPDF& pdf) {
+    for (QPDFObjectHandle font : pdf.getAllObjects()) {
+        if (!font.isDictionary() || !font.getKey("/Type").isNameAndEquals("/Font") ||
+            !font.getKey("/Subtype").isNameAndEquals("/Type0"))
+            continue;
+        QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+        if (!descendants.isArray() || descendants.getArrayNItems() != 1)
+            continue;
+        QPDFObjectHandle cid = descendants.getArrayItem(0);
+        QPDFObjectHandle descriptor = cid.getKey("/FontDescriptor");
+        QPDFObjectHandle name = font.getKey("/BaseFont");
+        if (!descriptor.isDictionary() || !descriptor.getKey("/FontFile2").isStream() ||
+            !name.isName() || name.getName().find('+') != std::string::npos)
+            continue;
+        // Different for each subset in the file, the same from run to run.
+        const QByteArray hash = QCryptographicHash::hash(
+            QByteArray::fromStdString(name.getName() + cid.getObjGen().unparse(' ')),
+            QCryptographicHash::Md5);
+        std::string tagged = "/";
+        for (int i = 0; i < 6; ++i)
+            tagged += char('A' + quint8(hash[i]) % 26);
+        tagged += "+" + name.getName().substr(1);
+        QPDFObjectHandle newName = QPDFObjectHandle::newName(tagged);
+        font.replaceKey("/BaseFont", newName);
+        cid.replaceKey("/BaseFont", newName);
+        descriptor.replaceKey("/FontName", newName);
+    }
+}
 
 } // namespace
 
@@ -104,11 +137,19 @@ bool addPdfOutline(const QString& pagesPath, QIODevice& out, const QList<PrintBo
             root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
         }
 
+        tagFontSubsets(pdf);
+
         QPDFWriter writer(pdf);
         writer.setOutputPipeline(&sink);
         // The pages' streams as Qt compressed them: nothing is decoded.
         writer.setDecodeLevel(qpdf_dl_none);
         writer.setCompressStreams(false);
+        // The objects that are not streams (an outline item, a page) are
+        // written compressed, in object streams, unless the file is an
+        // archival one (its catalogue has /OutputIntents or /Metadata):
+        // PDF/A-1 allows no object streams.
+        if (!root.hasKey("/OutputIntents") && !root.hasKey("/Metadata"))
+            writer.setObjectStreamMode(qpdf_o_generate);
         writer.write();
         sink.flush();
         if (pdf.anyWarnings())

@@ -84,6 +84,10 @@ public:
         m_inner.rewind();
         m_done = 0;
     }
+    Outcome seek(const inout::SourceMark& mark) override {
+        m_done = mark.entries;
+        return m_inner.seek(mark);
+    }
     qint64 estimatedCount() override { return m_n; }
     QString description() const override { return m_inner.description(); }
 
@@ -242,9 +246,10 @@ int main(int argc, char** argv) {
         ->Iterations(1)
         ->Unit(benchmark::kSecond)
         ->UseRealTime();
+    // 185,000 entries of the 1m store fill about 20,000 A4 pages.
     benchmark::RegisterBenchmark("preview", previewCase)
         ->Arg(1000)
-        ->Arg(150000)
+        ->Arg(185000)
         ->Iterations(1)
         ->Unit(benchmark::kSecond)
         ->UseRealTime();
