@@ -16,8 +16,9 @@
 // job painting into it). first_page_ms is from the start to the first page
 // painted, peak_mb the peak resident memory of the process during each
 // (reset before each), base_mb the resident memory before both, the store
-// open. NOTIVAR_BENCH_PREVIEW=ours or =qt runs one side alone, for the
-// whole process's peak under /usr/bin/time -f %M.
+// open. NOTIVAR_BENCH_PREVIEW=ours or =qt runs one side alone, and =base
+// neither (the bare process), for the whole process's peak under
+// /usr/bin/time -f %M.
 //
 //   NOTIVAR_BENCH_DIR   folder holding the 1m/ store made by notivar-gen
 //   NOTIVAR_OWNER_PASSWORD_FILE   the owner password it was written under
@@ -164,6 +165,8 @@ void paintNow(QWidget* widget) {
 void previewCase(benchmark::State& state) {
     const qint64 n = state.range(0);
     const QByteArray only = qgetenv("NOTIVAR_BENCH_PREVIEW");
+    const bool runOurs = only.isEmpty() || only == "ours";
+    const bool runQt = only.isEmpty() || only == "qt";
     QDir::setCurrent(qEnvironmentVariable("NOTIVAR_BENCH_DIR", "/tmp/nb") + QStringLiteral("/1m"));
     double oursMs = 0, qtMs = 0, oursFarMs = 0;
     qint64 oursPeak = 0, qtPeak = 0, base = 0;
@@ -178,7 +181,7 @@ void previewCase(benchmark::State& state) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageLayout(a4Layout());
         base = statusKb("VmRSS:");
-        if (only != "qt") {
+        if (runOurs) {
             resetPeak();
             QElapsedTimer t;
             t.start();
@@ -199,7 +202,7 @@ void previewCase(benchmark::State& state) {
             oursFarMs = t.nsecsElapsed() / 2e6;
             oursPeak = peakKb();
         }
-        if (only != "ours") {
+        if (runQt) {
             resetPeak();
             QElapsedTimer t;
             t.start();
