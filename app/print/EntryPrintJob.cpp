@@ -96,7 +96,8 @@ void EntryPrintJob::startPage(Pass& pass) {
     ++pass.page;
     pass.y = pass.body.top();
     if (!pass.painter) {
-        m_pageStarts.append({pass.entryMark, pass.entryPage, pass.entryY});
+        if (m_keepStarts)
+            m_pageStarts.append({pass.entryMark, pass.entryPage, pass.entryY});
         return;
     }
     if (pass.only == 0 && pass.page > 1)
@@ -261,7 +262,11 @@ bool EntryPrintJob::runPass(QPrinter& printer, QPainter* painter,
 bool EntryPrintJob::layOut(QPrinter& printer, const store::inout::Progress& progress) {
     m_cancelled = false;
     m_outcome = store::Outcome::success();
-    return runPass(printer, nullptr, progress, 0, progress ? m_source.estimatedCount() : -1);
+    m_keepStarts = true;
+    const bool ok =
+        runPass(printer, nullptr, progress, 0, progress ? m_source.estimatedCount() : -1);
+    m_keepStarts = false;
+    return ok;
 }
 
 bool EntryPrintJob::paintPage(QPrinter& printer, int page, QPainter& painter) {

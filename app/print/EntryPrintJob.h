@@ -28,8 +28,9 @@ struct PrintBookmark {
 // the program's name and what is printed, "Page n of m" at the foot.
 // Two passes over the source, the first laying out to count the pages, the
 // second painting, so no more than one page of entries is held at a time.
-// The first pass keeps where each page begins (the place in the source of
-// the entry running onto it), so a preview can paint any page alone.
+// Laid out for a preview, the first pass keeps where each page begins (the
+// place in the source of the entry running onto it), so that any page can
+// be painted alone.
 class EntryPrintJob {
 public:
     EntryPrintJob(store::inout::EntrySource& source, QString heading);
@@ -40,9 +41,10 @@ public:
     bool print(QPrinter& printer, const store::inout::Progress& progress = {});
 
     // The first pass alone: counts the pages for `printer`'s page and keeps
-    // where each begins. Progress counts the entries.
+    // where each begins (a few bytes a page; print() keeps nothing).
+    // Progress counts the entries.
     bool layOut(QPrinter& printer, const store::inout::Progress& progress = {});
-    // Paints page `page` (from 1) of the last layOut() or print() as
+    // Paints page `page` (from 1) of the last layOut() as
     // print() paints it, with `painter` in the printer's device pixels and
     // the origin at the corner of its printable area; the page's entries
     // are read from the source again. False when they cannot be read.
@@ -82,6 +84,7 @@ private:
     qint64 m_entries = 0;
     QList<PrintBookmark> m_bookmarks;
     QList<PageStart> m_pageStarts;
+    bool m_keepStarts = false;
     store::Outcome m_outcome;
     bool m_cancelled = false;
 };

@@ -377,7 +377,7 @@ void TestEntryCommands::previewShowsThePages() {
         tool("?FIRSTPAGE");
         QCOMPARE(view->currentPage(), 1);
         tool("?LASTPAGE");
-        view->viewport()->repaint();
+        view->viewport()->grab(); // painted as the screen would be
         painted = view->pagesPainted();
         // Page `far` as the view draws it, against the printed pages
         // around it: it is nearest to the printed page of its number.

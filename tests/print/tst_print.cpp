@@ -421,6 +421,9 @@ void TestPrint::pageAlonePaintsAsPrinted() {
     const int pages = job.pageCount();
     QVERIFY2(pages > 20, qPrintable(QString::number(pages)));
 
+    // Laid out as the preview lays them out, the pages are the printed ones.
+    QVERIFY(job.layOut(printer));
+    QCOMPARE(job.pageCount(), pages);
     QPrinter alone(QPrinter::HighResolution);
     pdfPrinter(alone, fx.path("alone.pdf"));
     {
