@@ -176,7 +176,8 @@ void previewCase(benchmark::State& state) {
         inout::OrderedEntries all(ctx, Key::TivetRecordNumber);
         FirstEntries first(all, n);
         QList<BrowseRow> warm;
-        first.nextPage(1, warm); // opens the file outside the timing
+        // Opens the file outside the timing.
+        notivar::bench::require(first.nextPage(1, warm), "first page");
         first.rewind();
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageLayout(a4Layout());

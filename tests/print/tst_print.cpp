@@ -386,8 +386,8 @@ void TestPrint::pageAlonePaintsAsPrinted() {
     StoreFixture fx;
     Context ctx;
     ctx.table(TableId::Tivet).open();
-    ctx.table(TableId::Tivet).ensureOpen();
-    ctx.engine(FileId::Notivar).begin(true);
+    QVERIFY(ctx.table(TableId::Tivet).ensureOpen());
+    QVERIFY(ctx.engine(FileId::Notivar).begin(true).ok());
     for (quint32 i = 1; i <= 90; ++i) {
         QByteArray text;
         // Every seventh entry runs over pages; the others take a few lines.
@@ -403,7 +403,7 @@ void TestPrint::pageAlonePaintsAsPrinted() {
                              QStringLiteral("title %1").arg((i * 37) % 90, 2, 10, QChar('0')),
                              text});
     }
-    ctx.engine(FileId::Notivar).commit();
+    QVERIFY(ctx.engine(FileId::Notivar).commit().ok());
     ctx.table(TableId::Tivet).close();
 
     inout::OrderedEntries ordered(ctx, Key(order));
