@@ -26,23 +26,16 @@ namespace {
 constexpr int kWheelRows = 3; // rows per notch of the wheel, as list boxes scroll
 } // namespace
 
-QString locatorField(Key order, const BrowseRow& row) {
-    switch (order) {
-    case Key::TivetOsCatTitle:
-        return row.osName;
-    case Key::TivetCatOsTitle:
-        return row.catName;
-    case Key::TivetTitle:
-        return row.title;
-    default:
-        return QString::number(row.recordNumber);
-    }
-}
-
 BrowseList::BrowseList(store::Context& context, QTableView* view, const ListFormat& format,
                        const DialogUnits& units, QObject* parent)
-    : QObject(parent), m_context(context), m_browse(context), m_view(view),
-      m_model(new BrowseListModel(format, this)) {
+    : BrowseList(context, std::make_unique<store::TivetBrowseView>(context), view, format, units,
+                 parent) {}
+
+BrowseList::BrowseList(store::Context& context, std::unique_ptr<store::BrowseView> source,
+                       QTableView* view, const ListFormat& format, const DialogUnits& units,
+                       QObject* parent)
+    : QObject(parent), m_context(context), m_source(std::move(source)), m_browse(*m_source),
+      m_view(view), m_model(new BrowseListModel(format, this)) {
     // Only the highlighted row's description is shown: the others are
     // never read (describeHighlighted).
     m_browse.setRowContent(store::RowContent::Listed);
@@ -119,7 +112,7 @@ bool BrowseList::failed(const Outcome& outcome, Failure kind) {
         return true;
     ErrorManager::instance().show(kind == Failure::Retrieval ? Msg::RecordRetrievalError
                                                              : Msg::ViewOpenError,
-                                  m_context.table(store::TableId::Tivet).name(), outcome.error);
+                                  m_context.table(m_browse.table()).name(), outcome.error);
     return true;
 }
 
@@ -337,7 +330,7 @@ void BrowseList::locate(QChar typed) {
     if (const BrowseRow* row = highlighted()) {
         // Same first letter in the collation ("u" begins "Über alles"):
         // stay on the row below.
-        if (m_browse.beginsWith(locatorField(order(), *row), QString(typed)))
+        if (m_browse.beginsWith(m_browse.locatorField(*row), QString(typed)))
             return;
     }
     fillFromLocator(QString(typed));

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 class QScrollBar;
@@ -30,6 +31,9 @@ class BrowseList : public QObject {
 public:
     BrowseList(store::Context& context, QTableView* view, const ListFormat& format,
                const DialogUnits& units, QObject* parent = nullptr);
+    // The same list over the rows of another view (the journal's).
+    BrowseList(store::Context& context, std::unique_ptr<store::BrowseView> source, QTableView* view,
+               const ListFormat& format, const DialogUnits& units, QObject* parent = nullptr);
 
     BrowseListModel* model() const { return m_model; }
     QTableView* view() const { return m_view; }
@@ -109,7 +113,8 @@ private:
     void pageRowsChanged();
 
     store::Context& m_context;
-    store::TivetBrowseView m_browse;
+    std::unique_ptr<store::BrowseView> m_source;
+    store::BrowseView& m_browse;
     QTableView* m_view;
     BrowseListModel* m_model;
     QScrollBar* m_thumb;
@@ -121,8 +126,5 @@ private:
     bool m_resizedWhileSuspended = false;
     bool m_quiet = false; // failures are not shown (a refresh nobody asked for)
 };
-
-// The locator field of an order (first key component) of a row, as text.
-QString locatorField(store::Key order, const store::BrowseRow& row);
 
 } // namespace notivar::browse

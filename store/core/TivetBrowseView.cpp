@@ -235,6 +235,19 @@ Outcome TivetBrowseView::fillAtStep(int step, int before, int after, QList<Brows
     return out;
 }
 
+QString TivetBrowseView::locatorField(const BrowseRow& row) const {
+    switch (m_order) {
+    case Key::TivetOsCatTitle:
+        return row.osName;
+    case Key::TivetCatOsTitle:
+        return row.catName;
+    case Key::TivetTitle:
+        return row.title;
+    default:
+        return QString::number(row.recordNumber);
+    }
+}
+
 bool TivetBrowseView::beginsWith(const QString& text, const QString& prefix) const {
     const Engine& e = m_context.engine(FileId::Notivar);
     return foldedBytes(e.fold(text)).startsWith(foldedBytes(e.foldPrefix(prefix)));
