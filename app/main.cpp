@@ -5,6 +5,7 @@
 #include "app/startup/FirstStartWindow.h"
 #include "app/startup/ProgramEntry.h"
 #include "browse/history/EntryHistory.h"
+#include "browse/journal/JournalBrowse.h"
 #include "browse/list/BrowseTivet.h"
 #include "browse/search/SearchTivet.h"
 #include "browse/view/ViewTivet.h"
@@ -74,6 +75,7 @@ int main(int argc, char* argv[]) {
     notivar::browse::registerViewTivet();
     notivar::browse::registerSearchTivet();
     notivar::browse::registerEntryHistory();
+    notivar::browse::registerJournalBrowse();
     notivar::edit::registerUpdateTivet();
     notivar::edit::registerUpdateCategory();
     notivar::edit::registerUpdateOpSys();

@@ -1726,6 +1726,18 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
         <source>Where the entries are kept: the folder of Notivar.TPS and UpDate.TPS, or the server</source>
         <translation>Wo die Einträge liegen: der Ordner mit Notivar.TPS und UpDate.TPS oder der Server</translation>
     </message>
+    <message>
+        <source>Entry</source>
+        <translation>Eintrag</translation>
+    </message>
+    <message>
+        <source>&amp;Journal</source>
+        <translation>&amp;Journal</translation>
+    </message>
+    <message>
+        <source>Show every saved copy of the entries, read-only</source>
+        <translation>Jede gespeicherte Fassung der Einträge zeigen, nur zum Lesen</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -2424,6 +2436,89 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     <message>
         <source>the same</source>
         <translation>unverändert</translation>
+    </message>
+</context>
+<context>
+    <name>notivar::browse::JournalWindow</name>
+    <message>
+        <source>Category Name</source>
+        <translation>Kategoriename</translation>
+    </message>
+    <message>
+        <source>OS Name</source>
+        <translation>BS-Name</translation>
+    </message>
+    <message>
+        <source>Category Number</source>
+        <translation>Kategorienummer</translation>
+    </message>
+    <message>
+        <source>OS Number</source>
+        <translation>BS-Nummer</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>added</source>
+        <translation>hinzugefügt</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>geändert</translation>
+    </message>
+    <message>
+        <source>deleted</source>
+        <translation>gelöscht</translation>
+    </message>
+    <message>
+        <source>Journal</source>
+        <translation>Journal</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>Reihenfolge</translation>
+    </message>
+    <message>
+        <source>Journal records</source>
+        <translation>Journaleinträge</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>The journal holds no records.</source>
+        <translation>Das Journal enthält keine Einträge.</translation>
+    </message>
+    <message>
+        <source>Journal record %1</source>
+        <translation>Journaleintrag %1</translation>
+    </message>
+    <message>
+        <source>Journal record %1, &quot;%2&quot;: saved before the journal recorded the entry, time and author</source>
+        <translation>Journaleintrag %1, „%2“: gespeichert, bevor das Journal Eintrag, Zeit und Verfasser festhielt</translation>
+    </message>
+    <message>
+        <source>Journal record %1: entry %2</source>
+        <translation>Journaleintrag %1: Eintrag %2</translation>
+    </message>
+    <message>
+        <source>, %1</source>
+        <translation>, %1</translation>
+    </message>
+    <message>
+        <source> %1</source>
+        <translation> %1</translation>
+    </message>
+    <message>
+        <source> by %1</source>
+        <translation> von %1</translation>
     </message>
 </context>
 <context>

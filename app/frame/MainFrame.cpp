@@ -270,6 +270,10 @@ void MainFrame::connectCommands() {
         if (WindowStarter history = Procedures::starter(QStringLiteral("History")))
             history();
     });
+    on("?JOURNAL", [] {
+        if (WindowStarter journal = Procedures::starter(QStringLiteral("Journal")))
+            journal();
+    });
     on("?DELETED", [] {
         if (WindowStarter deleted = Procedures::starter(QStringLiteral("DeletedEntries")))
             deleted();

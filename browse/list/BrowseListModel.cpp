@@ -29,7 +29,8 @@ QString BrowseListModel::shown(const store::BrowseRow& r, int column) const {
     const Picture& p = m_pictures.at(column);
     switch (column) {
     case Number:
-        return p.format(r.recordNumber);
+        // Journal records from before the journal named the entry have none.
+        return r.recordNumber == 0 ? QString() : p.format(r.recordNumber);
     case Category:
         return p.formatText(r.ctgrDescription);
     case Date:

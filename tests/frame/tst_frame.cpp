@@ -338,7 +338,7 @@ private slots:
 
         frame.windowMenu()->rebuild();
         QVERIFY(frame.windowMenu()->windowActions().isEmpty());
-        QCOMPARE(menu->actions().size(), 5);
+        QCOMPARE(menu->actions().size(), 6);
 
         QMdiSubWindow* first = addDocument(frame, new Document("View Record"));
         QMdiSubWindow* second = addDocument(frame, new Document(""));
@@ -349,12 +349,12 @@ private slots:
         QStringList texts;
         for (QAction* a : menu->actions())
             texts << (a->isSeparator() ? QString("-") : a->text());
-        QCOMPARE(texts, QStringList({"T&ile", "&Cascade", "&Arrange Icons", "-", "&Entries", "-",
-                                     "&1 View Record", "&2 BrowseTivet"}));
+        QCOMPARE(texts, QStringList({"T&ile", "&Cascade", "&Arrange Icons", "-", "&Entries",
+                                     "&Journal", "-", "&1 View Record", "&2 BrowseTivet"}));
         QVERIFY(menu->actions().last()->isChecked());
         menu->hide();
 
-        menu->actions()[6]->trigger();
+        menu->actions()[7]->trigger();
         QCOMPARE(frame.documentArea()->activeSubWindow(), first);
 
         // A closed window leaves the list.
@@ -362,7 +362,7 @@ private slots:
         second->close();
         QTRY_VERIFY(frame.documentArea()->subWindowList().isEmpty());
         frame.windowMenu()->rebuild();
-        QCOMPARE(menu->actions().size(), 5);
+        QCOMPARE(menu->actions().size(), 6);
         frame.close();
     }
 

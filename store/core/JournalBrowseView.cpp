@@ -1,0 +1,322 @@
+#include "JournalBrowseView.h"
+
+#include "store/core/Context.h"
+#include "store/core/FieldText.h"
+#include "store/core/StoreErrors.h"
+#include "store/core/TableManager.h"
+
+#include <algorithm>
+
+namespace notivar::store {
+
+namespace {
+
+// The thumb's steps on a text order, as the entry list has them: two
+// leading letters give 27 * 27 steps (blank, a..z).
+constexpr int kLetterSteps = 27;
+constexpr int kLetterSpan = kLetterSteps * kLetterSteps - 1;
+
+QString stepPrefix(int value) {
+    const int first = value / kLetterSteps;
+    const int second = value % kLetterSteps;
+    QString prefix;
+    if (first > 0) {
+        prefix += QChar(u'a' + first - 1);
+        if (second > 0)
+            prefix += QChar(u'a' + second - 1);
+    }
+    return prefix;
+}
+
+Outcome fromStatus(const EngineStatus& st) {
+    if (st.fault == Fault::NoRow)
+        return Outcome::missing();
+    return st.ok() ? Outcome::success() : Outcome::failure(st.error);
+}
+
+KeyTuple leadingTuple(Key order, const QVariant& first) {
+    KeyTuple t;
+    boundTuple(order, false, t);
+    t.parts[0] = first;
+    return t;
+}
+
+// The optional keys leave out records whose components are all blank or zero.
+bool leftOut(Key order, const RecordBuffer& r) {
+    const KeyDef& def = keyDef(order);
+    for (int i = 0; i < def.componentCount; ++i) {
+        const QVariant v = r.fieldValue(def.components[i]);
+        if (v.typeId() == QMetaType::QString ? !v.toString().isEmpty() : v.toLongLong() != 0)
+            return false;
+    }
+    return true;
+}
+
+BrowseRow rowOf(Key order, const RecordBuffer& r, Position position, const Engine& engine) {
+    const auto& u = r.as<UpDateRecord>();
+    BrowseRow row;
+    row.position = position;
+    row.recordNumber = r.stamp().entry;
+    row.catName = fieldText(u.catName);
+    row.osName = fieldText(u.osName);
+    row.ctgrDescription = row.catName;
+    row.opsName = row.osName;
+    row.dateOfRecord = u.dateOfRecord;
+    row.title = fieldText(u.title);
+    row.description = r.memoText();
+    row.os = u.os;
+    row.category = u.category;
+    row.opsOs = u.os;
+    row.ctgrCategory = u.category;
+    row.key = keyTupleOf(order, r, position, engine);
+    return row;
+}
+
+} // namespace
+
+JournalBrowseView::JournalBrowseView(Context& context) : m_context(context) {}
+
+JournalBrowseView::~JournalBrowseView() {
+    if (m_open)
+        m_context.table(TableId::UpDate).close();
+}
+
+const QList<Key>& JournalBrowseView::orders() {
+    static const QList<Key> kOrders{Key::UpDateCatOsTitle, Key::UpDateOsCatTitle,
+                                    Key::UpDateCategory, Key::UpDateOS, Key::UpDateTitle};
+    return kOrders;
+}
+
+bool JournalBrowseView::isJournalOrder(Key key) {
+    return orders().contains(key);
+}
+
+void JournalBrowseView::setOrder(Key order) {
+    if (isJournalOrder(order))
+        m_order = order;
+}
+
+Engine& JournalBrowseView::engine() const {
+    return m_context.engine(FileId::UpDate);
+}
+
+bool JournalBrowseView::numericLead() const {
+    const KeyDef& def = keyDef(m_order);
+    return tableInfo(TableId::UpDate).fields[def.components[0] - 1].type != FieldType::String;
+}
+
+bool JournalBrowseView::ready(Outcome& outcome) {
+    TableManager& journal = m_context.table(TableId::UpDate);
+    if (!m_open) {
+        journal.open();
+        m_open = true;
+    }
+    if (!journal.ensureOpen()) {
+        outcome = Outcome::failure(storeError(StoreError::FileNotOpen));
+        return false;
+    }
+    return true;
+}
+
+EngineStatus JournalBrowseView::read(Seek seek, const KeyTuple& from, int limit,
+                                     QList<BrowseRow>& rows) {
+    Engine& e = engine();
+    const auto visit = [&](const RecordBuffer& r, Position position, qint64) {
+        rows.append(rowOf(m_order, r, position, e));
+        return true;
+    };
+    const int kept = static_cast<int>(rows.size());
+    EngineStatus st = e.readOrdered(m_order, seek, from, limit, m_scratch, visit);
+    if (st.fault == Fault::Corrupt && m_context.table(TableId::UpDate).repairKeys(st.error)) {
+        rows.resize(kept);
+        st = e.readOrdered(m_order, seek, from, limit, m_scratch, visit);
+    }
+    return st;
+}
+
+Outcome JournalBrowseView::firstPage(int count, QList<BrowseRow>& rows) {
+    rows.clear();
+    Outcome out;
+    if (!ready(out))
+        return out;
+    return fromStatus(read(Seek::First, {}, count, rows));
+}
+
+Outcome JournalBrowseView::lastPage(int count, QList<BrowseRow>& rows) {
+    rows.clear();
+    Outcome out;
+    if (!ready(out))
+        return out;
+    out = fromStatus(read(Seek::Last, {}, count, rows));
+    std::reverse(rows.begin(), rows.end());
+    return out;
+}
+
+Outcome JournalBrowseView::pageAfter(const BrowseRow& row, int count, QList<BrowseRow>& rows) {
+    rows.clear();
+    Outcome out;
+    if (!ready(out))
+        return out;
+    return fromStatus(read(Seek::After, row.key, count, rows));
+}
+
+Outcome JournalBrowseView::pageBefore(const BrowseRow& row, int count, QList<BrowseRow>& rows) {
+    rows.clear();
+    Outcome out;
+    if (!ready(out))
+        return out;
+    out = fromStatus(read(Seek::Before, row.key, count, rows));
+    std::reverse(rows.begin(), rows.end());
+    return out;
+}
+
+Outcome JournalBrowseView::fillFrom(const KeyTuple& from, int before, int after,
+                                    QList<BrowseRow>& rows, int& current) {
+    rows.clear();
+    current = -1;
+    QList<BrowseRow> ahead;
+    if (before > 0) {
+        const EngineStatus st = read(Seek::Before, from, before, ahead);
+        if (!st.ok())
+            return fromStatus(st);
+        std::reverse(ahead.begin(), ahead.end());
+    }
+    QList<BrowseRow> behind;
+    const EngineStatus st = read(Seek::AtOrAfter, from, after + 1, behind);
+    if (!st.ok())
+        return fromStatus(st);
+    rows = ahead + behind;
+    if (!behind.isEmpty())
+        current = static_cast<int>(ahead.size());
+    return Outcome::success();
+}
+
+Outcome JournalBrowseView::record(Position position, RecordBuffer& out) {
+    Outcome outcome;
+    if (!ready(outcome))
+        return outcome;
+    qint64 version = 0;
+    return fromStatus(engine().fetchPosition(position, out, version));
+}
+
+Outcome JournalBrowseView::fillAround(Position position, int before, int after,
+                                      QList<BrowseRow>& rows, int& current) {
+    rows.clear();
+    current = -1;
+    Outcome out = record(position, m_scratch);
+    if (!out.ok())
+        return out;
+    const bool inOrder = !leftOut(m_order, m_scratch);
+    const KeyTuple from = keyTupleOf(m_order, m_scratch, position, engine());
+    out = fillFrom(from, before, after, rows, current);
+    if (out.ok() && !inOrder)
+        current = -1;
+    return out;
+}
+
+Outcome JournalBrowseView::fillFromLocator(const QString& locator, int before, int after,
+                                           QList<BrowseRow>& rows, int& current) {
+    rows.clear();
+    current = -1;
+    Outcome out;
+    if (!ready(out))
+        return out;
+    const QVariant first = numericLead() ? QVariant(locator.trimmed().toLongLong())
+                                         : engine().foldPrefix(locator);
+    return fillFrom(leadingTuple(m_order, first), before, after, rows, current);
+}
+
+EngineStatus JournalBrowseView::leadRange(qint64& low, qint64& high) {
+    QList<BrowseRow> edge;
+    EngineStatus st = read(Seek::First, {}, 1, edge);
+    if (st.ok())
+        st = read(Seek::Last, {}, 1, edge);
+    low = edge.size() == 2 ? edge[0].key.parts[0].toLongLong() : 0;
+    high = edge.size() == 2 ? edge[1].key.parts[0].toLongLong() : 0;
+    return st;
+}
+
+int JournalBrowseView::thumbEstimate(const BrowseRow& row) {
+    if (numericLead()) {
+        qint64 low = 0;
+        qint64 high = 0;
+        if (!leadRange(low, high).ok() || high <= low)
+            return 0;
+        return static_cast<int>(
+            std::clamp<qint64>((row.key.parts[0].toLongLong() - low) * 100 / (high - low), 0, 100));
+    }
+    stepKeys();
+    const QByteArray key = foldedBytes(row.key.parts[0]);
+    const auto above = std::upper_bound(m_stepBytes.begin(), m_stepBytes.end(), key);
+    const int value = std::max(0, int(above - m_stepBytes.begin()) - 1);
+    return value * 100 / kLetterSpan;
+}
+
+Outcome JournalBrowseView::fillAtStep(int step, int before, int after, QList<BrowseRow>& rows,
+                                      int& current) {
+    rows.clear();
+    current = -1;
+    Outcome out;
+    if (!ready(out))
+        return out;
+    step = std::clamp(step, 0, 100);
+    QVariant first;
+    if (numericLead()) {
+        qint64 low = 0;
+        qint64 high = 0;
+        const EngineStatus st = leadRange(low, high);
+        if (!st.ok())
+            return fromStatus(st);
+        first = low + (high - low) * step / 100;
+    } else {
+        first = stepKeys()[step * kLetterSpan / 100];
+    }
+    out = fillFrom(leadingTuple(m_order, first), before, after, rows, current);
+    if (out.ok() && current < 0 && !rows.isEmpty())
+        current = static_cast<int>(rows.size()) - 1; // past the last row: stand on the last
+    return out;
+}
+
+QString JournalBrowseView::locatorField(const BrowseRow& row) const {
+    switch (m_order) {
+    case Key::UpDateCatOsTitle:
+        return row.catName;
+    case Key::UpDateOsCatTitle:
+        return row.osName;
+    case Key::UpDateCategory:
+        return QString::number(row.category);
+    case Key::UpDateOS:
+        return QString::number(row.os);
+    default:
+        return row.title;
+    }
+}
+
+bool JournalBrowseView::beginsWith(const QString& text, const QString& prefix) const {
+    if (numericLead())
+        return text.startsWith(prefix);
+    const Engine& e = engine();
+    return foldedBytes(e.fold(text)).startsWith(foldedBytes(e.foldPrefix(prefix)));
+}
+
+const QList<QVariant>& JournalBrowseView::stepKeys() {
+    const Engine& e = engine();
+    if (m_stepEngine != &e || m_stepCollation != e.collator().identity()) {
+        m_stepKeys.clear();
+        m_stepBytes.clear();
+        // Kept ascending where a locale sorts a letter pair elsewhere, so
+        // that the thumb still moves one way.
+        for (int value = 0; value <= kLetterSpan; ++value) {
+            const QVariant key = e.foldPrefix(stepPrefix(value));
+            const QByteArray bytes = foldedBytes(key);
+            const bool ascending = m_stepBytes.isEmpty() || !(bytes < m_stepBytes.back());
+            m_stepKeys.append(ascending ? key : m_stepKeys.back());
+            m_stepBytes.append(ascending ? bytes : m_stepBytes.back());
+        }
+        m_stepEngine = &e;
+        m_stepCollation = e.collator().identity();
+    }
+    return m_stepKeys;
+}
+
+} // namespace notivar::store
