@@ -11,6 +11,7 @@
 #include "store/core/JournalBrowseView.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -37,9 +38,11 @@ struct OrderTab {
 };
 // The journal's orders, one tab each.
 const OrderTab kTabs[] = {
-    {store::Key::UpDateCatOsTitle, QT_TRANSLATE_NOOP("notivar::browse::JournalWindow", "Category Name")},
+    {store::Key::UpDateCatOsTitle,
+     QT_TRANSLATE_NOOP("notivar::browse::JournalWindow", "Category Name")},
     {store::Key::UpDateOsCatTitle, QT_TRANSLATE_NOOP("notivar::browse::JournalWindow", "OS Name")},
-    {store::Key::UpDateCategory, QT_TRANSLATE_NOOP("notivar::browse::JournalWindow", "Category Number")},
+    {store::Key::UpDateCategory,
+     QT_TRANSLATE_NOOP("notivar::browse::JournalWindow", "Category Number")},
     {store::Key::UpDateOS, QT_TRANSLATE_NOOP("notivar::browse::JournalWindow", "OS Number")},
     {store::Key::UpDateTitle, QT_TRANSLATE_NOOP("notivar::browse::JournalWindow", "Title")},
 };
@@ -76,6 +79,16 @@ JournalWindow::JournalWindow(QWidget* parent)
     m_table->setObjectName(QStringLiteral("?JOURNAL:LIST"));
     m_table->setAccessibleName(tr("Journal records"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // As the entry browse's list is made.
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setTabKeyNavigation(false);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(false);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(m_table->font()).height() + 2);
+    m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto view = std::make_unique<store::JournalBrowseView>(*m_context);
     m_view = view.get();
     const auto format = ListFormat::parse(QString::fromLatin1(kFormat));
@@ -134,6 +147,8 @@ void JournalWindow::start(QMdiArea* area) {
     connect(&feed, &store::ChangeFeed::lost, this, &JournalWindow::storeChanged);
 
     if (area) {
+        // No larger than the client area, so that all of it shows.
+        resize(size().boundedTo(area->viewport()->size()));
         QMdiSubWindow* sub = addBorderlessMdiChild(area, this);
         sub->setObjectName(QStringLiteral("Journal:window"));
         // Its name in the frame's Window menu.

@@ -221,8 +221,8 @@ Outcome JournalBrowseView::fillFromLocator(const QString& locator, int before, i
     Outcome out;
     if (!ready(out))
         return out;
-    const QVariant first = numericLead() ? QVariant(locator.trimmed().toLongLong())
-                                         : engine().foldPrefix(locator);
+    const QVariant first =
+        numericLead() ? QVariant(locator.trimmed().toLongLong()) : engine().foldPrefix(locator);
     return fillFrom(leadingTuple(m_order, first), before, after, rows, current);
 }
 
