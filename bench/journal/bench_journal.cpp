@@ -85,7 +85,8 @@ void makeJournal(const char* size, int count) {
         auto& u = b.as<UpDateRecord>();
         u.recordNumber = quint32(i);
         u.category = 1 + int(rng.bounded(50));
-        setFieldText(u.catName, QStringLiteral("%1 %2").arg(kWords[u.category % 24]).arg(u.category));
+        setFieldText(u.catName,
+                     QStringLiteral("%1 %2").arg(kWords[u.category % 24]).arg(u.category));
         u.os = 1 + int(rng.bounded(20));
         setFieldText(u.osName, QStringLiteral("%1 %2").arg(kWords[(u.os * 7) % 24]).arg(u.os));
         u.dateOfRecord = 80000 + i % 5000;
@@ -231,9 +232,8 @@ void BM_JournalBrowse(benchmark::State& state, const char* size, int count, int 
     RawJournal raw;
     const int page = list->pageRows();
     const QChar typed = numericLead(order) ? QChar(u'2') : QChar(u'm');
-    const QVariant typedKey = numericLead(order)
-                                  ? QVariant(qint64(2))
-                                  : raw.engine().foldPrefix(QString(typed));
+    const QVariant typedKey =
+        numericLead(order) ? QVariant(qint64(2)) : raw.engine().foldPrefix(QString(typed));
     std::vector<double> oursUs;
     std::vector<double> rawUs;
     for (auto _ : state) {
@@ -289,7 +289,8 @@ void BM_JournalBrowse(benchmark::State& state, const char* size, int count, int 
             break;
         case Locate:
         case Step: {
-            const KeyTuple from = leading(order, act == Locate ? typedKey : shown.first().key.parts[0]);
+            const KeyTuple from =
+                leading(order, act == Locate ? typedKey : shown.first().key.parts[0]);
             raw.read(order, Seek::Before, from, slot);
             raw.read(order, Seek::AtOrAfter, from, page - slot);
             break;
@@ -354,9 +355,9 @@ void BM_Save(benchmark::State& state) {
         sqlite3_step(highest);
         const QByteArray number = QByteArray::number(sqlite3_column_int64(highest, 0) + 1);
         sqlite3_reset(highest);
-        const char* values[13] = {number.constData(), "0", "0", "An entry", "0", "",
-                                  "0", "An entry", memo.constData(), "an entry", "", "an entry",
-                                  "1"};
+        const char* values[13] = {
+            number.constData(), "0",        "0", "An entry", "0", "", "0", "An entry",
+            memo.constData(),   "an entry", "",  "an entry", "1"};
         for (int i = 0; i < 13; ++i)
             sqlite3_bind_text(before, i + 1, values[i], -1, SQLITE_STATIC);
         sqlite3_step(before);
@@ -428,11 +429,10 @@ void registerAll() {
     for (const Size& s : {Size{"1k", 1000}, Size{"1m", 1000000}})
         for (int tab = 0; tab < 5; ++tab)
             for (int a = First; a <= Order; ++a)
-                benchmark::RegisterBenchmark(
-                    (std::string("JournalBrowse/") + s.name + '/' + kOrders[tab] + '/' +
-                     kActions[a])
-                        .c_str(),
-                    BM_JournalBrowse, s.name, s.count, tab, Action(a))
+                benchmark::RegisterBenchmark((std::string("JournalBrowse/") + s.name + '/' +
+                                              kOrders[tab] + '/' + kActions[a])
+                                                 .c_str(),
+                                             BM_JournalBrowse, s.name, s.count, tab, Action(a))
                     ->Iterations(200);
     benchmark::RegisterBenchmark("Save", BM_Save)->Iterations(200);
 }

@@ -161,6 +161,10 @@ public:
     // Bulk work (an import) writes many rows into keys spread over the whole
     // file: a cache that holds their pages keeps it linear. Until set back.
     virtual void sizeCacheForBulk(bool bulk) { (void)bulk; }
+    // Journal records stored from now on keep the time and author their
+    // stamp gives (an import of another store's journal) instead of taking
+    // this station's; until set back.
+    virtual void keepJournalStamps(bool keep) { (void)keep; }
     // A long writer holding the write lock (an import, a refold) says how
     // far it has come (percent, or -1), where the stations waiting for the
     // lock read it: they wait on while it advances. `work` names it to

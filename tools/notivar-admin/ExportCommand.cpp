@@ -1,6 +1,7 @@
 // export [--format F] [--output FILE] [--query Q] [--order O]: every entry
 // (or a search's results) as CSV, JSON, Markdown or HTML, on stdout or in
 // FILE (written whole or not at all, readable by its owner only).
+// export --journal [--output FILE]: the journal instead, as JSON.
 #include "Command.h"
 #include "ProgressLine.h"
 
@@ -8,6 +9,7 @@
 #include "store/core/Context.h"
 #include "store/inout/ExportFile.h"
 #include "store/inout/Exporter.h"
+#include "store/inout/JournalFile.h"
 #include "store/inout/OrderedEntries.h"
 
 #include <QCoreApplication>
@@ -51,11 +53,67 @@ QList<QCommandLineOption> exportOptions() {
              "AdminExport", "number (the default), os, category or title; the latter three leave "
                             "out entries whose key fields are all blank, as the browse does"),
          QCoreApplication::translate("AdminExport", "ORDER"), QStringLiteral("number")},
+        {QStringLiteral("journal"),
+         QCoreApplication::translate(
+             "AdminExport", "the journal's records (every saved copy, with its entry, kind, time "
+                            "and author) instead of the entries, as JSON; import --journal reads "
+                            "them back")},
     };
 }
 
+namespace {
+
+ExitCode exportJournal(const Invocation& run) {
+    using namespace store;
+    for (const char* other : {"query", "order"})
+        if (run.parser.isSet(QLatin1String(other))) {
+            run.say(QStringLiteral("--journal takes no --%1").arg(QLatin1String(other)));
+            return UsageError;
+        }
+    if (run.parser.isSet(QStringLiteral("format")) &&
+        run.parser.value(QStringLiteral("format")).toLower() != QLatin1String("json")) {
+        run.say(QStringLiteral("--journal is written as json only"));
+        return UsageError;
+    }
+    if (!backend().storeExists()) {
+        run.say(QStringLiteral("no record files in %1").arg(run.dataDir));
+        return Failure;
+    }
+    const bool toFile = run.parser.isSet(QStringLiteral("output"));
+    const std::unique_ptr<inout::ExportFile> file(
+        toFile ? new inout::ExportFile(run.path(run.parser.value(QStringLiteral("output"))))
+               : inout::ExportFile::standardOutput());
+    if (toFile && !file->open()) {
+        run.say(QStringLiteral("%1: %2").arg(file->fileName(), file->errorString()));
+        return Failure;
+    }
+    Context context;
+    inout::JournalExportReport report;
+    const Outcome outcome = inout::exportJournal(context, *file, report);
+    if (!outcome.ok()) {
+        run.say(QStringLiteral("export failed after %1 journal records: %2")
+                    .arg(report.records)
+                    .arg(outcome.error.errorText()));
+        file->cancel();
+        return Failure;
+    }
+    if (!file->commit()) {
+        run.say(QStringLiteral("%1: %2").arg(file->fileName(), file->errorString()));
+        return Failure;
+    }
+    if (toFile)
+        run.report(QStringLiteral("%1 journal records written to %2")
+                       .arg(report.records)
+                       .arg(file->fileName()));
+    return Success;
+}
+
+} // namespace
+
 ExitCode runExport(const Invocation& run) {
     using namespace store;
+    if (run.parser.isSet(QStringLiteral("journal")))
+        return exportJournal(run);
     const std::optional<inout::ExportFormat> format =
         inout::exportFormatByName(run.parser.value(QStringLiteral("format")));
     if (!format) {

@@ -1,11 +1,15 @@
 // import FILE [--dry-run] [--skip-refused]: the entries of a CSV or JSON
 // file (as export writes them, or a CSV naming its columns in any order)
 // added to the store in one transaction, each with its journal record.
+// import FILE --journal [--dry-run]: the records of a journal file (export
+// --journal) appended to the journal, keeping their entries, kinds, times
+// and authors.
 #include "Command.h"
 #include "ProgressLine.h"
 
 #include "store/core/Context.h"
 #include "store/inout/Importer.h"
+#include "store/inout/JournalFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -31,8 +35,50 @@ QList<QCommandLineOption> importOptions() {
         {QStringLiteral("skip-refused"),
          QCoreApplication::translate("AdminImport",
                                      "import the good entries of a file that has refused ones")},
+        {QStringLiteral("journal"),
+         QCoreApplication::translate(
+             "AdminImport", "FILE holds journal records (export --journal): append them to the "
+                            "journal, each with its entry, kind, time and author; all or none")},
     };
 }
+
+namespace {
+
+ExitCode importJournal(const Invocation& run, const QString& path) {
+    using namespace store;
+    if (run.parser.isSet(QStringLiteral("skip-refused"))) {
+        run.say(QStringLiteral("--journal takes no --skip-refused: a journal is imported whole"));
+        return UsageError;
+    }
+    const bool dryRun = run.parser.isSet(QStringLiteral("dry-run"));
+    Context context;
+    inout::JournalImportSummary summary;
+    const Outcome outcome = inout::importJournal(context, path, dryRun, summary);
+    for (const inout::ImportProblem& p : std::as_const(summary.problems))
+        run.say(QStringLiteral("%1: %2: %3").arg(QFileInfo(path).fileName(), p.where, p.reason));
+    if (!outcome.ok()) {
+        run.say(
+            QStringLiteral("import failed, nothing was added: %1").arg(outcome.error.errorText()));
+        return Failure;
+    }
+    const QString counts = plural(summary.records, "journal record", "journal records");
+    if (!summary.problems.isEmpty()) {
+        run.report(QStringLiteral("nothing was added: %1 in the file")
+                       .arg(plural(summary.problems.size(), "problem", "problems")));
+        return Failure;
+    }
+    if (dryRun) {
+        run.report(QStringLiteral("would add %1").arg(counts));
+        return Success;
+    }
+    run.report(
+        summary.records == 0
+            ? QStringLiteral("added no journal records")
+            : QStringLiteral("added %1, numbered from %2").arg(counts).arg(summary.firstNumber));
+    return Success;
+}
+
+} // namespace
 
 ExitCode runImport(const Invocation& run) {
     using namespace store;
@@ -41,6 +87,8 @@ ExitCode runImport(const Invocation& run) {
         run.say(QCoreApplication::translate("AdminImport", "%1: no such file").arg(path));
         return Failure;
     }
+    if (run.parser.isSet(QStringLiteral("journal")))
+        return importJournal(run, path);
     const std::optional<inout::ImportFormat> format = inout::importFormatOf(path);
     if (!format) {
         run.say(QCoreApplication::translate("AdminImport", "%1 cannot be read").arg(path));

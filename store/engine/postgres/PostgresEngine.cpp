@@ -1144,13 +1144,24 @@ EngineStatus PostgresEngine::insertRecord(const RecordBuffer& record, qint64& ve
     const qint64 start = QRandomGenerator::global()->bounded(qint64(1), qint64(1) << 52);
     QVariantList params;
     Result r;
+    // Carried stamps are bound; else the server says when and who.
+    const bool carried = m_keepStamps && sql::stamped(table, m_stampless);
+    static const sql::StampSql kBound;
+    const QByteArray text =
+        sql::insertRecord(table, false, m_stampless, carried ? kBound : stampSql());
+    const auto withStamp = [&](QVariantList p) {
+        if (carried) {
+            p.append(record.stamp().savedAtMs);
+            p.append(record.stamp().author);
+        }
+        p.append(start);
+        return p;
+    };
     if (m_keysForeign)
         return foldChanged();
     if (number != 0) {
-        params = recordParams(record, number);
-        params.append(start);
-        EngineStatus st =
-            run(sql::insertRecord(table, false, m_stampless, stampSql()), params, r, table);
+        params = withStamp(recordParams(record, number));
+        EngineStatus st = run(text, params, r, table);
         if (st.ok())
             version = start;
         return st;
@@ -1161,9 +1172,8 @@ EngineStatus PostgresEngine::insertRecord(const RecordBuffer& record, qint64& ve
     if (st.ok())
         st = highestNumber(table, number);
     if (st.ok()) {
-        params = recordParams(record, number + 1);
-        params.append(start);
-        st = run(sql::insertRecord(table, false, m_stampless, stampSql()), params, r, table);
+        params = withStamp(recordParams(record, number + 1));
+        st = run(text, params, r, table);
     }
     if (st.ok() && own)
         st = commit();

@@ -51,6 +51,7 @@ public:
 
     EngineStatus highestNumber(TableId table, qint64& number) override;
     EngineStatus insertRecord(const RecordBuffer& record, qint64& version) override;
+    void keepJournalStamps(bool keep) override { m_keepStamps = keep; }
     EngineStatus updateRecord(const RecordBuffer& record, Position position,
                               const qint64* expectedVersion, qint64& version) override;
     EngineStatus deleteRecord(TableId table, Position position,
@@ -163,7 +164,9 @@ private:
     PGconn* m_conn = nullptr;
     bool m_readOnly = false;
     Collator m_collator;
-    bool m_stampless = false;   // an older UpDate table without provenance columns
+    bool m_stampless = false;
+    bool m_keepStamps = false;  // journal records keep the time and author they carry   // an older
+                                // UpDate table without provenance columns
     bool m_keysForeign = false; // the schema's keys come from a later ICU
     // The connection broke inside a transaction: everything fails until the
     // caller rolls back, so no half of the transaction runs on its own.

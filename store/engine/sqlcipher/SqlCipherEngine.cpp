@@ -777,10 +777,17 @@ void SqlCipherEngine::bindRecord(sqlite3_stmt* st, const RecordBuffer& record) {
         if (f.type == FieldType::String)
             bindValue(st, i++, foldKey(m_collator, record.fieldValue(f.number).toString()));
     if (sql::stamped(record.table(), m_stampless)) {
-        // Entry and kind from the caller; when and who from this station.
+        // Entry and kind from the caller; when and who from this station,
+        // unless the records carry another store's.
         static const QByteArray author = stationAuthor().toUtf8();
         sqlite3_bind_int64(st, i++, record.stamp().entry);
         sqlite3_bind_int64(st, i++, int(record.stamp().kind));
+        if (m_keepStamps) {
+            const QByteArray carried = record.stamp().author.toUtf8();
+            sqlite3_bind_int64(st, i++, record.stamp().savedAtMs);
+            sqlite3_bind_text(st, i++, carried.constData(), int(carried.size()), SQLITE_TRANSIENT);
+            return;
+        }
         sqlite3_bind_int64(st, i++, QDateTime::currentMSecsSinceEpoch());
         sqlite3_bind_text(st, i++, author.constData(), int(author.size()), SQLITE_STATIC);
     }

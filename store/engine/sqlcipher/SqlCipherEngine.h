@@ -53,6 +53,7 @@ public:
 
     EngineStatus highestNumber(TableId table, qint64& number) override;
     EngineStatus insertRecord(const RecordBuffer& record, qint64& version) override;
+    void keepJournalStamps(bool keep) override { m_keepStamps = keep; }
     EngineStatus updateRecord(const RecordBuffer& record, Position position,
                               const qint64* expectedVersion, qint64& version) override;
     EngineStatus deleteRecord(TableId table, Position position,
@@ -199,7 +200,9 @@ private:
     bool m_keyedFromFile = false; // opened under the salt the file holds, and read
     Collator m_collator;          // nv_fold() holds its address
     bool m_keysForeign = false;
-    bool m_stampless = false; // an older UpDate table this station cannot add columns to
+    bool m_stampless = false;
+    bool m_keepStamps = false; // journal records keep the time and author they carry // an older
+                               // UpDate table this station cannot add columns to
     StatementCache m_statements;
     QHash<quint32, sqlite3_stmt*> m_slots; // the same statements, by Slot
     std::unique_ptr<SqlCipherSearch> m_search;
