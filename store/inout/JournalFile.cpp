@@ -24,9 +24,9 @@ struct TextField {
     const char* name;
     int capacity;
 };
-const TextField kTexts[] = {{"catname", 100},   {"osname", 40},   {"title", 75},
-                            {"description", kMemoCapacity}, {"author", 255},
-                            {"kind", 16},       {"saved", 32},    {"date", 10}};
+const TextField kTexts[] = {
+    {"catname", 100}, {"osname", 40}, {"title", 75}, {"description", kMemoCapacity},
+    {"author", 255},  {"kind", 16},   {"saved", 32}, {"date", 10}};
 const char* const kNumbers[] = {"journal", "entry", "day", "category", "os"};
 
 QString isoDate(qint32 day) {
@@ -145,7 +145,9 @@ bool checkRecord(const QJsonObject& o, RecordBuffer& out, QStringList& problems)
     if (int(problems.size()) > before)
         return false;
 
-    const auto number = [&](const char* name) { return qint64(o.value(QLatin1String(name)).toDouble()); };
+    const auto number = [&](const char* name) {
+        return qint64(o.value(QLatin1String(name)).toDouble());
+    };
     const auto text = [&](const char* name) { return o.value(QLatin1String(name)).toString(); };
     const auto inRange = [&](const char* name, qint64 low, qint64 high) {
         const qint64 n = number(name);
@@ -220,16 +222,16 @@ Outcome exportJournal(Context& context, QIODevice& device, JournalExportReport& 
         return deviceFailure(device);
     RecordBuffer scratch(TableId::UpDate);
     bool written = true;
-    const EngineStatus st = context.engine(FileId::UpDate)
-                                .readJournal(0, JournalKind::Unknown, scratch,
-                                             [&](const RecordBuffer& r, Position, qint64) {
-                                                 QByteArray line = report.records ? ",\n" : "";
-                                                 line += QJsonDocument(recordObject(r))
-                                                             .toJson(QJsonDocument::Compact);
-                                                 written = write(device, line);
-                                                 report.records += written ? 1 : 0;
-                                                 return written;
-                                             });
+    const EngineStatus st =
+        context.engine(FileId::UpDate)
+            .readJournal(0, JournalKind::Unknown, scratch,
+                         [&](const RecordBuffer& r, Position, qint64) {
+                             QByteArray line = report.records ? ",\n" : "";
+                             line += QJsonDocument(recordObject(r)).toJson(QJsonDocument::Compact);
+                             written = write(device, line);
+                             report.records += written ? 1 : 0;
+                             return written;
+                         });
     if (!written)
         return deviceFailure(device);
     if (!st.ok())
@@ -319,17 +321,19 @@ Outcome importJournal(Context& context, const QString& path, bool dryRun,
     e.sizeCacheForBulk(true);
     qint64 version = 0;
     const bool read = st.ok() && pass([&](RecordBuffer& r) {
-        r.as<UpDateRecord>().recordNumber = quint32(++next);
-        st = e.insertRecord(r, version);
-        return st.ok();
-    });
+                          r.as<UpDateRecord>().recordNumber = quint32(++next);
+                          st = e.insertRecord(r, version);
+                          return st.ok();
+                      });
     e.keepJournalStamps(false);
     e.sizeCacheForBulk(false);
     if (st.ok() && read && summary.records == checked && summary.problems.isEmpty())
         st = e.commit();
     else if (st.ok())
-        st = {Fault::Other, {read ? QStringLiteral("The file changed while it was imported")
-                                  : file.errorString(), 0}, {}};
+        st = {Fault::Other,
+              {read ? QStringLiteral("The file changed while it was imported") : file.errorString(),
+               0},
+              {}};
     if (!st.ok()) {
         e.rollback();
         return Outcome::failure(st.error);

@@ -30,9 +30,9 @@ struct JournalExportReport {
 Outcome exportJournal(Context& context, QIODevice& device, JournalExportReport& report);
 
 struct JournalImportSummary {
-    qint64 records = 0;                // journal records in the file
-    QList<ImportProblem> problems;     // every one, in file order
-    qint64 firstNumber = 0;            // the journal number the first one took
+    qint64 records = 0;            // journal records in the file
+    QList<ImportProblem> problems; // every one, in file order
+    qint64 firstNumber = 0;        // the journal number the first one took
     bool written = false;
 };
 

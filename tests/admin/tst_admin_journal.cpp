@@ -121,30 +121,29 @@ void TestAdminJournal::journalCarriedToAnotherStore() {
     QCOMPARE(r.exitCode, 0);
     const QJsonArray versions = QJsonDocument::fromJson(r.out.toUtf8()).array();
     QCOMPARE(versions.size(), 2);
-    QCOMPARE(versions[1].toObject()["author"].toString(), source[1].toObject()["author"].toString());
+    QCOMPARE(versions[1].toObject()["author"].toString(),
+             source[1].toObject()["author"].toString());
 }
 
 void TestAdminJournal::badFileRefusedWhole_data() {
     QTest::addColumn<QByteArray>("bad"); // the second record of the file
     QTest::addColumn<QString>("said");
-    QTest::newRow("unknown field") << QByteArray(R"({"entry":1,"colour":"red"})")
-                                   << "line 3: unknown field colour";
+    QTest::newRow("unknown field")
+        << QByteArray(R"({"entry":1,"colour":"red"})") << "line 3: unknown field colour";
     QTest::newRow("kind") << QByteArray(R"({"entry":1,"kind":"moved"})")
                           << "kind moved is not added, changed or deleted";
     QTest::newRow("time") << QByteArray(R"({"entry":1,"saved":"yesterday"})")
                           << "saved yesterday is not a time";
     QTest::newRow("entry a text") << QByteArray(R"({"entry":"one"})")
                                   << "entry is not a whole number";
-    QTest::newRow("entry out of range") << QByteArray(R"({"entry":-1})")
-                                        << "entry -1 is out of range";
-    QTest::newRow("title too long")
-        << QByteArray(R"({"title":")") + QByteArray(76, 'a') + R"("})"
-        << "title is longer than its 75 bytes";
-    QTest::newRow("date and day disagree") << QByteArray(R"({"date":"2026-03-01","day":5})")
-                                           << "date 2026-03-01 is not day 5";
+    QTest::newRow("entry out of range")
+        << QByteArray(R"({"entry":-1})") << "entry -1 is out of range";
+    QTest::newRow("title too long") << QByteArray(R"({"title":")") + QByteArray(76, 'a') + R"("})"
+                                    << "title is longer than its 75 bytes";
+    QTest::newRow("date and day disagree")
+        << QByteArray(R"({"date":"2026-03-01","day":5})") << "date 2026-03-01 is not day 5";
     QTest::newRow("broken JSON") << QByteArray(R"({"entry":1,)") << "not a journal record";
-    QTest::newRow("entries file") << QByteArray("]\n[")
-                                  << "a record outside the array";
+    QTest::newRow("entries file") << QByteArray("]\n[") << "a record outside the array";
 }
 
 void TestAdminJournal::badFileRefusedWhole() {
