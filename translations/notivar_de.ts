@@ -378,6 +378,10 @@ Optionen:
         <source>%1 entries written to %2</source>
         <translation>%1 Einträge nach %2 geschrieben</translation>
     </message>
+    <message>
+        <source>the journal&apos;s records (every saved copy, with its entry, kind, time and author) instead of the entries, as JSON; import --journal reads them back</source>
+        <translation>die Datensätze des Journals (jede gespeicherte Kopie, mit Eintrag, Art, Zeit und Verfasser) statt der Einträge, als JSON; import --journal liest sie wieder ein</translation>
+    </message>
 </context>
 <context>
     <name>AdminHistory</name>
@@ -543,6 +547,10 @@ Optionen:
     <message>
         <source>added %1</source>
         <translation>hinzugefügt: %1</translation>
+    </message>
+    <message>
+        <source>FILE holds journal records (export --journal): append them to the journal, each with its entry, kind, time and author; all or none</source>
+        <translation>DATEI enthält Journal-Datensätze (export --journal): sie an das Journal anhängen, jeden mit Eintrag, Art, Zeit und Verfasser; alle oder keinen</translation>
     </message>
 </context>
 <context>

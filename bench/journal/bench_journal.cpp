@@ -79,7 +79,7 @@ void makeJournal(const char* size, int count) {
     RecordBuffer b(TableId::UpDate);
     QRandomGenerator rng(42);
     qint64 version = 0;
-    e.begin(true);
+    notivar::bench::require(e.begin(true), "begin");
     for (int i = 1; i <= count; ++i) {
         b.clear();
         auto& u = b.as<UpDateRecord>();
@@ -98,13 +98,13 @@ void makeJournal(const char* size, int count) {
         const bool older = i % 20 == 0;
         b.stamp().entry = older ? 0 : quint32(1 + (i - 1) / 10);
         b.stamp().kind = older ? JournalKind::Unknown : JournalKind::Changed;
-        e.insertRecord(b, version);
+        notivar::bench::require(e.insertRecord(b, version), "journal record");
         if (i % 100000 == 0) {
-            e.commit();
-            e.begin(true);
+            notivar::bench::require(e.commit(), "commit");
+            notivar::bench::require(e.begin(true), "begin");
         }
     }
-    e.commit();
+    notivar::bench::require(e.commit(), "commit");
     e.sizeCacheForBulk(false);
     ctx.table(TableId::UpDate).close();
 }
@@ -369,7 +369,7 @@ void BM_Save(benchmark::State& state) {
     // As the entry form's OK: the journal copy first, then the change.
     const auto save = [&](bool withProvenance) {
         entries.watch();
-        entries.fetchByPosition(1);
+        notivar::bench::require(entries.fetchByPosition(1), "entry read");
         const QString title = QStringLiteral("An entry, save %1").arg(++saves);
         if (withProvenance) {
             RecordBuffer& j = ctx.buffer(TableId::UpDate);
@@ -383,7 +383,7 @@ void BM_Save(benchmark::State& state) {
         }
         setFieldText(ctx.tivet().title, title);
         ctx.buffer(TableId::Tivet).setMemo(memo);
-        ctx.relation(TableId::Tivet).update();
+        notivar::bench::require(ctx.relation(TableId::Tivet).update() == UpdateResult::Ok, "save");
     };
     const auto rawSave = [&] {
         earlierCopy();

@@ -13,6 +13,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <tuple>
+
 #include <limits>
 
 namespace notivar::store::inout {
@@ -335,7 +337,9 @@ Outcome importJournal(Context& context, const QString& path, bool dryRun,
                0},
               {}};
     if (!st.ok()) {
-        e.rollback();
+        // The failure above is the one to tell; a rollback that fails too
+        // leaves nothing stored either.
+        std::ignore = e.rollback();
         return Outcome::failure(st.error);
     }
     summary.written = true;
