@@ -60,4 +60,25 @@ public:
     virtual bool beginsWith(const QString& text, const QString& prefix) const = 0;
 };
 
+// The paging that every view over one key order shares: pages are read by
+// key values through read(), once ready() has opened what the view reads.
+class KeyedBrowseView : public BrowseView {
+public:
+    Outcome firstPage(int count, QList<BrowseRow>& rows) override;
+    Outcome lastPage(int count, QList<BrowseRow>& rows) override;
+    Outcome pageAfter(const BrowseRow& row, int count, QList<BrowseRow>& rows) override;
+    Outcome pageBefore(const BrowseRow& row, int count, QList<BrowseRow>& rows) override;
+
+protected:
+    virtual bool ready(Outcome& outcome) = 0;
+    // Up to `limit` rows from `from` in the order (descending for Before
+    // and Last).
+    virtual EngineStatus read(Seek seek, const KeyTuple& from, int limit,
+                              QList<BrowseRow>& rows) = 0;
+    // Up to `before` rows ahead of `from`, the rows at or after it up to
+    // `after` more; `current` the first of those, or -1 when there is none.
+    Outcome fillFrom(const KeyTuple& from, int before, int after, QList<BrowseRow>& rows,
+                     int& current);
+};
+
 } // namespace notivar::store

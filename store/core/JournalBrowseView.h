@@ -18,7 +18,7 @@ class Context;
 // from before the journal named the entry); the category and operating
 // system are the names saved with the copy (the journal has no relation).
 // Counts a use of UpDate from the first read until it is destroyed.
-class JournalBrowseView : public BrowseView {
+class JournalBrowseView : public KeyedBrowseView {
 public:
     explicit JournalBrowseView(Context& context);
     ~JournalBrowseView() override;
@@ -33,10 +33,6 @@ public:
     Key order() const override { return m_order; }
     TableId table() const override { return TableId::UpDate; }
 
-    Outcome firstPage(int count, QList<BrowseRow>& rows) override;
-    Outcome lastPage(int count, QList<BrowseRow>& rows) override;
-    Outcome pageAfter(const BrowseRow& row, int count, QList<BrowseRow>& rows) override;
-    Outcome pageBefore(const BrowseRow& row, int count, QList<BrowseRow>& rows) override;
     Outcome fillAround(Position position, int before, int after, QList<BrowseRow>& rows,
                        int& current) override;
     Outcome fillFromLocator(const QString& locator, int before, int after, QList<BrowseRow>& rows,
@@ -52,13 +48,11 @@ public:
     Outcome record(Position position, RecordBuffer& out);
 
 private:
-    bool ready(Outcome& outcome);
+    bool ready(Outcome& outcome) override;
     Engine& engine() const;
     bool numericLead() const; // the order's first component is a number
     // One page from the engine; damaged keys are rebuilt once and read again.
-    EngineStatus read(Seek seek, const KeyTuple& from, int limit, QList<BrowseRow>& rows);
-    Outcome fillFrom(const KeyTuple& from, int before, int after, QList<BrowseRow>& rows,
-                     int& current);
+    EngineStatus read(Seek seek, const KeyTuple& from, int limit, QList<BrowseRow>& rows) override;
     // The lowest and highest first component of the order (a number).
     EngineStatus leadRange(qint64& low, qint64& high);
     const QList<QVariant>& stepKeys();

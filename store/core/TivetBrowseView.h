@@ -17,7 +17,7 @@ class Context;
 // a page costs the same anywhere in the table. Pages come back in list order
 // (ascending). Failures come back as the Outcome's error for the browse to
 // show; nothing is shown here. The context's Tivet relation must be open.
-class TivetBrowseView : public BrowseView {
+class TivetBrowseView : public KeyedBrowseView {
 public:
     explicit TivetBrowseView(Context& context);
 
@@ -29,11 +29,6 @@ public:
     // Whole rows (the default) or rows without their descriptions, which
     // describe() reads one at a time.
     void setRowContent(RowContent content) override { m_content = content; }
-
-    Outcome firstPage(int count, QList<BrowseRow>& rows) override;
-    Outcome lastPage(int count, QList<BrowseRow>& rows) override;
-    Outcome pageAfter(const BrowseRow& row, int count, QList<BrowseRow>& rows) override;
-    Outcome pageBefore(const BrowseRow& row, int count, QList<BrowseRow>& rows) override;
 
     // Rows around the entry at `position`: up to `before` rows ahead of it,
     // the entry, up to `after` rows behind it. `current` is its index in
@@ -63,11 +58,9 @@ public:
     QString locatorField(const BrowseRow& row) const override;
 
 private:
-    bool ready(Outcome& outcome);
+    bool ready(Outcome& outcome) override;
     // One page from the engine; damaged keys are rebuilt once and read again.
-    EngineStatus read(Seek seek, const KeyTuple& from, int limit, QList<BrowseRow>& rows);
-    Outcome fillFrom(const KeyTuple& from, int before, int after, QList<BrowseRow>& rows,
-                     int& current);
+    EngineStatus read(Seek seek, const KeyTuple& from, int limit, QList<BrowseRow>& rows) override;
     // The lowest folded value of each thumb step's beginning.
     const QList<QVariant>& stepKeys();
 
