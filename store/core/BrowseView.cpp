@@ -1,18 +1,12 @@
 #include "BrowseView.h"
 
+#include "store/core/BrowseSteps.h"
+
 #include <algorithm>
 
 namespace notivar::store {
 
-namespace {
-
-Outcome fromStatus(const EngineStatus& st) {
-    if (st.fault == Fault::NoRow)
-        return Outcome::missing();
-    return st.ok() ? Outcome::success() : Outcome::failure(st.error);
-}
-
-} // namespace
+using steps::fromStatus;
 
 Outcome KeyedBrowseView::firstPage(int count, QList<BrowseRow>& rows) {
     rows.clear();

@@ -1,5 +1,6 @@
 #include "JournalBrowseView.h"
 
+#include "store/core/BrowseSteps.h"
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
 #include "store/core/StoreErrors.h"
@@ -9,37 +10,9 @@
 
 namespace notivar::store {
 
+using namespace steps;
+
 namespace {
-
-// The thumb's steps on a text order, as the entry list has them: two
-// leading letters give 27 * 27 steps (blank, a..z).
-constexpr int kLetterSteps = 27;
-constexpr int kLetterSpan = kLetterSteps * kLetterSteps - 1;
-
-QString stepPrefix(int value) {
-    const int first = value / kLetterSteps;
-    const int second = value % kLetterSteps;
-    QString prefix;
-    if (first > 0) {
-        prefix += QChar(u'a' + first - 1);
-        if (second > 0)
-            prefix += QChar(u'a' + second - 1);
-    }
-    return prefix;
-}
-
-Outcome fromStatus(const EngineStatus& st) {
-    if (st.fault == Fault::NoRow)
-        return Outcome::missing();
-    return st.ok() ? Outcome::success() : Outcome::failure(st.error);
-}
-
-KeyTuple leadingTuple(Key order, const QVariant& first) {
-    KeyTuple t;
-    boundTuple(order, false, t);
-    t.parts[0] = first;
-    return t;
-}
 
 // The optional keys leave out records whose components are all blank or zero.
 bool leftOut(Key order, const RecordBuffer& r) {

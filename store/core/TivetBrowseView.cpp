@@ -1,5 +1,6 @@
 #include "TivetBrowseView.h"
 
+#include "store/core/BrowseSteps.h"
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
 #include "store/core/StoreErrors.h"
@@ -9,40 +10,9 @@
 
 namespace notivar::store {
 
+using namespace steps;
+
 namespace {
-
-// Two leading letters give 27 * 27 steps (blank, a..z); enough for a thumb of 100.
-constexpr int kLetterSteps = 27;
-constexpr int kLetterSpan = kLetterSteps * kLetterSteps - 1;
-
-// The beginning a thumb value stands for: the first letter is the high
-// digit, so 0 .. 26 all stand for a blank beginning, then "a", "aa" .. "az",
-// "b" .. "zz".
-QString stepPrefix(int value) {
-    const int first = value / kLetterSteps;
-    const int second = value % kLetterSteps;
-    QString prefix;
-    if (first > 0) {
-        prefix += QChar(u'a' + first - 1);
-        if (second > 0)
-            prefix += QChar(u'a' + second - 1);
-    }
-    return prefix;
-}
-
-Outcome fromStatus(const EngineStatus& st) {
-    if (st.fault == Fault::NoRow)
-        return Outcome::missing();
-    return st.ok() ? Outcome::success() : Outcome::failure(st.error);
-}
-
-// The tuple that sorts before every row whose first component is `first`.
-KeyTuple leadingTuple(Key order, const QVariant& first) {
-    KeyTuple t;
-    boundTuple(order, false, t);
-    t.parts[0] = first;
-    return t;
-}
 
 bool leftOut(Key order, const BrowseRow& row) {
     // The optional keys leave out rows whose components are all blank or zero.
