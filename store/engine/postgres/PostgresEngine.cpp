@@ -10,6 +10,8 @@
 
 #include <libpq-fe.h>
 
+#include <string_view>
+
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
@@ -433,6 +435,14 @@ EngineStatus PostgresEngine::settle() {
         Result r(PQexecParams(m_conn, "SELECT txid_status($1::bigint)", 1, nullptr, values, nullptr,
                               nullptr, 0));
         if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+            // "Transaction ID … is in the future": the server stopped before
+            // anything of that transaction reached its log, so after its
+            // recovery the id was never handed out. It cannot have committed.
+            const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+            if (state && std::string_view(state) == "22023") {
+                m_unsettledTxid = 0;
+                return lostConnection();
+            }
             st = fail(r.get());
             if (st.fault == Fault::Lost && clock.elapsed() < m_options.lockRecoverMs)
                 continue;
