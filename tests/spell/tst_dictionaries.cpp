@@ -84,7 +84,7 @@ private slots:
         if (grammar)
             QCOMPARE(found, (QList<Flag>{Flag::Article, Flag::LowerCaseStart}));
         else
-            QVERIFY2(found.isEmpty(), QTest::toString(found.size()));
+            QVERIFY2(found.isEmpty(), qPrintable(QString::number(found.size())));
     }
 
     void installedDictionariesAreListed() {
