@@ -3,22 +3,45 @@
 #include "SuggestionRank.h"
 
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <hunspell/hunspell.hxx>
 
 namespace notivar::spell {
 
+namespace {
+
+// Hunspell counts its handles in a global without a lock and frees its
+// shared UTF table when the count drops to zero: handles made or dropped
+// on two threads at once (the dialog's and the suggestion worker's) could
+// leak the table or free it twice. One lock around both keeps the count true.
+QMutex& handleLifetime() {
+    static QMutex mutex;
+    return mutex;
+}
+
+std::unique_ptr<Hunspell> makeHandle(const DictionaryInfo& dictionary) {
+    QMutexLocker lock(&handleLifetime());
+    return std::make_unique<Hunspell>(QFile::encodeName(dictionary.affPath).constData(),
+                                      QFile::encodeName(dictionary.dicPath).constData());
+}
+
+} // namespace
+
 HunspellChecker::HunspellChecker(const DictionaryInfo& dictionary, PersonalWordList personal)
-    : m_hunspell(std::make_unique<Hunspell>(QFile::encodeName(dictionary.affPath).constData(),
-                                            QFile::encodeName(dictionary.dicPath).constData())),
-      m_personal(std::move(personal)), m_dictionary(dictionary) {
+    : m_hunspell(makeHandle(dictionary)), m_personal(std::move(personal)),
+      m_dictionary(dictionary) {
     const std::string& encoding = m_hunspell->get_dict_encoding();
     m_latin1 = encoding == "ISO8859-1" || encoding == "ISO-8859-1";
     for (const QString& word : m_personal.load())
         m_hunspell->add(encode(word));
 }
 
-HunspellChecker::~HunspellChecker() = default;
+HunspellChecker::~HunspellChecker() {
+    QMutexLocker lock(&handleLifetime());
+    m_hunspell.reset();
+}
 
 std::unique_ptr<HunspellChecker> HunspellChecker::create() {
     const auto dictionary = findDictionary();
