@@ -6,6 +6,8 @@
 #include "browse/list/BrowseTivetWindow.h"
 #include "browse/view/ViewTivetWindow.h"
 #include "platform/core/Procedures.h"
+#include "platform/widgets/Placement.h"
+#include "platform/widgets/WindowMemory.h"
 #include "store/core/Context.h"
 
 #include <QApplication>
@@ -54,6 +56,21 @@ store::RecordSnapshot entryValues(const store::JournalVersion& v, quint32 number
     return entry.snapshot();
 }
 
+// Opens a window of its own over the frame the user is in, or where the user
+// left it last time; left to the window manager it opened in a screen corner.
+void showOverFrame(QWidget* window, const QString& name) {
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner)
+        if (QMdiArea* area = Procedures::documentArea())
+            owner = area->window();
+    rememberPlace(window, name);
+    if (!hasRememberedPlace(name)) {
+        centreOverOwner(window, owner);
+    }
+    window->show();
+    window->activateWindow();
+}
+
 } // namespace
 
 void registerEntryHistory() {
@@ -65,8 +82,7 @@ void registerEntryHistory() {
             if (BrowseTivetWindow* b = entryBrowse())
                 b->restoreVersion(v.stamp.entry, entryValues(v, v.stamp.entry));
         });
-        window->show();
-        window->activateWindow();
+        showOverFrame(window, QStringLiteral("History"));
     });
     Procedures::setStarter(QStringLiteral("DeletedEntries"), [] {
         auto* window = new DeletedEntriesWindow([](const store::JournalVersion& v) {
@@ -74,8 +90,7 @@ void registerEntryHistory() {
             return b && b->restoreDeleted(v.stamp.entry, entryValues(v, v.stamp.entry)) ==
                             forms::RESP_COMPLETED;
         });
-        window->show();
-        window->activateWindow();
+        showOverFrame(window, QStringLiteral("DeletedEntries"));
     });
 }
 

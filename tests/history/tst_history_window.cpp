@@ -84,6 +84,13 @@ QString titleOf(int number, QString* text = nullptr) {
     return store::readFixed(e.title, 75);
 }
 
+// Opened over the frame, where the user is, not where the window manager
+// would put a window without a place (a corner of the screen).
+bool overFrame(QWidget* window, ProgramFixture& fx) {
+    const QPoint off = window->frameGeometry().center() - fx.frame->frameGeometry().center();
+    return off.manhattanLength() <= 4;
+}
+
 } // namespace
 
 class TestHistoryWindow : public QObject {
@@ -187,6 +194,7 @@ void TestHistoryWindow::changedTwiceThenRestoredToTheFirstVersion() {
     menuItem(fx, "?HISTORY")->trigger();
     HistoryWindow* h = openWindow<HistoryWindow>();
     QVERIFY(h);
+    QVERIFY(overFrame(h, fx));
     QCOMPARE(h->entry(), 1u);
     QCOMPARE(column(h, 0), (QStringList{"3", "2", "1"})); // newest first
     QCOMPARE(column(h, 3), (QStringList{"changed", "changed", "added"}));
@@ -264,6 +272,7 @@ void TestHistoryWindow::deletedEntryRestoredUnderItsOldNumber() {
     menuItem(fx, "?DELETED")->trigger();
     DeletedEntriesWindow* d = openWindow<DeletedEntriesWindow>();
     QVERIFY(d);
+    QVERIFY(overFrame(d, fx));
     QCOMPARE(d->list()->topLevelItemCount(), 1);
     QCOMPARE(d->list()->topLevelItem(0)->text(0), QString("2"));
     QCOMPARE(d->list()->topLevelItem(0)->text(1), QString("Doomed"));
