@@ -65,6 +65,10 @@ void showOverFrame(QWidget* window, const QString& name) {
             owner = area->window();
     rememberPlace(window, name);
     if (!hasRememberedPlace(name)) {
+        // Centred at the size it will show at: longer texts or a larger
+        // font make it wider than it was made.
+        window->ensurePolished();
+        window->resize(window->size().expandedTo(window->minimumSizeHint()));
         centreOverOwner(window, owner);
     }
     window->show();
