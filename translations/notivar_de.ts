@@ -1132,7 +1132,7 @@ Ohne --data-dir oder --desktop liegen die Datendateien im aktuellen Verzeichnis.
     </message>
     <message>
         <source>Settings folder:</source>
-        <translation>Einstellungsordner:</translation>
+        <translation>Einstellungen:</translation>
     </message>
     <message>
         <source>The folder that holds notivar.INI and the owner-password setting</source>
@@ -1272,7 +1272,7 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     </message>
     <message>
         <source>&amp;Type it again:</source>
-        <translation>&amp;Noch einmal eingeben:</translation>
+        <translation>&amp;Wiederholen:</translation>
     </message>
     <message>
         <source>The same password again</source>
@@ -1320,11 +1320,11 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     </message>
     <message>
         <source>&amp;Skip refused rows and import the others</source>
-        <translation>Abgewiesene Zeilen über&amp;springen und die übrigen importieren</translation>
+        <translation>Abgewiesene Zeilen über&amp;springen, Rest importieren</translation>
     </message>
     <message>
         <source>Nothing is written until you press Import. The import is all or nothing, and other stations wait until it ends.</source>
-        <translation>Nichts wird geschrieben, bevor Sie Importieren drücken. Der Import geschieht ganz oder gar nicht, und andere Stationen warten, bis er endet.</translation>
+        <translation>Erst Importieren schreibt. Der Import gilt ganz oder gar nicht; andere Stationen warten, bis er endet.</translation>
     </message>
     <message>
         <source>&amp;Import</source>
@@ -1516,7 +1516,7 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     </message>
     <message>
         <source>F&amp;ind:</source>
-        <translation>&amp;Suchen:</translation>
+        <translation>&amp;Suche:</translation>
     </message>
     <message>
         <source>Words, netw*, &quot;a phrase&quot;, OR, -word, title:, category:, os: (F1 for more)</source>
@@ -1572,7 +1572,7 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     </message>
     <message>
         <source>Description:</source>
-        <translation>Beschreibung:</translation>
+        <translation>Name:</translation>
     </message>
     <message>
         <source>Enter a descriptive category name. Check your Spelling before clicking okay since this record can not be edited.</source>
@@ -1704,7 +1704,7 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     </message>
     <message>
         <source>&amp;Date Of Record:</source>
-        <translation>&amp;Datum des Datensatzes:</translation>
+        <translation>&amp;Datum:</translation>
     </message>
     <message>
         <source>&amp;Category:</source>

@@ -12,15 +12,62 @@
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
 using namespace notivar;
+
+namespace {
+
+// The one-line text a prompt, button or check box shows (no mnemonic mark).
+QString shownText(const QWidget* w) {
+    QString text;
+    if (auto* label = qobject_cast<const QLabel*>(w)) {
+        if (label->wordWrap() || label->textFormat() == Qt::RichText ||
+            label->text().contains('<') || label->text().contains('\n'))
+            return {};
+        text = label->text();
+    } else if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        if (!qobject_cast<const QPushButton*>(w) && !qobject_cast<const QCheckBox*>(w))
+            return {};
+        text = button->text();
+    }
+    return text.remove('&');
+}
+
+// What a control needs around its text: a label's margins, a button's bevel
+// and icon, a check box's indicator.
+int padding(const QWidget* w) {
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        return label->width() - label->contentsRect().width();
+    auto* button = static_cast<const QAbstractButton*>(w);
+    const QSize wide(1000, w->fontMetrics().height());
+    int extra = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+    if (auto* box = qobject_cast<const QCheckBox*>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(box);
+        opt.text = box->text();
+        return extra +
+               box->style()->sizeFromContents(QStyle::CT_CheckBox, &opt, wide, box).width() - 1000;
+    }
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    opt.text = button->text();
+    return extra +
+           button->style()->sizeFromContents(QStyle::CT_PushButton, &opt, wide, button).width() -
+           1000;
+}
+
+} // namespace
 
 class TestTranslations : public QObject {
     Q_OBJECT
@@ -101,6 +148,62 @@ private slots:
         QCOMPARE(window.findChild<QPushButton*>("?CANCEL")->text(), QStringLiteral("&Abbrechen"));
         QCOMPARE(window.findChild<QWidget*>("?TIVT:TITLE")->toolTip(),
                  QStringLiteral("Geben Sie einen leicht erkennbaren Titel für den Datensatz ein."));
+    }
+
+    // German texts run longer than the English ones the layouts were drawn
+    // for: in both languages every prompt, button and check box must still
+    // show whole and clear of its neighbours, at the seed's size and at a
+    // large desktop font.
+    void everyLayoutTextFitsInBothLanguages() {
+        const QFont before = QApplication::font();
+        const QStringList layouts =
+            QDir(NOTIVAR_LAYOUT_DIR).entryList({"*.json"}, QDir::Files, QDir::Name);
+        QVERIFY(!layouts.isEmpty());
+        QStringList cut;
+        for (const QLocale& language : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)})
+            for (double points : {8.0, 16.0}) {
+                installTranslations(language);
+                QFont f = before;
+                f.setPointSizeF(points);
+                QApplication::setFont(f);
+                for (const QString& file : layouts) {
+                    const QString name = QFileInfo(file).completeBaseName();
+                    QWidget window;
+                    WindowControls* controls =
+                        WindowControls::build(WindowLayout::require(name), &window);
+                    QVERIFY(controls);
+                    const QList<QWidget*> all = window.findChildren<QWidget*>();
+                    for (QWidget* w : all) {
+                        QString text = shownText(w);
+                        if (text.isEmpty())
+                            continue;
+                        const int needs = w->fontMetrics().horizontalAdvance(text);
+                        const int room = w->width() - padding(w);
+                        QString why;
+                        if (needs > room)
+                            why = QStringLiteral("needs %1 px, has %2").arg(needs).arg(room);
+                        // A label's text, drawn from its left edge, must not run
+                        // under the field beside it.
+                        if (qobject_cast<QLabel*>(w) && why.isEmpty()) {
+                            const QRect drawn(w->mapTo(&window, w->contentsRect().topLeft()),
+                                              QSize(needs, w->contentsRect().height()));
+                            for (QWidget* other : all)
+                                if (other != w && other->parentWidget() == w->parentWidget() &&
+                                    !qobject_cast<QLabel*>(other) && other->isVisibleTo(&window) &&
+                                    drawn.intersects(
+                                        QRect(other->mapTo(&window, QPoint()), other->size())))
+                                    why = QStringLiteral("runs under %1").arg(other->objectName());
+                        }
+                        if (!why.isEmpty())
+                            cut << QStringLiteral("%1 %2 %3 at %4 pt: \"%5\" %6")
+                                       .arg(language.name(), name, w->objectName())
+                                       .arg(points)
+                                       .arg(text, why);
+                    }
+                }
+            }
+        QApplication::setFont(before);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
     void messagesAreGerman() {
