@@ -18,6 +18,7 @@
 #include "platform/core/ProcessHardening.h"
 #include "platform/core/Translations.h"
 #include "platform/spell/WordApplication.h"
+#include "platform/widgets/AccessibleWindows.h"
 #include "store/core/Context.h"
 #include "store/engine/postgres/ServerSetting.h"
 #include "store/engine/sqlcipher/KeyCache.h"
@@ -69,6 +70,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("notivar"));
     // Texts in the user's language, where a translation exists.
     notivar::installTranslations();
+    notivar::installAccessibleWindowRoles();
 
     // The window procedures, by the names the windows call each other with.
     notivar::browse::registerBrowseTivet();

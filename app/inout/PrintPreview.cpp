@@ -46,6 +46,7 @@ PrintPreview::PrintPreview(print::EntryPrintJob& job, QPrinter& printer, QWidget
     m_tools->setObjectName(QStringLiteral("?TOOLS"));
     m_pages = new PreviewPages(this);
     m_pages->setObjectName(QStringLiteral("?PAGES"));
+    m_pages->setAccessibleName(QCoreApplication::translate("PrintPreview", "Pages"));
 
     QAction* first = addTool(m_tools, "?FIRSTPAGE", "go-first",
                              QCoreApplication::translate("PrintPreview", "First Page"),

@@ -6,8 +6,10 @@
 #include "browse/history/EntryHistory.h"
 #include "browse/history/HistoryWindow.h"
 #include "browse/history/WordDiff.h"
+#include "platform/widgets/AccessibleWindows.h"
 #include "store/engine/postgres/ServerSetting.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -184,6 +186,7 @@ void TestHistoryWindow::wordDiffMarksInsertionsAndDeletions() {
 void TestHistoryWindow::changedTwiceThenRestoredToTheFirstVersion() {
     ProgramFixture fx;
     browse::registerEntryHistory(); // as the program entry does
+    installAccessibleWindowRoles();
     BrowseTivetWindow* b = fx.start();
     QVERIFY(b);
     save(fx, true, "First title", "Print with lp.");
@@ -195,6 +198,11 @@ void TestHistoryWindow::changedTwiceThenRestoredToTheFirstVersion() {
     HistoryWindow* h = openWindow<HistoryWindow>();
     QVERIFY(h);
     QVERIFY(overFrame(h, fx));
+    // Read out as a window with its title, as dialogs are.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(h);
+    QVERIFY(read);
+    QCOMPARE(read->role(), QAccessible::Window);
+    QCOMPARE(read->text(QAccessible::Name), QString("History of Entry 1"));
     QCOMPARE(h->entry(), 1u);
     QCOMPARE(column(h, 0), (QStringList{"3", "2", "1"})); // newest first
     QCOMPARE(column(h, 3), (QStringList{"changed", "changed", "added"}));
