@@ -23,11 +23,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -268,7 +271,10 @@ void BM_Locate(benchmark::State& state, const char* size) {
 }
 
 void rawExec(Raw& r, const char* sql) {
-    sqlite3_exec(r.db, sql, nullptr, nullptr, nullptr);
+    if (sqlite3_exec(r.db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "raw %s: %s\n", sql, sqlite3_errmsg(r.db));
+        std::exit(1);
+    }
 }
 
 // Raw numbering: BEGIN IMMEDIATE, highest number, store the record under the
@@ -280,7 +286,11 @@ qint64 rawNumber(Raw& r, RecordBuffer& b, sqlite3_stmt* mx, sqlite3_stmt* ins, q
     sqlite3_reset(mx);
     b.setFieldValue(1, n);
     sqlite3_bind_int64(ins, bindRecord(ins, b), version);
-    sqlite3_step(ins);
+    // A failed insert commits nothing and would time as a fast write.
+    if (sqlite3_step(ins) != SQLITE_DONE) {
+        std::fprintf(stderr, "raw insert: %s\n", sqlite3_errmsg(r.db));
+        std::exit(1);
+    }
     sqlite3_reset(ins);
     rawExec(r, "COMMIT");
     return n;
@@ -422,8 +432,30 @@ void BM_JournalAppend(benchmark::State& state, const char* size) {
     sqlite3_stmt* ins = r.st(sql::insertRecord(TableId::UpDate));
     RecordBuffer b(TableId::UpDate);
     b.restore(s.ctx->buffer(TableId::UpDate).snapshot());
+    // The journal's provenance (entry, kind, save time, author) is bound
+    // as our engine stamps it; without it the insert is refused.
+    const QByteArray author = QByteArrayLiteral("bench@station");
     alternate(
-        state, [&] { u.primeRecord(true); }, [&] { rawNumber(r, b, mx, ins, 1); });
+        state, [&] { u.primeRecord(true); },
+        [&] {
+            rawExec(r, "BEGIN IMMEDIATE");
+            sqlite3_step(mx);
+            const qint64 n = sqlite3_column_int64(mx, 0) + 1;
+            sqlite3_reset(mx);
+            b.setFieldValue(1, n);
+            int i = bindRecord(ins, b);
+            sqlite3_bind_int64(ins, i++, 0);
+            sqlite3_bind_int(ins, i++, 0);
+            sqlite3_bind_int64(ins, i++, QDateTime::currentMSecsSinceEpoch());
+            sqlite3_bind_text(ins, i++, author.constData(), int(author.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(ins, i, 1);
+            if (sqlite3_step(ins) != SQLITE_DONE) {
+                std::fprintf(stderr, "raw journal insert: %s\n", sqlite3_errmsg(r.db));
+                std::exit(1);
+            }
+            sqlite3_reset(ins);
+            rawExec(r, "COMMIT");
+        });
 }
 
 } // namespace
