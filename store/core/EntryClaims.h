@@ -59,10 +59,16 @@ std::unique_ptr<ClaimStore> createClaimStore();
 // entry it opens for change and releases it when the form closes; the
 // heartbeat runs while any claim is held. Failures are silent: a claim is
 // a courtesy, the save's own check is what protects the entry.
+//
+// Claims are written on a thread of their own, in the order made: a write
+// is a synced commit that may also wait for another station's long write,
+// and the window asking must not wait with it. Reads (holder, lapsed) use a
+// connection of the caller's.
 class EntryClaims : public QObject {
     Q_OBJECT
 public:
     static EntryClaims& instance();
+    ~EntryClaims() override;
 
     std::optional<Claim> holder(qint64 number);
     // Counted per entry: each claim() wants one release().
@@ -73,15 +79,21 @@ public:
     // the claims cannot be read), and dropping what is left of such claims.
     QList<qint64> lapsed();
     void forget(qint64 number);
+    // Returns once every claim write asked for so far is done (or failed).
+    void settle();
 
 private:
     EntryClaims() = default;
     ClaimStore* store();
     void renew();
+    enum class Write { Claim, Renew, Release, Forget };
+    void post(Write what, const QList<qint64>& numbers);
 
-    std::unique_ptr<ClaimStore> m_store;
+    std::unique_ptr<ClaimStore> m_store; // reads, on the caller's thread
     QHash<qint64, int> m_held;
     QTimer* m_heartbeat = nullptr;
+    class Writer;
+    std::unique_ptr<Writer> m_writer; // made with the first write
 };
 
 } // namespace notivar::store

@@ -27,9 +27,11 @@ int main(int argc, char** argv) {
         if (!entries.primeRecord())
             return 1;
         claims.claim(context.tivet().recordNumber);
+        claims.settle(); // written before it says so
         std::printf("held %u\n", unsigned(context.tivet().recordNumber));
     } else {
         claims.claim(app.arguments()[1].toLongLong());
+        claims.settle();
         std::printf("claimed\n");
     }
     std::fflush(stdout);
