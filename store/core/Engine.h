@@ -88,9 +88,6 @@ public:
         bool write = true;
         bool create = false;
         int lockRecoverMs = 10000;
-        // The password the file is enciphered under; the owner password when
-        // null (the administrator's tool opens files under another one).
-        const QByteArray* password = nullptr;
     };
 
     virtual ~Engine() = default;
@@ -152,11 +149,12 @@ public:
     virtual EngineStatus readDescription(Position position, QString& description) = 0;
     virtual EngineStatus numberRange(TableId table, qint64& lowest, qint64& highest) = 0;
 
-    // Joins the other record file to this connection so that one transaction
-    // spans both: the engine commits them together (a crash keeps both
-    // files' changes or neither). Its tables are then read and written
-    // through this engine. Detach before the connection is used otherwise.
-    virtual EngineStatus attach(FileId other, const QString& path) = 0;
+    // Joins the store's other record file to this connection so that one
+    // transaction spans both: the engine commits them together (a crash
+    // keeps both files' changes or neither). Its tables are then read and
+    // written through this engine, which finds the file where it keeps this
+    // one. Detach before the connection is used otherwise.
+    virtual EngineStatus attach(FileId other) = 0;
     virtual EngineStatus detach(FileId other) = 0;
     // Bulk work (an import) writes many rows into keys spread over the whole
     // file: a cache that holds their pages keeps it linear. Until set back.

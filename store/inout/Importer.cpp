@@ -10,7 +10,6 @@
 
 #include "store/core/Backend.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -36,10 +35,6 @@ std::unique_ptr<RowReader> readerFor(ImportFormat format, QIODevice& device) {
 
 Outcome failed(const EngineStatus& st) {
     return Outcome::failure(st.error);
-}
-
-QString storePath(FileId file) {
-    return QDir::current().absoluteFilePath(QString::fromLatin1(fileName(file)));
 }
 
 // Counts a use of the tables an import reads and gives it back on every way out.
@@ -254,7 +249,7 @@ Outcome Importer::run(ImportSummary& summary, const ImportOptions& options,
     if (e.isReadOnly())
         return Outcome::failure({QStringLiteral("Access Denied"), 5});
     Frame frame(e);
-    EngineStatus st = e.attach(FileId::UpDate, storePath(FileId::UpDate));
+    EngineStatus st = e.attach(FileId::UpDate);
     if (!st.ok())
         return failed(st);
     frame.m_attached = true;

@@ -131,8 +131,7 @@ int recordCount(const QString& dir, TableId table, const QByteArray& password) {
     SqlCipherEngine e(tableInfo(table).file);
     Engine::OpenOptions options;
     options.create = false;
-    options.password = &password;
-    if (!e.open(dir + '/' + fileName(tableInfo(table).file), options).ok())
+    if (!e.openUnder(dir + '/' + fileName(tableInfo(table).file), options, password).ok())
         return -1;
     int n = 0;
     RecordBuffer scratch(table);

@@ -114,9 +114,7 @@ public:
     EngineStatus numberRange(TableId table, qint64& lowest, qint64& highest) override {
         return m_real.numberRange(table, lowest, highest);
     }
-    EngineStatus attach(FileId other, const QString& path) override {
-        return m_real.attach(other, path);
-    }
+    EngineStatus attach(FileId other) override { return m_real.attach(other); }
     EngineStatus detach(FileId other) override { return m_real.detach(other); }
     SearchIndex* searchIndex() override { return m_real.searchIndex(); }
     const Collator& collator() const override { return m_real.collator(); }

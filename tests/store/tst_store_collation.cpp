@@ -296,7 +296,7 @@ void TestStoreCollation::filesOfDifferentCollationsAreNotJoined() {
         Context ctx;
         ctx.relation(TableId::Tivet).open();
         QCOMPARE(entryCount(ctx), 1);
-        const EngineStatus st = sqlEngine(ctx).attach(FileId::UpDate, f.path("UpDate.TPS"));
+        const EngineStatus st = sqlEngine(ctx).attach(FileId::UpDate);
         QCOMPARE(st.ok(), qstrcmp(locale, "de") == 0);
         if (st.ok())
             QVERIFY(sqlEngine(ctx).detach(FileId::UpDate).ok());

@@ -661,7 +661,7 @@ void PostgresEngine::endProgress() {
     m_publishedPercent = -1;
 }
 
-EngineStatus PostgresEngine::attach(FileId other, const QString&) {
+EngineStatus PostgresEngine::attach(FileId other) {
     // Every table lives in the one schema, so this connection reaches the
     // other file's tables as they are; only its lock must be taken too.
     m_attached = other;

@@ -70,7 +70,7 @@ public:
                            BrowseRow& row) override;
     EngineStatus readDescription(Position position, QString& description) override;
     EngineStatus numberRange(TableId table, qint64& lowest, qint64& highest) override;
-    EngineStatus attach(FileId other, const QString& path) override;
+    EngineStatus attach(FileId other) override;
     EngineStatus detach(FileId other) override;
     // Sort keys as text under the "C" collation: each key byte as the
     // character of that number, whose UTF-8 keeps the bytes' order.

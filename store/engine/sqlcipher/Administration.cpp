@@ -558,12 +558,12 @@ struct FileKey {
     std::unique_ptr<SqlCipherEngine> engine{}; // open under the old password, for Old
 };
 
-Engine::OpenOptions passwordOptions(const QByteArray& password) {
+// Opens an existing file enciphered under `password`.
+EngineStatus openUnder(SqlCipherEngine& engine, const QString& path, const QByteArray& password) {
     Engine::OpenOptions options;
     options.create = false;
     options.lockRecoverMs = lockRecoverMs();
-    options.password = &password;
-    return options;
+    return engine.openUnder(path, options, password);
 }
 
 // Under which of the two passwords the file opens. A file under the old one
@@ -574,7 +574,7 @@ FileKey probe(const QString& dir, FileId file, const QByteArray& oldPassword,
     if (!QFileInfo::exists(key.path))
         return key;
     key.engine = std::make_unique<SqlCipherEngine>(file);
-    key.why = key.engine->open(key.path, passwordOptions(oldPassword));
+    key.why = openUnder(*key.engine, key.path, oldPassword);
     if (key.why.ok()) {
         key.state = KeyState::Old;
         return key;
@@ -585,7 +585,7 @@ FileKey probe(const QString& dir, FileId file, const QByteArray& oldPassword,
         return key;
     }
     SqlCipherEngine probeNew(file);
-    const EngineStatus st = probeNew.open(key.path, passwordOptions(newPassword));
+    const EngineStatus st = openUnder(probeNew, key.path, newPassword);
     key.state = st.ok() ? KeyState::New : KeyState::Refused;
     if (!st.ok())
         key.why = failure(QStringLiteral("The file opens under neither password"), 26,
@@ -637,7 +637,7 @@ EngineStatus rekeyOne(SqlCipherEngine& engine, FileId file, const QString& path,
     }
     engine.close();
     SqlCipherEngine check(file);
-    return check.open(path, passwordOptions(password));
+    return openUnder(check, path, password);
 }
 
 bool writeRecord(const QString& path, const QString& text) {
@@ -772,7 +772,7 @@ RekeyResult rekeyFiles(const QString& dir, const QByteArray& oldPassword,
         for (FileId file : std::as_const(result.rekeyed)) {
             SqlCipherEngine engine(file);
             const QString path = filePath(dir, file);
-            EngineStatus st = engine.open(path, passwordOptions(newPassword));
+            EngineStatus st = openUnder(engine, path, newPassword);
             if (st.ok())
                 st = engine.beginExclusive();
             if (st.ok())

@@ -3,11 +3,13 @@
 #include "SqlCipherEngine.h"
 
 #include "platform/core/Globals.h"
+#include "store/engine/sqlcipher/FileMaintenance.h"
 #include "store/engine/sqlcipher/KeyCache.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace notivar::store {
 
@@ -22,9 +24,11 @@ const char* schemaOf(FileId file) {
 
 } // namespace
 
-EngineStatus SqlCipherEngine::attach(FileId other, const QString& path) {
+EngineStatus SqlCipherEngine::attach(FileId other) {
     if (!m_db)
         return fail(SQLITE_MISUSE);
+    // A store's two files always lie in one folder.
+    const QString path = recordFilePath(other, QFileInfo(m_path).absolutePath());
     QByteArray def;
     const QByteArray& password = globals::ownerPassword();
     if (!password.isEmpty()) {

@@ -162,9 +162,20 @@ EngineStatus SqlCipherEngine::exec(const char* sqlText) {
 }
 
 EngineStatus SqlCipherEngine::open(const QString& path, const OpenOptions& options) {
+    return openWith(path, options, nullptr);
+}
+
+EngineStatus SqlCipherEngine::openUnder(const QString& path, const OpenOptions& options,
+                                        const QByteArray& password) {
+    return openWith(path, options, &password);
+}
+
+EngineStatus SqlCipherEngine::openWith(const QString& path, const OpenOptions& options,
+                                       const QByteArray* password) {
     close();
     m_path = path;
     m_options = options;
+    m_password = password;
     // A new file sorts for the user; an existing one by what it records
     // (checkKeys).
     m_collator = Collator();
@@ -201,8 +212,7 @@ EngineStatus SqlCipherEngine::openOnce(bool& freshSalt) {
     }
     sqlite3_extended_result_codes(m_db, 1);
 
-    const QByteArray& password =
-        m_options.password ? *m_options.password : globals::ownerPassword();
+    const QByteArray& password = m_password ? *m_password : globals::ownerPassword();
     if (!password.isEmpty()) {
         QByteArray salt;
         QFile file(m_path);

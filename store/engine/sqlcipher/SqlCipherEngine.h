@@ -36,6 +36,11 @@ public:
     ~SqlCipherEngine() override;
 
     EngineStatus open(const QString& path, const OpenOptions& options) override;
+    // As open(), with the file enciphered under `password` instead of the
+    // owner password: the administrator's tool, changing it. `password`
+    // must outlive the connection.
+    EngineStatus openUnder(const QString& path, const OpenOptions& options,
+                           const QByteArray& password);
     void close() override;
     bool isOpen() const override { return m_db != nullptr; }
     bool isReadOnly() const override { return m_readOnly; }
@@ -72,7 +77,8 @@ public:
                            BrowseRow& row) override;
     EngineStatus readDescription(Position position, QString& description) override;
     EngineStatus numberRange(TableId table, qint64& lowest, qint64& highest) override;
-    EngineStatus attach(FileId other, const QString& path) override;
+    // The other file is the one of that name beside this one.
+    EngineStatus attach(FileId other) override;
     EngineStatus detach(FileId other) override;
     void sizeCacheForBulk(bool bulk) override;
     void publishProgress(const char* work, int percent) override;
@@ -123,6 +129,8 @@ private:
         const char* m_work;
         QElapsedTimer m_clock;
     };
+    EngineStatus openWith(const QString& path, const OpenOptions& options,
+                          const QByteArray* password);
     EngineStatus openOnce(bool& freshSalt);
     EngineStatus fail(int rc, std::optional<TableId> table = {});
     EngineStatus exec(const char* sql);
@@ -195,6 +203,7 @@ private:
     FileId m_file;
     QString m_path;
     OpenOptions m_options;
+    const QByteArray* m_password = nullptr; // null: the owner password
     sqlite3* m_db = nullptr;
     bool m_readOnly = false;
     bool m_keyedFromFile = false; // opened under the salt the file holds, and read
