@@ -1333,8 +1333,8 @@ void readBrowseRow(const PGresult* r, int i, int keyCount, RowContent content, B
         const Oid type = PQftype(r, c);
         if (type == kInt8Oid || type == kInt4Oid)
             row.key.parts[k] = integer(r, i, c);
-        else if (type == kByteaOid)
-            row.key.parts[k] = QByteArray::fromRawData(PQgetvalue(r, i, c), PQgetlength(r, i, c));
+        else if (type == kByteaOid) // a copy: the row outlives the result
+            row.key.parts[k] = QByteArray(PQgetvalue(r, i, c), PQgetlength(r, i, c));
         else
             row.key.parts[k] = text(r, i, c);
     }
