@@ -3,6 +3,7 @@
 #include "store/core/FieldText.h"
 #include "store/core/LockWaits.h"
 #include "store/core/StoreErrors.h"
+#include "store/engine/postgres/CommitCalls.h"
 #include "store/engine/postgres/PostgresChanges.h"
 #include "store/engine/postgres/PostgresSearch.h"
 #include "store/engine/postgres/ServerSetting.h"
@@ -430,10 +431,7 @@ EngineStatus PostgresEngine::settle() {
             st = reconnect();
         if (!st.ok())
             return st; // still away: the id is kept for recover()
-        const QByteArray id = QByteArray::number(m_unsettledTxid);
-        const char* values[] = {id.constData()};
-        Result r(PQexecParams(m_conn, "SELECT txid_status($1::bigint)", 1, nullptr, values, nullptr,
-                              nullptr, 0));
+        Result r(askTxidStatus(m_conn, m_unsettledTxid));
         if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
             // "Transaction ID … is in the future": the server stopped before
             // anything of that transaction reached its log, so after its
@@ -1042,7 +1040,7 @@ EngineStatus PostgresEngine::commit() {
     }
     const qint64 txid = m_txid;
     m_txid = 0;
-    Result r(PQexec(m_conn, "COMMIT"));
+    Result r(sendCommit(m_conn));
     endProgress();
     if (PQresultStatus(r.get()) == PGRES_COMMAND_OK) {
         // A transaction that failed earlier answers COMMIT with a rollback.
