@@ -775,6 +775,119 @@ weiterzumachen, rufen Sie notivar-admin init --without auf.
     </message>
 </context>
 <context>
+    <name>Administration</name>
+    <message>
+        <source>Checking %1</source>
+        <translation>Prüfung von %1</translation>
+    </message>
+    <message>
+        <source>Stations wrote too often for a consistent copy; try again when they are quieter</source>
+        <translation>Stationen schrieben zu oft für eine stimmige Kopie; versuchen Sie es erneut, wenn sie ruhiger sind</translation>
+    </message>
+    <message>
+        <source>Copying %1</source>
+        <translation>Kopieren von %1</translation>
+    </message>
+    <message>
+        <source>Checking the copy of %1</source>
+        <translation>Prüfung der Kopie von %1</translation>
+    </message>
+    <message>
+        <source>The copy failed its check: %1</source>
+        <translation>Die Kopie hat ihre Prüfung nicht bestanden: %1</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> und </translation>
+    </message>
+    <message>
+        <source>A backup of %1 from %2 into this folder began at %3 and did not finish: the files here are not a whole set.
+Run the same backup again; it starts the set over.</source>
+        <translation>Eine Sicherung von %1 aus %2 in diesen Ordner begann um %3 und wurde nicht beendet: die Dateien hier sind kein vollständiger Satz.
+Rufen Sie dieselbe Sicherung erneut auf; sie beginnt den Satz neu.</translation>
+    </message>
+    <message>
+        <source>A backup into this folder did not finish: the files here are not a whole set.
+Run the same backup again; it starts the set over.</source>
+        <translation>Eine Sicherung in diesen Ordner wurde nicht beendet: die Dateien hier sind kein vollständiger Satz.
+Rufen Sie dieselbe Sicherung erneut auf; sie beginnt den Satz neu.</translation>
+    </message>
+    <message>
+        <source>The copy would replace the file itself</source>
+        <translation>Die Kopie würde die Datei selbst ersetzen</translation>
+    </message>
+    <message>
+        <source>%1 is there already</source>
+        <translation>%1 ist schon vorhanden</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be made</source>
+        <translation>Der Ordner %1 konnte nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>The backup record %1 could not be written</source>
+        <translation>Der Sicherungsvermerk %1 konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1 could not be renamed to %2</source>
+        <translation>%1 konnte nicht in %2 umbenannt werden</translation>
+    </message>
+    <message>
+        <source>the unfinished copy of a rebuild of %1 that was cut short; the next rebuild removes it</source>
+        <translation>die unfertige Kopie eines abgebrochenen Neuaufbaus von %1; der nächste Neuaufbau entfernt sie</translation>
+    </message>
+    <message>
+        <source>a copy of %1 as it was before a rebuild that was cut short (the file itself is whole); the next rebuild removes it</source>
+        <translation>eine Kopie von %1 aus der Zeit vor einem abgebrochenen Neuaufbau (die Datei selbst ist vollständig); der nächste Neuaufbau entfernt sie</translation>
+    </message>
+    <message>
+        <source>a copy of %1 that a rebuild kept: the original of a rebuild that left out records it could not read, or of one an older version did not finish; remove it once it is no longer needed</source>
+        <translation>eine Kopie von %1, die ein Neuaufbau aufbewahrt hat: das Original eines Neuaufbaus, der unlesbare Datensätze ausließ, oder eines, den eine ältere Version nicht beendete; entfernen Sie sie, sobald sie nicht mehr gebraucht wird</translation>
+    </message>
+    <message>
+        <source>part of a copy of %1 that a backup did not finish</source>
+        <translation>Teil einer Kopie von %1, die eine Sicherung nicht beendet hat</translation>
+    </message>
+    <message>
+        <source>The file opens under neither password</source>
+        <translation>Die Datei öffnet sich unter keinem der beiden Passwörter</translation>
+    </message>
+    <message>
+        <source>A change of the owner password of %1 began at %2 and did not finish, so the files may be under different passwords.
+To finish it, run, with the old password still in the owner-password setting:
+  %3</source>
+        <translation>Eine Änderung des Eigentümerpassworts von %1 begann um %2 und wurde nicht beendet, daher können die Dateien unter verschiedenen Passwörtern stehen.
+Um sie zu beenden, rufen Sie auf, mit dem alten Passwort noch in der Einstellung des Eigentümerpassworts:
+  %3</translation>
+    </message>
+    <message>
+        <source>A change of the owner password did not finish, so the files may be under different passwords.
+To finish it, run the same rekey again, with the old password still in the owner-password setting.</source>
+        <translation>Eine Änderung des Eigentümerpassworts wurde nicht beendet, daher können die Dateien unter verschiedenen Passwörtern stehen.
+Um sie zu beenden, rufen Sie dasselbe rekey erneut auf, mit dem alten Passwort noch in der Einstellung des Eigentümerpassworts.</translation>
+    </message>
+    <message>
+        <source>The files are not enciphered (the owner password is blank); a password is changed, not added</source>
+        <translation>Die Dateien sind nicht verschlüsselt (das Eigentümerpasswort ist leer); ein Passwort wird geändert, nicht hinzugefügt</translation>
+    </message>
+    <message>
+        <source>A blank password would leave the files unenciphered</source>
+        <translation>Ein leeres Passwort ließe die Dateien unverschlüsselt</translation>
+    </message>
+    <message>
+        <source>The new password is the owner password already</source>
+        <translation>Das neue Passwort ist bereits das Eigentümerpasswort</translation>
+    </message>
+    <message>
+        <source>The recovery record %1 could not be written</source>
+        <translation>Der Wiederherstellungsvermerk %1 konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Changing the password of %1</source>
+        <translation>Änderung des Passworts von %1</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Usage: %1 [--data-dir DIR | --desktop | --server CONNECTION] [--no-spellcheck]
@@ -841,6 +954,45 @@ Ohne --data-dir oder --desktop liegen die Datendateien im aktuellen Verzeichnis.
     <message>
         <source>--server needs a connection string.</source>
         <translation>--server braucht eine Verbindungszeichenkette.</translation>
+    </message>
+</context>
+<context>
+    <name>CsvReader</name>
+    <message>
+        <source>line %1</source>
+        <translation>Zeile %1</translation>
+    </message>
+    <message>
+        <source>a quoted field is not closed before the end</source>
+        <translation>ein Feld in Anführungszeichen ist vor dem Ende nicht geschlossen</translation>
+    </message>
+    <message>
+        <source>a quote inside a field that is not quoted</source>
+        <translation>ein Anführungszeichen in einem Feld ohne Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>text after the closing quote of a field</source>
+        <translation>Text nach dem schließenden Anführungszeichen eines Feldes</translation>
+    </message>
+    <message>
+        <source>header: %1</source>
+        <translation>Kopfzeile: %1</translation>
+    </message>
+    <message>
+        <source>unknown column &quot;%1&quot;</source>
+        <translation>unbekannte Spalte &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>column &quot;%1&quot; is named twice</source>
+        <translation>Spalte &quot;%1&quot; ist zweimal genannt</translation>
+    </message>
+    <message>
+        <source>malformed row: %1</source>
+        <translation>fehlerhafte Zeile: %1</translation>
+    </message>
+    <message>
+        <source>malformed row: %1 fields where the header names %2</source>
+        <translation>fehlerhafte Zeile: %1 Felder, wo die Kopfzeile %2 nennt</translation>
     </message>
 </context>
 <context>
@@ -939,6 +1091,13 @@ Ohne --data-dir oder --desktop liegen die Datendateien im aktuellen Verzeichnis.
     <message>
         <source>The printer could not be started</source>
         <translation>Der Drucker konnte nicht gestartet werden</translation>
+    </message>
+</context>
+<context>
+    <name>ExportFile</name>
+    <message>
+        <source>standard output</source>
+        <translation>Standardausgabe</translation>
     </message>
 </context>
 <context>
@@ -1110,6 +1269,260 @@ Ohne --data-dir oder --desktop liegen die Datendateien im aktuellen Verzeichnis.
     <message>
         <source>None.</source>
         <translation>Keine.</translation>
+    </message>
+</context>
+<context>
+    <name>ImportRow</name>
+    <message>
+        <source>not a number</source>
+        <translation>keine Zahl</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a whole number</source>
+        <translation>&quot;%1&quot; ist keine ganze Zahl</translation>
+    </message>
+    <message>
+        <source>%1 is out of range (%2 to %3)</source>
+        <translation>%1 liegt außerhalb des Bereichs (%2 bis %3)</translation>
+    </message>
+    <message>
+        <source>not a text</source>
+        <translation>kein Text</translation>
+    </message>
+    <message>
+        <source>the text is not UTF-8</source>
+        <translation>der Text ist kein UTF-8</translation>
+    </message>
+    <message>
+        <source>the text holds a NUL character</source>
+        <translation>der Text enthält ein NUL-Zeichen</translation>
+    </message>
+    <message>
+        <source>%1 bytes, longer than the field&apos;s %2</source>
+        <translation>%1 Bytes, länger als die %2 des Feldes</translation>
+    </message>
+    <message>
+        <source>not a date</source>
+        <translation>kein Datum</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a date (YYYY-MM-DD)</source>
+        <translation>&quot;%1&quot; ist kein Datum (JJJJ-MM-TT)</translation>
+    </message>
+    <message>
+        <source>day %1 is not the date&apos;s day number %2</source>
+        <translation>Tag %1 ist nicht die Tagesnummer %2 des Datums</translation>
+    </message>
+</context>
+<context>
+    <name>Importer</name>
+    <message>
+        <source>category &quot;%1&quot; as &quot;%2&quot; (%3)</source>
+        <translation>Kategorie &quot;%1&quot; als &quot;%2&quot; (%3)</translation>
+    </message>
+    <message>
+        <source>category &quot;%1&quot; as the new &quot;%2&quot; (%3)</source>
+        <translation>Kategorie &quot;%1&quot; als die neue &quot;%2&quot; (%3)</translation>
+    </message>
+    <message>
+        <source>operating system &quot;%1&quot; as &quot;%2&quot; (%3)</source>
+        <translation>Betriebssystem &quot;%1&quot; als &quot;%2&quot; (%3)</translation>
+    </message>
+    <message>
+        <source>operating system &quot;%1&quot; as the new &quot;%2&quot; (%3)</source>
+        <translation>Betriebssystem &quot;%1&quot; als das neue &quot;%2&quot; (%3)</translation>
+    </message>
+</context>
+<context>
+    <name>InputBuffer</name>
+    <message>
+        <source>the file is not UTF-8</source>
+        <translation>die Datei ist kein UTF-8</translation>
+    </message>
+    <message>
+        <source>the file is UTF-16 and must be UTF-8</source>
+        <translation>die Datei ist UTF-16 und muss UTF-8 sein</translation>
+    </message>
+    <message>
+        <source>longer than %1 bytes, more than any field holds; the file is read no further</source>
+        <translation>länger als %1 Bytes, mehr als jedes Feld fasst; die Datei wird nicht weiter gelesen</translation>
+    </message>
+</context>
+<context>
+    <name>JournalFile</name>
+    <message>
+        <source>not a journal record (%1 at column %2)</source>
+        <translation>kein Journaldatensatz (%1 in Spalte %2)</translation>
+    </message>
+    <message>
+        <source>not a journal record (one object a line)</source>
+        <translation>kein Journaldatensatz (ein Objekt je Zeile)</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number</source>
+        <translation>%1 ist keine ganze Zahl</translation>
+    </message>
+    <message>
+        <source>unknown field %1</source>
+        <translation>unbekanntes Feld %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a text</source>
+        <translation>%1 ist kein Text</translation>
+    </message>
+    <message>
+        <source>%1 is longer than its %2 bytes</source>
+        <translation>%1 ist länger als seine %2 Bytes</translation>
+    </message>
+    <message>
+        <source>%1 %2 is out of range</source>
+        <translation>%1 %2 liegt außerhalb des Bereichs</translation>
+    </message>
+    <message>
+        <source>kind %1 is not added, changed or deleted</source>
+        <translation>kind %1 ist nicht added, changed oder deleted</translation>
+    </message>
+    <message>
+        <source>saved %1 is not a time (2026-12-21T14:46:38.800Z)</source>
+        <translation>saved %1 ist keine Zeit (2026-12-21T14:46:38.800Z)</translation>
+    </message>
+    <message>
+        <source>date %1 is not a date</source>
+        <translation>date %1 ist kein Datum</translation>
+    </message>
+    <message>
+        <source>date %1 is not day %2</source>
+        <translation>date %1 ist nicht day %2</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>Zeile %1</translation>
+    </message>
+    <message>
+        <source>a record outside the array</source>
+        <translation>ein Datensatz außerhalb des Arrays</translation>
+    </message>
+    <message>
+        <source>not a journal file: no array of records (export --journal)</source>
+        <translation>keine Journaldatei: kein Array von Datensätzen (export --journal)</translation>
+    </message>
+</context>
+<context>
+    <name>JournalHistory</name>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Operating system</source>
+        <translation>Betriebssystem</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>added</source>
+        <translation>hinzugefügt</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>geändert</translation>
+    </message>
+    <message>
+        <source>deleted</source>
+        <translation>gelöscht</translation>
+    </message>
+</context>
+<context>
+    <name>JsonReader</name>
+    <message>
+        <source>line %1, column %2 (%3)</source>
+        <translation>Zeile %1, Spalte %2 (%3)</translation>
+    </message>
+    <message>
+        <source>a string is not closed before the end</source>
+        <translation>eine Zeichenkette ist vor dem Ende nicht geschlossen</translation>
+    </message>
+    <message>
+        <source>a control character inside a string</source>
+        <translation>ein Steuerzeichen in einer Zeichenkette</translation>
+    </message>
+    <message>
+        <source>a \u escape without four hex digits</source>
+        <translation>ein \u-Escape ohne vier Hexadezimalziffern</translation>
+    </message>
+    <message>
+        <source>half of a surrogate pair</source>
+        <translation>die Hälfte eines Surrogatpaars</translation>
+    </message>
+    <message>
+        <source>an unknown escape in a string</source>
+        <translation>ein unbekanntes Escape in einer Zeichenkette</translation>
+    </message>
+    <message>
+        <source>a malformed number</source>
+        <translation>eine fehlerhafte Zahl</translation>
+    </message>
+    <message>
+        <source>an unexpected character</source>
+        <translation>ein unerwartetes Zeichen</translation>
+    </message>
+    <message>
+        <source>values nested too deeply</source>
+        <translation>Werte zu tief verschachtelt</translation>
+    </message>
+    <message>
+        <source>a value is missing before the end</source>
+        <translation>vor dem Ende fehlt ein Wert</translation>
+    </message>
+    <message>
+        <source>a member name is missing</source>
+        <translation>ein Elementname fehlt</translation>
+    </message>
+    <message>
+        <source>a colon is missing after a member name</source>
+        <translation>nach einem Elementnamen fehlt ein Doppelpunkt</translation>
+    </message>
+    <message>
+        <source>a comma or closing bracket is missing</source>
+        <translation>ein Komma oder eine schließende eckige Klammer fehlt</translation>
+    </message>
+    <message>
+        <source>unknown field</source>
+        <translation>unbekanntes Feld</translation>
+    </message>
+    <message>
+        <source>the field is given twice</source>
+        <translation>das Feld ist zweimal angegeben</translation>
+    </message>
+    <message>
+        <source>a comma or closing brace is missing</source>
+        <translation>ein Komma oder eine schließende geschweifte Klammer fehlt</translation>
+    </message>
+    <message>
+        <source>%1 more unknown or repeated fields</source>
+        <translation>%1 weitere unbekannte oder wiederholte Felder</translation>
+    </message>
+    <message>
+        <source>the file is not a JSON array</source>
+        <translation>die Datei ist kein JSON-Array</translation>
+    </message>
+    <message>
+        <source>text after the array</source>
+        <translation>Text nach dem Array</translation>
+    </message>
+    <message>
+        <source>not an object</source>
+        <translation>kein Objekt</translation>
     </message>
 </context>
 <context>
@@ -1748,6 +2161,37 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     </message>
 </context>
 <context>
+    <name>LockWaits</name>
+    <message>
+        <source>the import</source>
+        <translation>den Import</translation>
+    </message>
+    <message>
+        <source>the refold</source>
+        <translation>die Neufaltung der Schlüssel</translation>
+    </message>
+    <message>
+        <source>the rebuild</source>
+        <translation>den Neuaufbau</translation>
+    </message>
+    <message>
+        <source>the %1</source>
+        <translation>„%1“</translation>
+    </message>
+    <message>
+        <source> at station %1</source>
+        <translation> an Station %1</translation>
+    </message>
+    <message>
+        <source>Waiting for %1%2…</source>
+        <translation>Warten auf %1%2…</translation>
+    </message>
+    <message>
+        <source>Waiting for %1%2 (%3 %)…</source>
+        <translation>Warten auf %1%2 (%3 %)…</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>File Usage Error</source>
@@ -2067,6 +2511,43 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     </message>
 </context>
 <context>
+    <name>OrderedEntries</name>
+    <message>
+        <source>this build has no search</source>
+        <translation>diese Ausgabe des Programms hat keine Suche</translation>
+    </message>
+</context>
+<context>
+    <name>PostgresBackend</name>
+    <message>
+        <source>the store is on a server, where the owner password enciphers nothing</source>
+        <translation>der Datenbestand liegt auf einem Server, wo das Eigentümerpasswort nichts verschlüsselt</translation>
+    </message>
+    <message>
+        <source>%1 works on record files, and NOTIVAR_SERVER puts the store on a server; use the server&apos;s own tools there</source>
+        <translation>%1 arbeitet mit Datensatzdateien, und NOTIVAR_SERVER legt den Datenbestand auf einen Server; verwenden Sie dort die Werkzeuge des Servers</translation>
+    </message>
+</context>
+<context>
+    <name>PostgresEngine</name>
+    <message>
+        <source>no connection</source>
+        <translation>keine Verbindung</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost: %1</source>
+        <translation>Die Verbindung zum Server ist abgebrochen: %1</translation>
+    </message>
+    <message>
+        <source>The server refuses to create schema %1 or its tables for this role (%2)</source>
+        <translation>Der Server verweigert dieser Rolle, das Schema %1 oder seine Tabellen anzulegen (%2)</translation>
+    </message>
+    <message>
+        <source>The transaction was rolled back</source>
+        <translation>Die Transaktion wurde zurückgerollt</translation>
+    </message>
+</context>
+<context>
     <name>PrintPreview</name>
     <message>
         <source>First Page</source>
@@ -2133,6 +2614,63 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     </message>
 </context>
 <context>
+    <name>SearchEntries</name>
+    <message>
+        <source>the search is empty</source>
+        <translation>die Suche ist leer</translation>
+    </message>
+    <message>
+        <source>the entries could not be opened</source>
+        <translation>die Einträge konnten nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>this store has no search index</source>
+        <translation>dieser Datenbestand hat keinen Suchindex</translation>
+    </message>
+</context>
+<context>
+    <name>SearchMaintenance</name>
+    <message>
+        <source>Indexing the entries for search</source>
+        <translation>Die Einträge werden für die Suche indiziert</translation>
+    </message>
+</context>
+<context>
+    <name>SearchQuery</name>
+    <message>
+        <source>Type a word to search for: the search holds no letters or digits.</source>
+        <translation>Geben Sie ein Wort ein, nach dem gesucht werden soll: die Suche enthält keine Buchstaben oder Ziffern.</translation>
+    </message>
+    <message>
+        <source>Say what to look for: a search of only excluded words (-word) finds nothing.</source>
+        <translation>Sagen Sie, wonach gesucht werden soll: eine Suche nur aus ausgeschlossenen Wörtern (-wort) findet nichts.</translation>
+    </message>
+    <message>
+        <source>OR needs a word on each side.</source>
+        <translation>OR braucht auf jeder Seite ein Wort.</translation>
+    </message>
+    <message>
+        <source>An excluded word (-word) cannot be one side of an OR.</source>
+        <translation>Ein ausgeschlossenes Wort (-wort) kann keine Seite eines OR sein.</translation>
+    </message>
+    <message>
+        <source>title:, category: and os: need a word or &quot;phrase&quot; right after the colon.</source>
+        <translation>title:, category: und os: brauchen ein Wort oder eine &quot;Wortgruppe&quot; direkt nach dem Doppelpunkt.</translation>
+    </message>
+    <message>
+        <source>A word ending in * needs at least %1 letters before the *.</source>
+        <translation>Ein Wort, das auf * endet, braucht mindestens %1 Buchstaben vor dem *.</translation>
+    </message>
+    <message>
+        <source>The search is too long: use at most %1 words.</source>
+        <translation>Die Suche ist zu lang: verwenden Sie höchstens %1 Wörter.</translation>
+    </message>
+    <message>
+        <source>The closing quote is missing: the phrase runs to the end.</source>
+        <translation>Das schließende Anführungszeichen fehlt: die Wortgruppe reicht bis zum Ende.</translation>
+    </message>
+</context>
+<context>
     <name>SearchTivetWindow</name>
     <message>
         <source>%1 s</source>
@@ -2148,6 +2686,21 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     <message>
         <source>This store has no search index</source>
         <translation>Dieser Datenbestand hat keinen Suchindex</translation>
+    </message>
+</context>
+<context>
+    <name>ServerSetting</name>
+    <message>
+        <source>out of memory reading the connection string</source>
+        <translation>kein Speicher mehr beim Lesen der Verbindungsangabe</translation>
+    </message>
+    <message>
+        <source>%1 must not hold a password; put it in ~/.pgpass or a service file.</source>
+        <translation>%1 darf kein Passwort enthalten; legen Sie es in ~/.pgpass oder eine Dienstdatei.</translation>
+    </message>
+    <message>
+        <source>PostgreSQL server %1, schema %2</source>
+        <translation>PostgreSQL-Server %1, Schema %2</translation>
     </message>
 </context>
 <context>
@@ -2198,6 +2751,21 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     </message>
 </context>
 <context>
+    <name>SqlCipherSearch</name>
+    <message>
+        <source>%1 entries in the search index are gone from the file</source>
+        <translation>Einträge im Suchindex, die in der Datei fehlen: %1</translation>
+    </message>
+    <message>
+        <source>%1 entries are missing from the search index</source>
+        <translation>Einträge, die im Suchindex fehlen: %1</translation>
+    </message>
+    <message>
+        <source>the words in the search index do not match the entries</source>
+        <translation>die Wörter im Suchindex stimmen nicht mit den Einträgen überein</translation>
+    </message>
+</context>
+<context>
     <name>StderrPresenter</name>
     <message>
         <source>Yes</source>
@@ -2214,6 +2782,97 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>StoreErrors</name>
+    <message>
+        <source>File Not Found</source>
+        <translation>Datei nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Access Denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>database is locked</source>
+        <translation>Datenbank ist gesperrt</translation>
+    </message>
+    <message>
+        <source>File Not Open</source>
+        <translation>Datei nicht geöffnet</translation>
+    </message>
+    <message>
+        <source>Record Not Available</source>
+        <translation>Datensatz nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Record Not Found</source>
+        <translation>Datensatz nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Record Changed By Another Station</source>
+        <translation>Datensatz von einer anderen Station geändert</translation>
+    </message>
+    <message>
+        <source>No Record Number Left</source>
+        <translation>Keine Datensatznummer mehr frei</translation>
+    </message>
+    <message>
+        <source>Invalid Key Name</source>
+        <translation>Ungültiger Schlüsselname</translation>
+    </message>
+    <message>
+        <source>No Order Set</source>
+        <translation>Keine Reihenfolge gesetzt</translation>
+    </message>
+    <message>
+        <source>No cipher engine</source>
+        <translation>Keine Verschlüsselung vorhanden</translation>
+    </message>
+    <message>
+        <source>Key %1 is missing or changed</source>
+        <translation>Schlüssel %1 fehlt oder ist verändert</translation>
+    </message>
+    <message>
+        <source>Keys were folded by another version</source>
+        <translation>Die Schlüssel wurden von einer anderen Version gefaltet</translation>
+    </message>
+    <message>
+        <source>The file is damaged or cut short: %1</source>
+        <translation>Die Datei ist beschädigt oder abgeschnitten: %1</translation>
+    </message>
+    <message>
+        <source>The rebuilt copy could not be written into the file</source>
+        <translation>Die neu aufgebaute Kopie konnte nicht in die Datei geschrieben werden</translation>
+    </message>
+    <message>
+        <source>The owner password of the files has changed: the program must be restarted</source>
+        <translation>Das Eigentümerpasswort der Dateien hat sich geändert: das Programm muss neu gestartet werden</translation>
+    </message>
+    <message>
+        <source>Keys Sorted By A Later Collation</source>
+        <translation>Schlüssel nach einer neueren Sortierfolge sortiert</translation>
+    </message>
+    <message>
+        <source>The files are sorted by different collations</source>
+        <translation>Die Dateien sind nach verschiedenen Sortierfolgen sortiert</translation>
+    </message>
+    <message>
+        <source>File Rebuild Not Available</source>
+        <translation>Neuaufbau der Datei nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>This store has no search index</source>
+        <translation>Dieser Datenbestand hat keinen Suchindex</translation>
+    </message>
+    <message>
+        <source>The search index is not there</source>
+        <translation>Der Suchindex ist nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>The file changed while it was imported</source>
+        <translation>Die Datei hat sich während des Imports geändert</translation>
     </message>
 </context>
 <context>
@@ -2471,18 +3130,6 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
     <message>
         <source>Title</source>
         <translation>Titel</translation>
-    </message>
-    <message>
-        <source>added</source>
-        <translation>hinzugefügt</translation>
-    </message>
-    <message>
-        <source>changed</source>
-        <translation>geändert</translation>
-    </message>
-    <message>
-        <source>deleted</source>
-        <translation>gelöscht</translation>
     </message>
     <message>
         <source>Journal</source>

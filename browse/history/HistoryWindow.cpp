@@ -184,7 +184,7 @@ bool HistoryWindow::reload() {
         const store::JournalVersion& v = m_versions[i];
         auto* item =
             new QTreeWidgetItem({QString::number(v.number), savedText(v.stamp), v.stamp.author,
-                                 store::kindName(v.stamp.kind), describeChange(m_versions, i)});
+                                 store::kindText(v.stamp.kind), describeChange(m_versions, i)});
         item->setData(0, kNumberRole, i);
         items.append(item);
     }

@@ -9,6 +9,7 @@
 #include "store/core/ChangeFeed.h"
 #include "store/core/Context.h"
 #include "store/core/JournalBrowseView.h"
+#include "store/core/JournalHistory.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -46,20 +47,6 @@ const OrderTab kTabs[] = {
     {store::Key::UpDateOS, QT_TRANSLATE_NOOP("notivar::browse::JournalWindow", "OS Number")},
     {store::Key::UpDateTitle, QT_TRANSLATE_NOOP("notivar::browse::JournalWindow", "Title")},
 };
-
-QString kindText(store::JournalKind kind) {
-    switch (kind) {
-    case store::JournalKind::Added:
-        return JournalWindow::tr("added");
-    case store::JournalKind::Changed:
-        return JournalWindow::tr("changed");
-    case store::JournalKind::Deleted:
-        return JournalWindow::tr("deleted");
-    case store::JournalKind::Unknown:
-        break;
-    }
-    return {};
-}
 
 } // namespace
 
@@ -204,7 +191,7 @@ void JournalWindow::follow() {
         return;
     }
     QString text = tr("Journal record %1: entry %2").arg(row->position).arg(stamp.entry);
-    if (const QString kind = kindText(stamp.kind); !kind.isEmpty())
+    if (const QString kind = store::kindText(stamp.kind); !kind.isEmpty())
         text += tr(", %1").arg(kind);
     if (const QString when = savedText(stamp); !when.isEmpty())
         text += tr(" %1").arg(when);

@@ -6,6 +6,7 @@
 #include "store/core/TableManager.h"
 #include "store/core/Transaction.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -45,16 +46,30 @@ QStringList changedFields(const JournalVersion& older, const JournalVersion& new
     const UpDateRecord& b = newer.record;
     QStringList out;
     if (a.category != b.category || std::memcmp(a.catName, b.catName, sizeof a.catName) != 0)
-        out << QStringLiteral("Category");
+        out << QCoreApplication::translate("JournalHistory", "Category");
     if (a.os != b.os || std::memcmp(a.osName, b.osName, sizeof a.osName) != 0)
-        out << QStringLiteral("Operating system");
+        out << QCoreApplication::translate("JournalHistory", "Operating system");
     if (a.dateOfRecord != b.dateOfRecord)
-        out << QStringLiteral("Date");
+        out << QCoreApplication::translate("JournalHistory", "Date");
     if (std::memcmp(a.title, b.title, sizeof a.title) != 0)
-        out << QStringLiteral("Title");
+        out << QCoreApplication::translate("JournalHistory", "Title");
     if (older.description != newer.description)
-        out << QStringLiteral("Description");
+        out << QCoreApplication::translate("JournalHistory", "Description");
     return out;
+}
+
+QString kindText(JournalKind kind) {
+    switch (kind) {
+    case JournalKind::Added:
+        return QCoreApplication::translate("JournalHistory", "added");
+    case JournalKind::Changed:
+        return QCoreApplication::translate("JournalHistory", "changed");
+    case JournalKind::Deleted:
+        return QCoreApplication::translate("JournalHistory", "deleted");
+    case JournalKind::Unknown:
+        break;
+    }
+    return {};
 }
 
 JournalHistory::JournalHistory(Context& context) : m_context(context) {}

@@ -25,9 +25,12 @@ struct JournalVersion {
     void copyInto(TivetRecord& entry, quint32 entryNumber) const;
 };
 
-// Names of the fields two versions differ in, in form order: "Category",
-// "Operating system", "Date", "Title", "Description".
+// Names of the fields two versions differ in, in form order and the user's
+// language: "Category", "Operating system", "Date", "Title", "Description".
 QStringList changedFields(const JournalVersion& older, const JournalVersion& newer);
+// What a version was saved for, in the user's language; kindName() is the
+// word files and other programs read.
+QString kindText(JournalKind kind);
 
 struct PruneReport {
     qint64 removed = 0;

@@ -1,5 +1,7 @@
 #include "LockWaits.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <mutex>
 
@@ -32,12 +34,33 @@ qint64 totalMicroseconds() {
     return g_total;
 }
 
+namespace {
+
+// The long writers' works as the lock file and the server's table hold
+// them: a word of their own, whatever the language of the station that
+// wrote it; the phrase is made in the reader's.
+QString workPhrase(const QString& work) {
+    if (work == QLatin1String("import"))
+        return QCoreApplication::translate("LockWaits", "the import");
+    if (work == QLatin1String("refold"))
+        return QCoreApplication::translate("LockWaits", "the refold");
+    if (work == QLatin1String("rebuild"))
+        return QCoreApplication::translate("LockWaits", "the rebuild");
+    // A work a newer version named.
+    return QCoreApplication::translate("LockWaits", "the %1").arg(work);
+}
+
+} // namespace
+
 QString waitingText(const QString& work, const QString& station, int percent) {
     const QString at =
-        station.isEmpty() ? QString() : QStringLiteral(" at station %1").arg(station);
+        station.isEmpty() ? QString()
+                          : QCoreApplication::translate("LockWaits", " at station %1").arg(station);
     if (percent < 0)
-        return QStringLiteral("Waiting for the %1%2\u2026").arg(work, at);
-    return QStringLiteral("Waiting for the %1%2 (%3 %)\u2026").arg(work, at).arg(percent);
+        return QCoreApplication::translate("LockWaits", "Waiting for %1%2…")
+            .arg(workPhrase(work), at);
+    return QCoreApplication::translate("LockWaits", "Waiting for %1%2 (%3 %)…")
+        .arg(workPhrase(work), at, QString::number(percent));
 }
 
 void setNoticeHandler(NoticeHandler handler) {

@@ -12,9 +12,10 @@ qint64 count();
 qint64 longestMicroseconds();
 qint64 totalMicroseconds();
 
-// "Waiting for the import at station X (45 %)…": `work` names the long
-// writer ahead, `percent` is -1 when it cannot tell, `station` is blank
-// when unknown.
+// "Waiting for the import at station X (45 %)…", in the user's language:
+// `work` is the word the long writer ahead published ("import", "refold",
+// "rebuild"), `percent` is -1 when it cannot tell, `station` is blank when
+// unknown.
 QString waitingText(const QString& work, const QString& station, int percent);
 
 // What a station waiting for a long writer shows: the text while it waits

@@ -111,7 +111,7 @@ struct [[nodiscard]] BackupSetResult {
 // beside the record files in `dir`, and what it is.
 struct Leftover {
     QString path;
-    QString what;
+    QString what;               // in the user's language
     bool unfinishedSet = false; // the folder's files are not a whole backup
 };
 
@@ -167,7 +167,8 @@ public:
     virtual admin::FileCheck checkFile(const QString& dir, FileId file,
                                        const admin::Progress& progress) = 0;
     virtual admin::SearchCheck checkSearchIndex(const QString& dir) = 0;
-    // What an interrupted rekey in `dir` left to finish (blank when none).
+    // What an interrupted rekey in `dir` left to finish, in the user's
+    // language (blank when none).
     virtual QString pendingRekey(const QString& dir) = 0;
     // Files a command cut short left beside the record files.
     virtual QList<admin::Leftover> leftovers(const QString& dir) = 0;

@@ -1,5 +1,7 @@
 #include "SearchQuery.h"
 
+#include <QCoreApplication>
+
 namespace notivar::store::search {
 
 namespace {
@@ -83,24 +85,32 @@ QString noteText(QueryNote note) {
     case QueryNote::Empty:
         return {};
     case QueryNote::OnlySigns:
-        return QStringLiteral("Type a word to search for: the search holds no letters or digits.");
+        return QCoreApplication::translate(
+            "SearchQuery", "Type a word to search for: the search holds no letters or digits.");
     case QueryNote::OnlyExcluded:
-        return QStringLiteral("Say what to look for: a search of only excluded words (-word) "
-                              "finds nothing.");
+        return QCoreApplication::translate(
+            "SearchQuery", "Say what to look for: a search of only excluded words (-word) "
+                           "finds nothing.");
     case QueryNote::LonelyOr:
-        return QStringLiteral("OR needs a word on each side.");
+        return QCoreApplication::translate("SearchQuery", "OR needs a word on each side.");
     case QueryNote::ExcludedInOr:
-        return QStringLiteral("An excluded word (-word) cannot be one side of an OR.");
+        return QCoreApplication::translate("SearchQuery",
+                                           "An excluded word (-word) cannot be one side of an OR.");
     case QueryNote::EmptyField:
-        return QStringLiteral("title:, category: and os: need a word or \"phrase\" right after "
-                              "the colon.");
+        return QCoreApplication::translate(
+            "SearchQuery", "title:, category: and os: need a word or \"phrase\" right after "
+                           "the colon.");
     case QueryNote::ShortPrefix:
-        return QStringLiteral("A word ending in * needs at least %1 letters before the *.")
+        return QCoreApplication::translate(
+                   "SearchQuery", "A word ending in * needs at least %1 letters before the *.")
             .arg(kMinPrefix);
     case QueryNote::TooManyWords:
-        return QStringLiteral("The search is too long: use at most %1 words.").arg(kMaxWords);
+        return QCoreApplication::translate("SearchQuery",
+                                           "The search is too long: use at most %1 words.")
+            .arg(kMaxWords);
     case QueryNote::UnclosedQuote:
-        return QStringLiteral("The closing quote is missing: the phrase runs to the end.");
+        return QCoreApplication::translate(
+            "SearchQuery", "The closing quote is missing: the phrase runs to the end.");
     }
     return {};
 }

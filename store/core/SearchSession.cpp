@@ -2,6 +2,7 @@
 
 #include "store/core/Context.h"
 #include "store/core/RelationManager.h"
+#include "store/core/StoreErrors.h"
 #include "store/core/TableManager.h"
 
 #include <QElapsedTimer>
@@ -35,7 +36,7 @@ SearchIndex* SearchSession::index() {
 EngineStatus SearchSession::prepare(SearchIndexState& state) {
     SearchIndex* ix = index();
     if (!ix)
-        return {Fault::Other, {QStringLiteral("This store has no search index"), 0}, {}};
+        return {Fault::Other, storeError(StoreError::NoSearchIndex), {}};
     EngineStatus st = ix->state(state);
     if (!st.ok() || state.present)
         return st;
@@ -54,7 +55,7 @@ EngineStatus buildSearchIndex(SearchIndex& index,
     if (!st.ok())
         return st;
     if (!state.present)
-        return {Fault::Missing, {QStringLiteral("The search index is not there"), 0}, {}};
+        return {Fault::Missing, storeError(StoreError::SearchIndexMissing), {}};
     const qint64 total = state.remaining();
     int batch = 500;
     while (!state.complete()) {
@@ -78,7 +79,7 @@ EngineStatus SearchSession::build(const std::function<bool(qint64, qint64)>& pro
     if (!st.ok())
         return st;
     if (!state.present)
-        return {Fault::ReadOnly, {QStringLiteral("Access Denied"), 5}, {}};
+        return {Fault::ReadOnly, storeError(StoreError::AccessDenied), {}};
     return buildSearchIndex(*index(), progress);
 }
 

@@ -209,9 +209,8 @@ bool TableManager::repairFile(const ErrorInfo&) {
     errors.show(Msg::InvalidKey, name());
     Maintenance* maintenance = backend().maintenance();
     const EngineStatus st =
-        maintenance
-            ? maintenance->rebuildFile(info().file, nullptr, {})
-            : EngineStatus{Fault::Other, {QStringLiteral("File Rebuild Not Available"), 0}, {}};
+        maintenance ? maintenance->rebuildFile(info().file, nullptr, {})
+                    : EngineStatus{Fault::Other, storeError(StoreError::RebuildNotAvailable), {}};
     if (!st.ok()) {
         errors.show(Msg::KeyNotBuilt, name(), st.error);
         return false;

@@ -1,15 +1,17 @@
 #include "CsvReader.h"
 
+#include <QCoreApplication>
+
 namespace notivar::store::inout {
 
 namespace {
 
 QString lineWhere(qint64 line) {
-    return QStringLiteral("line %1").arg(line);
+    return QCoreApplication::translate("CsvReader", "line %1").arg(line);
 }
 
 QString notClosed() {
-    return QStringLiteral("a quoted field is not closed before the end");
+    return QCoreApplication::translate("CsvReader", "a quoted field is not closed before the end");
 }
 
 } // namespace
@@ -51,11 +53,13 @@ CsvReader::FieldEnd CsvReader::readField(QByteArray& field, QString& malformed) 
                 continue;
             }
             if (malformed.isEmpty())
-                malformed = QStringLiteral("a quote inside a field that is not quoted");
+                malformed = QCoreApplication::translate(
+                    "CsvReader", "a quote inside a field that is not quoted");
             break;
         default:
             if (afterQuote && malformed.isEmpty())
-                malformed = QStringLiteral("text after the closing quote of a field");
+                malformed = QCoreApplication::translate("CsvReader",
+                                                        "text after the closing quote of a field");
         }
         if (!addToField(field, c))
             return FieldEnd::TooLong;
@@ -92,20 +96,24 @@ bool CsvReader::readHeader() {
             return false;
         }
         if (!malformed.isEmpty()) {
-            m_fileProblem = ImportProblem{lineWhere(line), QStringLiteral("header: ") + malformed};
+            m_fileProblem = ImportProblem{
+                lineWhere(line),
+                QCoreApplication::translate("CsvReader", "header: %1").arg(malformed)};
             return false;
         }
         const std::optional<Column> column =
             end == FieldEnd::TooLong ? std::nullopt : columnByName(QString::fromUtf8(name));
         if (!column) {
             m_fileProblem = ImportProblem{
-                lineWhere(line), QStringLiteral("unknown column \"%1\"").arg(shownText(name))};
+                lineWhere(line), QCoreApplication::translate("CsvReader", "unknown column \"%1\"")
+                                     .arg(shownText(name))};
             return false;
         }
         if (m_columns.contains(*column)) {
-            m_fileProblem =
-                ImportProblem{lineWhere(line),
-                              QStringLiteral("column \"%1\" is named twice").arg(shownText(name))};
+            m_fileProblem = ImportProblem{
+                lineWhere(line),
+                QCoreApplication::translate("CsvReader", "column \"%1\" is named twice")
+                    .arg(shownText(name))};
             return false;
         }
         m_columns.append(*column);
@@ -147,10 +155,13 @@ bool CsvReader::next(RawRow& row) {
             break;
     }
     if (!malformed.isEmpty())
-        row.problems.append({row.where, QStringLiteral("malformed row: ") + malformed});
+        row.problems.append(
+            {row.where,
+             QCoreApplication::translate("CsvReader", "malformed row: %1").arg(malformed)});
     if (count != m_columns.size())
-        row.problems.append({row.where, QStringLiteral("malformed row: %1 fields where the "
-                                                       "header names %2")
+        row.problems.append({row.where, QCoreApplication::translate(
+                                            "CsvReader", "malformed row: %1 fields where the "
+                                                         "header names %2")
                                             .arg(count)
                                             .arg(m_columns.size())});
     return true;

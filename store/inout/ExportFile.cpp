@@ -1,5 +1,6 @@
 #include "ExportFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -17,8 +18,8 @@ namespace notivar::store::inout {
 ExportFile::ExportFile(QString target) : m_target(std::move(target)) {}
 
 ExportFile::ExportFile(int fd, QObject* parent)
-    : QIODevice(parent), m_target(QStringLiteral("standard output")), m_fd(fd),
-      m_ownsHandle(false) {}
+    : QIODevice(parent), m_target(QCoreApplication::translate("ExportFile", "standard output")),
+      m_fd(fd), m_ownsHandle(false) {}
 
 ExportFile::~ExportFile() {
     cancel();

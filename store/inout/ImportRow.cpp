@@ -3,6 +3,8 @@
 #include "platform/core/Pictures.h"
 #include "store/core/Records.h"
 
+#include <QCoreApplication>
+
 #include <limits>
 
 namespace notivar::store::inout {
@@ -77,18 +79,22 @@ public:
             return 0;
         const RawField& f = field(c);
         if (f.kind != RawField::Text && f.kind != RawField::Number) {
-            refuse(c, QStringLiteral("not a number"));
+            refuse(c, QCoreApplication::translate("ImportRow", "not a number"));
             return 0;
         }
         bool ok = false;
         const QByteArray t = f.text.trimmed();
         const qint64 v = t.toLongLong(&ok);
         if (!ok) {
-            refuse(c, QStringLiteral("\"%1\" is not a whole number").arg(shownText(t)));
+            refuse(c, QCoreApplication::translate("ImportRow", "\"%1\" is not a whole number")
+                          .arg(shownText(t)));
             return 0;
         }
         if (v < low || v > high) {
-            refuse(c, QStringLiteral("%1 is out of range (%2 to %3)").arg(v).arg(low).arg(high));
+            refuse(c, QCoreApplication::translate("ImportRow", "%1 is out of range (%2 to %3)")
+                          .arg(v)
+                          .arg(low)
+                          .arg(high));
             return 0;
         }
         return v;
@@ -99,23 +105,24 @@ public:
         if (f.kind == RawField::Absent || f.kind == RawField::Null)
             return {};
         if (f.kind != RawField::Text && f.kind != RawField::String) {
-            refuse(c, QStringLiteral("not a text"));
+            refuse(c, QCoreApplication::translate("ImportRow", "not a text"));
             return {};
         }
         if (!isUtf8(f.text)) {
-            refuse(c, QStringLiteral("the text is not UTF-8"));
+            refuse(c, QCoreApplication::translate("ImportRow", "the text is not UTF-8"));
             return {};
         }
         // A server cannot store one, and an export would write it raw.
         if (f.text.contains('\0')) {
-            refuse(c, QStringLiteral("the text holds a NUL character"));
+            refuse(c, QCoreApplication::translate("ImportRow", "the text holds a NUL character"));
             return {};
         }
         const QByteArray t = withoutTrailingBlanks(f.text);
         if (t.size() > columnCapacity(c)) {
-            refuse(c, QStringLiteral("%1 bytes, longer than the field's %2")
-                          .arg(t.size())
-                          .arg(columnCapacity(c)));
+            refuse(c,
+                   QCoreApplication::translate("ImportRow", "%1 bytes, longer than the field's %2")
+                       .arg(t.size())
+                       .arg(columnCapacity(c)));
             return {};
         }
         return t;
@@ -147,22 +154,24 @@ bool checkRow(const RowReader& reader, const RawRow& row, ImportEntry& entry,
         const RawField& f = check.field(Column::Date);
         const QByteArray t = f.text.trimmed();
         if (f.kind != RawField::Text && f.kind != RawField::String) {
-            check.refuse(Column::Date, QStringLiteral("not a date"));
+            check.refuse(Column::Date, QCoreApplication::translate("ImportRow", "not a date"));
         } else if (!t.isEmpty()) {
             const QDate date = QDate::fromString(QString::fromLatin1(t), Qt::ISODate);
             const qint32 d =
                 date.isValid() && t.size() == 10 ? pictures::dayNumberFromDate(date) : 0;
             if (d == 0)
-                check.refuse(Column::Date,
-                             QStringLiteral("\"%1\" is not a date (YYYY-MM-DD)").arg(shownText(t)));
+                check.refuse(Column::Date, QCoreApplication::translate(
+                                               "ImportRow", "\"%1\" is not a date (YYYY-MM-DD)")
+                                               .arg(shownText(t)));
             else
                 dateDay = d;
         }
     }
     if (dateDay && check.given(Column::Day) && day != *dateDay)
-        check.refuse(
-            Column::Day,
-            QStringLiteral("day %1 is not the date's day number %2").arg(day).arg(*dateDay));
+        check.refuse(Column::Day, QCoreApplication::translate(
+                                      "ImportRow", "day %1 is not the date's day number %2")
+                                      .arg(day)
+                                      .arg(*dateDay));
     entry.day = dateDay ? *dateDay : qint32(day);
 
     entry.category = qint32(check.integer(Column::Category, kLongMin, kLongMax));

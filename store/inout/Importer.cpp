@@ -3,6 +3,7 @@
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
 #include "store/core/RelationManager.h"
+#include "store/core/StoreErrors.h"
 #include "store/core/TableManager.h"
 #include "store/inout/CsvReader.h"
 #include "store/inout/JsonReader.h"
@@ -10,6 +11,7 @@
 
 #include "store/core/Backend.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -97,15 +99,19 @@ std::optional<ImportFormat> importFormatOf(const QString& path) {
 
 QStringList matchedNameTexts(const ImportSummary& summary) {
     QStringList out;
-    const auto add = [&out](const QList<NameMatch>& matches, const QString& what) {
+    // A sentence each, so that a language may word a category and a system
+    // apart.
+    const auto add = [&out](const QList<NameMatch>& matches, const char* onFile,
+                            const char* added) {
         for (const NameMatch& m : matches)
-            out << (m.onFile ? QStringLiteral("%1 \"%2\" as \"%3\" (%4)")
-                             : QStringLiteral("%1 \"%2\" as the new \"%3\" (%4)"))
-                       .arg(what, shownText(m.given), shownText(m.taken))
-                       .arg(m.number);
+            out << QCoreApplication::translate("Importer", m.onFile ? onFile : added)
+                       .arg(shownText(m.given), shownText(m.taken), QString::number(m.number));
     };
-    add(summary.matchedCategories, QStringLiteral("category"));
-    add(summary.matchedSystems, QStringLiteral("operating system"));
+    add(summary.matchedCategories, QT_TRANSLATE_NOOP("Importer", "category \"%1\" as \"%2\" (%3)"),
+        QT_TRANSLATE_NOOP("Importer", "category \"%1\" as the new \"%2\" (%3)"));
+    add(summary.matchedSystems,
+        QT_TRANSLATE_NOOP("Importer", "operating system \"%1\" as \"%2\" (%3)"),
+        QT_TRANSLATE_NOOP("Importer", "operating system \"%1\" as the new \"%2\" (%3)"));
     return out;
 }
 
@@ -142,7 +148,7 @@ Outcome Importer::loadStore(Plan& plan, bool storeExists) {
         return Outcome::success(); // an empty store: everything is new
     for (TableId t : {TableId::Tivet, TableId::Category, TableId::OpSys})
         if (!m_context.table(t).ensureOpen())
-            return Outcome::failure({QStringLiteral("File Not Open"), 37});
+            return Outcome::failure(storeError(StoreError::FileNotOpen));
     Engine& e = m_context.engine(FileId::Notivar);
     EngineStatus st = e.highestNumber(TableId::Tivet, plan.highestEntry);
     if (!st.ok())
@@ -214,7 +220,7 @@ Outcome Importer::firstPass(Plan& plan, ImportSummary& summary, const ImportOpti
     if (!plan.categories.assign() || !plan.systems.assign() ||
         (!plan.keepNumbers &&
          plan.highestEntry + summary.newEntries > std::numeric_limits<quint32>::max()))
-        return Outcome::failure({QStringLiteral("No Record Number Left"), 0});
+        return Outcome::failure(storeError(StoreError::NoRecordNumberLeft));
     summary.matchedCategories = plan.categories.matched();
     summary.matchedSystems = plan.systems.matched();
     summary.numbersKept = plan.keepNumbers && summary.newEntries > 0;
@@ -241,13 +247,13 @@ Outcome Importer::run(ImportSummary& summary, const ImportOptions& options,
     Uses uses(m_context, true);
     // The journal file must exist, with its table, before it can be attached.
     if (!m_context.table(TableId::UpDate).ensureOpen())
-        return Outcome::failure({QStringLiteral("File Not Open"), 37});
+        return Outcome::failure(storeError(StoreError::FileNotOpen));
     for (TableId t : {TableId::Tivet, TableId::Category, TableId::OpSys})
         if (!m_context.table(t).ensureOpen())
-            return Outcome::failure({QStringLiteral("File Not Open"), 37});
+            return Outcome::failure(storeError(StoreError::FileNotOpen));
     Engine& e = m_context.engine(FileId::Notivar);
     if (e.isReadOnly())
-        return Outcome::failure({QStringLiteral("Access Denied"), 5});
+        return Outcome::failure(storeError(StoreError::AccessDenied));
     Frame frame(e);
     EngineStatus st = e.attach(FileId::UpDate);
     if (!st.ok())
@@ -384,7 +390,7 @@ Outcome Importer::store(Plan& plan, ImportSummary& summary, const Progress& prog
     if (reader->fileProblem())
         return Outcome::failure({reader->fileProblem()->reason, 0});
     if (stored != summary.newEntries)
-        return Outcome::failure({QStringLiteral("The file changed while it was imported"), 0});
+        return Outcome::failure(storeError(StoreError::FileChangedWhileRead));
     return Outcome::success();
 }
 

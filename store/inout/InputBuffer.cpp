@@ -1,5 +1,7 @@
 #include "InputBuffer.h"
 
+#include <QCoreApplication>
+
 namespace notivar::store::inout {
 
 bool InputBuffer::fill() {
@@ -20,20 +22,23 @@ QString InputBuffer::skipByteOrderMark() {
     if (first == 0xEF) {
         get();
         if (get() != 0xBB || get() != 0xBF)
-            return QStringLiteral("the file is not UTF-8");
+            return QCoreApplication::translate("InputBuffer", "the file is not UTF-8");
     } else if (first == 0xFF || first == 0xFE) {
         // No UTF-8 text begins with these bytes; a UTF-16 mark does.
         get();
         if (get() == (first == 0xFF ? 0xFE : 0xFF))
-            return QStringLiteral("the file is UTF-16 and must be UTF-8");
-        return QStringLiteral("the file is not UTF-8");
+            return QCoreApplication::translate("InputBuffer",
+                                               "the file is UTF-16 and must be UTF-8");
+        return QCoreApplication::translate("InputBuffer", "the file is not UTF-8");
     }
     return {};
 }
 
 QString fieldTooLong() {
-    return QStringLiteral("longer than %1 bytes, more than any field holds; the file is read no "
-                          "further")
+    return QCoreApplication::translate(
+               "InputBuffer",
+               "longer than %1 bytes, more than any field holds; the file is read no "
+               "further")
         .arg(kLongestField);
 }
 

@@ -3,10 +3,12 @@
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
 #include "store/core/RecordBuffer.h"
+#include "store/core/StoreErrors.h"
 #include "store/core/TableManager.h"
 
 #include "platform/core/Pictures.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
@@ -94,10 +96,12 @@ bool parseLine(const QByteArray& raw, Line& kind, QJsonObject& object, QString& 
     const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         problem = error.error != QJsonParseError::NoError
-                      ? QStringLiteral("not a journal record (%1 at column %2)")
+                      ? QCoreApplication::translate("JournalFile",
+                                                    "not a journal record (%1 at column %2)")
                             .arg(error.errorString())
                             .arg(error.offset + 1)
-                      : QStringLiteral("not a journal record (one object a line)");
+                      : QCoreApplication::translate("JournalFile",
+                                                    "not a journal record (one object a line)");
         return false;
     }
     kind = Line::Record;
@@ -129,20 +133,24 @@ bool checkRecord(const QJsonObject& o, RecordBuffer& out, QStringList& problems)
         const QJsonValue v = it.value();
         if (isNumberField(name)) {
             if (!v.isDouble() || v.toDouble() != double(qint64(v.toDouble())))
-                problems << QStringLiteral("%1 is not a whole number").arg(name);
+                problems << QCoreApplication::translate("JournalFile", "%1 is not a whole number")
+                                .arg(name);
             continue;
         }
         const qint64 capacity = capacityOf(name);
         if (capacity < 0) {
-            problems << QStringLiteral("unknown field %1").arg(shownText(name.toUtf8()));
+            problems << QCoreApplication::translate("JournalFile", "unknown field %1")
+                            .arg(shownText(name.toUtf8()));
             continue;
         }
         if (!v.isString()) {
-            problems << QStringLiteral("%1 is not a text").arg(name);
+            problems << QCoreApplication::translate("JournalFile", "%1 is not a text").arg(name);
             continue;
         }
         if (v.toString().toUtf8().size() > capacity)
-            problems << QStringLiteral("%1 is longer than its %2 bytes").arg(name).arg(capacity);
+            problems << QCoreApplication::translate("JournalFile", "%1 is longer than its %2 bytes")
+                            .arg(name)
+                            .arg(capacity);
     }
     if (int(problems.size()) > before)
         return false;
@@ -155,7 +163,9 @@ bool checkRecord(const QJsonObject& o, RecordBuffer& out, QStringList& problems)
         const qint64 n = number(name);
         if (n >= low && n <= high)
             return true;
-        problems << QStringLiteral("%1 %2 is out of range").arg(QLatin1String(name)).arg(n);
+        problems << QCoreApplication::translate("JournalFile", "%1 %2 is out of range")
+                        .arg(QLatin1String(name))
+                        .arg(n);
         return false;
     };
     constexpr qint64 kLong = std::numeric_limits<qint32>::max();
@@ -172,7 +182,8 @@ bool checkRecord(const QJsonObject& o, RecordBuffer& out, QStringList& problems)
              : kind == QLatin1String("deleted") ? JournalKind::Deleted
                                                 : JournalKind::Unknown;
     if (s.kind == JournalKind::Unknown && !kind.isEmpty()) {
-        problems << QStringLiteral("kind %1 is not added, changed or deleted")
+        problems << QCoreApplication::translate("JournalFile",
+                                                "kind %1 is not added, changed or deleted")
                         .arg(shownText(kind.toUtf8()));
         return false;
     }
@@ -180,7 +191,8 @@ bool checkRecord(const QJsonObject& o, RecordBuffer& out, QStringList& problems)
     if (!saved.isEmpty()) {
         const QDateTime at = QDateTime::fromString(saved, Qt::ISODateWithMs);
         if (!at.isValid()) {
-            problems << QStringLiteral("saved %1 is not a time (2026-12-21T14:46:38.800Z)")
+            problems << QCoreApplication::translate(
+                            "JournalFile", "saved %1 is not a time (2026-12-21T14:46:38.800Z)")
                             .arg(shownText(saved.toUtf8()));
             return false;
         }
@@ -197,11 +209,14 @@ bool checkRecord(const QJsonObject& o, RecordBuffer& out, QStringList& problems)
     if (!date.isEmpty()) {
         const qint32 day = pictures::dayNumberFromDate(QDate::fromString(date, Qt::ISODate));
         if (day == 0) {
-            problems << QStringLiteral("date %1 is not a date").arg(shownText(date.toUtf8()));
+            problems << QCoreApplication::translate("JournalFile", "date %1 is not a date")
+                            .arg(shownText(date.toUtf8()));
             return false;
         }
         if (o.contains(QLatin1String("day")) && day != u.dateOfRecord) {
-            problems << QStringLiteral("date %1 is not day %2").arg(date).arg(u.dateOfRecord);
+            problems << QCoreApplication::translate("JournalFile", "date %1 is not day %2")
+                            .arg(date)
+                            .arg(u.dateOfRecord);
             return false;
         }
         u.dateOfRecord = day;
@@ -219,7 +234,7 @@ Outcome exportJournal(Context& context, QIODevice& device, JournalExportReport& 
     report = {};
     JournalUse use(context);
     if (!context.table(TableId::UpDate).ensureOpen())
-        return Outcome::failure({QStringLiteral("File Not Open"), 37});
+        return Outcome::failure(storeError(StoreError::FileNotOpen));
     if (!write(device, "[\n"))
         return deviceFailure(device);
     RecordBuffer scratch(TableId::UpDate);
@@ -262,7 +277,8 @@ Outcome importJournal(Context& context, const QString& path, bool dryRun,
         while (!file.atEnd()) {
             const QByteArray raw = file.readLine(qint64(kMemoCapacity) * 7 + 4096);
             ++lineNumber;
-            const QString where = QStringLiteral("line %1").arg(lineNumber);
+            const QString where =
+                QCoreApplication::translate("JournalFile", "line %1").arg(lineNumber);
             Line kind;
             QJsonObject object;
             QString problem;
@@ -281,7 +297,8 @@ Outcome importJournal(Context& context, const QString& path, bool dryRun,
                 continue;
             }
             if (!opened || closed) {
-                summary.problems.append({where, QStringLiteral("a record outside the array")});
+                summary.problems.append({where, QCoreApplication::translate(
+                                                    "JournalFile", "a record outside the array")});
                 continue;
             }
             QStringList problems;
@@ -296,8 +313,9 @@ Outcome importJournal(Context& context, const QString& path, bool dryRun,
         }
         if (!opened || !closed)
             summary.problems.append(
-                {QStringLiteral("line %1").arg(lineNumber),
-                 QStringLiteral("not a journal file: no array of records (export --journal)")});
+                {QCoreApplication::translate("JournalFile", "line %1").arg(lineNumber),
+                 QCoreApplication::translate(
+                     "JournalFile", "not a journal file: no array of records (export --journal)")});
         return file.error() == QFileDevice::NoError;
     };
     if (!pass({}))
@@ -306,10 +324,10 @@ Outcome importJournal(Context& context, const QString& path, bool dryRun,
     if (dryRun || !summary.problems.isEmpty())
         return Outcome::success();
     if (!context.table(TableId::UpDate).ensureOpen())
-        return Outcome::failure({QStringLiteral("File Not Open"), 37});
+        return Outcome::failure(storeError(StoreError::FileNotOpen));
     Engine& e = context.engine(FileId::UpDate);
     if (e.isReadOnly())
-        return Outcome::failure({QStringLiteral("Access Denied"), 5});
+        return Outcome::failure(storeError(StoreError::AccessDenied));
 
     EngineStatus st = e.begin(true);
     if (!st.ok())
@@ -333,8 +351,8 @@ Outcome importJournal(Context& context, const QString& path, bool dryRun,
         st = e.commit();
     else if (st.ok())
         st = {Fault::Other,
-              {read ? QStringLiteral("The file changed while it was imported") : file.errorString(),
-               0},
+              read ? storeError(StoreError::FileChangedWhileRead)
+                   : ErrorInfo{file.errorString(), 0},
               {}};
     if (!st.ok()) {
         // The failure above is the one to tell; a rollback that fails too

@@ -1,5 +1,7 @@
 #include "JsonReader.h"
 
+#include <QCoreApplication>
+
 namespace notivar::store::inout {
 
 namespace {
@@ -55,9 +57,12 @@ void JsonReader::skipBlanks() {
 
 bool JsonReader::syntax(const QString& reason, const QString& path) {
     if (!m_fileProblem)
-        m_fileProblem = ImportProblem{
-            QStringLiteral("line %1, column %2 (%3)").arg(m_in.line()).arg(m_in.column()).arg(path),
-            reason};
+        m_fileProblem =
+            ImportProblem{QCoreApplication::translate("JsonReader", "line %1, column %2 (%3)")
+                              .arg(m_in.line())
+                              .arg(m_in.column())
+                              .arg(path),
+                          reason};
     return false;
 }
 
@@ -67,11 +72,15 @@ bool JsonReader::readString(QByteArray& out, const QString& path) {
     for (;;) {
         const int c = m_in.get();
         if (c < 0)
-            return syntax(QStringLiteral("a string is not closed before the end"), path);
+            return syntax(
+                QCoreApplication::translate("JsonReader", "a string is not closed before the end"),
+                path);
         if (c == '"')
             return true;
         if (c < 0x20)
-            return syntax(QStringLiteral("a control character inside a string"), path);
+            return syntax(
+                QCoreApplication::translate("JsonReader", "a control character inside a string"),
+                path);
         int plain = c; // the byte the character stands for, unless it is a \u escape
         if (c == '\\') {
             const int e = m_in.get();
@@ -109,22 +118,30 @@ bool JsonReader::readString(QByteArray& out, const QString& path) {
                 };
                 uint cp = 0;
                 if (!readHex(cp))
-                    return syntax(QStringLiteral("a \\u escape without four hex digits"), path);
+                    return syntax(QCoreApplication::translate(
+                                      "JsonReader", "a \\u escape without four hex digits"),
+                                  path);
                 if (cp >= 0xD800 && cp < 0xDC00) {
                     uint low = 0;
                     if (m_in.get() != '\\' || m_in.get() != 'u' || !readHex(low) || low < 0xDC00 ||
                         low > 0xDFFF)
-                        return syntax(QStringLiteral("half of a surrogate pair"), path);
+                        return syntax(
+                            QCoreApplication::translate("JsonReader", "half of a surrogate pair"),
+                            path);
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                    return syntax(QStringLiteral("half of a surrogate pair"), path);
+                    return syntax(
+                        QCoreApplication::translate("JsonReader", "half of a surrogate pair"),
+                        path);
                 }
                 if (!appendUtf8(out, cp))
                     return syntax(fieldTooLong(), path);
                 continue;
             }
             default:
-                return syntax(QStringLiteral("an unknown escape in a string"), path);
+                return syntax(
+                    QCoreApplication::translate("JsonReader", "an unknown escape in a string"),
+                    path);
             }
         }
         if (!addToField(out, plain))
@@ -145,7 +162,7 @@ bool JsonReader::readNumber(QByteArray& out, const QString& path) {
             ++n;
         return n;
     };
-    const QString malformed = QStringLiteral("a malformed number");
+    const QString malformed = QCoreApplication::translate("JsonReader", "a malformed number");
     if (m_in.peek() == '-')
         take();
     const bool leadingZero = m_in.peek() == '0';
@@ -168,13 +185,14 @@ bool JsonReader::readNumber(QByteArray& out, const QString& path) {
 bool JsonReader::readWord(const char* word, const QString& path) {
     for (const char* p = word; *p; ++p)
         if (m_in.get() != *p)
-            return syntax(QStringLiteral("an unexpected character"), path);
+            return syntax(QCoreApplication::translate("JsonReader", "an unexpected character"),
+                          path);
     return true;
 }
 
 bool JsonReader::readValue(RawField& out, const QString& path, int depth) {
     if (depth > kMaxDepth)
-        return syntax(QStringLiteral("values nested too deeply"), path);
+        return syntax(QCoreApplication::translate("JsonReader", "values nested too deeply"), path);
     skipBlanks();
     const int c = m_in.peek();
     out.text.clear();
@@ -196,8 +214,11 @@ bool JsonReader::readValue(RawField& out, const QString& path, int depth) {
     if (c == 'f')
         return readWord("false", path);
     if (c != '[' && c != '{')
-        return c < 0 ? syntax(QStringLiteral("a value is missing before the end"), path)
-                     : syntax(QStringLiteral("an unexpected character"), path);
+        return c < 0 ? syntax(QCoreApplication::translate("JsonReader",
+                                                          "a value is missing before the end"),
+                              path)
+                     : syntax(QCoreApplication::translate("JsonReader", "an unexpected character"),
+                              path);
     // An array or object where a field's value should be: read past it.
     const bool object = c == '{';
     const int close = object ? '}' : ']';
@@ -212,13 +233,16 @@ bool JsonReader::readValue(RawField& out, const QString& path, int depth) {
         if (object) {
             skipBlanks();
             if (m_in.peek() != '"')
-                return syntax(QStringLiteral("a member name is missing"), path);
+                return syntax(QCoreApplication::translate("JsonReader", "a member name is missing"),
+                              path);
             QByteArray name;
             if (!readString(name, path))
                 return false;
             skipBlanks();
             if (m_in.peek() != ':')
-                return syntax(QStringLiteral("a colon is missing after a member name"), path);
+                return syntax(QCoreApplication::translate("JsonReader",
+                                                          "a colon is missing after a member name"),
+                              path);
             m_in.get();
         }
         if (!readValue(ignored, path, depth + 1))
@@ -226,7 +250,9 @@ bool JsonReader::readValue(RawField& out, const QString& path, int depth) {
         skipBlanks();
         const int d = m_in.peek();
         if (d != close && d != ',')
-            return syntax(QStringLiteral("a comma or closing bracket is missing"), path);
+            return syntax(
+                QCoreApplication::translate("JsonReader", "a comma or closing bracket is missing"),
+                path);
         m_in.get();
         if (d == close)
             return true;
@@ -251,14 +277,17 @@ bool JsonReader::readObject(RawRow& row) {
     for (;;) {
         skipBlanks();
         if (m_in.peek() != '"')
-            return syntax(QStringLiteral("a member name is missing"), path);
+            return syntax(QCoreApplication::translate("JsonReader", "a member name is missing"),
+                          path);
         QByteArray name;
         if (!readString(name, path))
             return false;
         const QString memberPath = path + '.' + shownText(name);
         skipBlanks();
         if (m_in.peek() != ':')
-            return syntax(QStringLiteral("a colon is missing after a member name"), memberPath);
+            return syntax(
+                QCoreApplication::translate("JsonReader", "a colon is missing after a member name"),
+                memberPath);
         m_in.get();
         RawField value;
         if (!readValue(value, memberPath))
@@ -266,19 +295,24 @@ bool JsonReader::readObject(RawRow& row) {
         const QString text = QString::fromUtf8(name);
         const std::optional<Column> column = columnByName(text);
         if (!column || text != text.trimmed())
-            refuseMember(row, memberPath, QStringLiteral("unknown field"));
+            refuseMember(row, memberPath,
+                         QCoreApplication::translate("JsonReader", "unknown field"));
         else if (row.fields[static_cast<int>(*column)].kind != RawField::Absent)
-            refuseMember(row, memberPath, QStringLiteral("the field is given twice"));
+            refuseMember(row, memberPath,
+                         QCoreApplication::translate("JsonReader", "the field is given twice"));
         else
             row.fields[static_cast<int>(*column)] = std::move(value);
         skipBlanks();
         const int d = m_in.peek();
         if (d != '}' && d != ',')
-            return syntax(QStringLiteral("a comma or closing brace is missing"), memberPath);
+            return syntax(
+                QCoreApplication::translate("JsonReader", "a comma or closing brace is missing"),
+                memberPath);
         m_in.get();
         if (d == '}') {
             if (m_membersRefused > kMembersShown)
-                row.problems.append({path, QStringLiteral("%1 more unknown or repeated fields")
+                row.problems.append({path, QCoreApplication::translate(
+                                               "JsonReader", "%1 more unknown or repeated fields")
                                                .arg(m_membersRefused - kMembersShown)});
             return true;
         }
@@ -295,7 +329,8 @@ bool JsonReader::next(RawRow& row) {
             return syntax(problem, QStringLiteral("$"));
         skipBlanks();
         if (m_in.peek() != '[')
-            return syntax(QStringLiteral("the file is not a JSON array"), QStringLiteral("$"));
+            return syntax(QCoreApplication::translate("JsonReader", "the file is not a JSON array"),
+                          QStringLiteral("$"));
         m_in.get();
         skipBlanks();
         if (m_in.peek() == ']') {
@@ -305,8 +340,9 @@ bool JsonReader::next(RawRow& row) {
     } else {
         const int c = m_in.peek();
         if (c != ']' && c != ',')
-            return syntax(QStringLiteral("a comma or closing bracket is missing"),
-                          elementPath(m_index));
+            return syntax(
+                QCoreApplication::translate("JsonReader", "a comma or closing bracket is missing"),
+                elementPath(m_index));
         m_in.get();
         m_ended = c == ']';
         skipBlanks();
@@ -314,7 +350,8 @@ bool JsonReader::next(RawRow& row) {
     if (m_ended) {
         skipBlanks();
         if (m_in.peek() >= 0)
-            return syntax(QStringLiteral("text after the array"), QStringLiteral("$"));
+            return syntax(QCoreApplication::translate("JsonReader", "text after the array"),
+                          QStringLiteral("$"));
         return false;
     }
     row = RawRow{};
@@ -326,7 +363,8 @@ bool JsonReader::next(RawRow& row) {
     } else {
         RawField ignored;
         ok = readValue(ignored, row.where);
-        row.problems.append({row.where, QStringLiteral("not an object")});
+        row.problems.append(
+            {row.where, QCoreApplication::translate("JsonReader", "not an object")});
     }
     if (!ok)
         return false;

@@ -4,6 +4,8 @@
 #include "store/core/RelationManager.h"
 #include "store/core/TableManager.h"
 
+#include <QCoreApplication>
+
 namespace notivar::store::inout {
 
 QString orderDescription(Key order) {
@@ -33,7 +35,7 @@ void registerSearchSource(SearchSource source) {
 std::unique_ptr<EntrySource> searchResults(Context& context, const QString& query, QString* error) {
     if (!searchSource()) {
         if (error)
-            *error = QStringLiteral("this build has no search");
+            *error = QCoreApplication::translate("OrderedEntries", "this build has no search");
         return nullptr;
     }
     return searchSource()(context, query, error);

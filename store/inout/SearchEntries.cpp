@@ -1,5 +1,7 @@
 #include "SearchEntries.h"
 
+#include <QCoreApplication>
+
 namespace notivar::store::inout {
 
 SearchEntries::SearchEntries(Context& context, const QString& query)
@@ -12,12 +14,14 @@ bool SearchEntries::start(QString* error) {
         return false;
     };
     if (!m_query.searchable())
-        return fail(m_query.note == search::QueryNote::Empty ? QStringLiteral("the search is empty")
-                                                             : search::noteText(m_query.note));
+        return fail(m_query.note == search::QueryNote::Empty
+                        ? QCoreApplication::translate("SearchEntries", "the search is empty")
+                        : search::noteText(m_query.note));
     if (!m_session.open())
-        return fail(QStringLiteral("the entries could not be opened"));
+        return fail(
+            QCoreApplication::translate("SearchEntries", "the entries could not be opened"));
     if (!m_session.index())
-        return fail(QStringLiteral("this store has no search index"));
+        return fail(QCoreApplication::translate("SearchEntries", "this store has no search index"));
     const EngineStatus st = m_session.build({});
     if (!st.ok() && st.fault != Fault::ReadOnly)
         return fail(st.error.errorText());

@@ -5,6 +5,8 @@
 #include "store/engine/postgres/PostgresEngine.h"
 #include "store/engine/postgres/ServerSetting.h"
 
+#include <QCoreApplication>
+
 namespace notivar::store {
 
 std::unique_ptr<Engine> PostgresBackend::createEngine(FileId file) {
@@ -24,12 +26,15 @@ QString PostgresBackend::location() const {
 }
 
 QString PostgresBackend::ownerPasswordNote() const {
-    return QStringLiteral("the store is on a server, where the owner password enciphers nothing");
+    return QCoreApplication::translate(
+        "PostgresBackend", "the store is on a server, where the owner password enciphers nothing");
 }
 
 QString PostgresBackend::noMaintenance(const QString& command) const {
-    return QStringLiteral("%1 works on record files, and NOTIVAR_SERVER puts the store on a "
-                          "server; use the server's own tools there")
+    return QCoreApplication::translate(
+               "PostgresBackend",
+               "%1 works on record files, and NOTIVAR_SERVER puts the store on a "
+               "server; use the server's own tools there")
         .arg(command);
 }
 

@@ -13,6 +13,7 @@
 
 #include <string_view>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
@@ -83,8 +84,10 @@ QString serverText(PGconn* conn, const PGresult* r) {
     if (const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr)
         return QString::fromUtf8(primary).trimmed();
     const char* msg = r ? PQresultErrorMessage(r) : nullptr;
+    if ((!msg || !*msg) && !conn)
+        return QCoreApplication::translate("PostgresEngine", "no connection");
     if (!msg || !*msg)
-        msg = conn ? PQerrorMessage(conn) : "no connection";
+        msg = PQerrorMessage(conn);
     return QString::fromUtf8(msg).trimmed();
 }
 
@@ -159,8 +162,9 @@ Fault PostgresEngine::faultOf(const QByteArray& code) {
 EngineStatus PostgresEngine::lostConnection() {
     EngineStatus st;
     st.fault = Fault::Lost;
-    st.error = ErrorInfo::unnumbered(QStringLiteral("The connection to the server was lost: %1")
-                                         .arg(serverText(m_conn, nullptr)));
+    st.error = ErrorInfo::unnumbered(
+        QCoreApplication::translate("PostgresEngine", "The connection to the server was lost: %1")
+            .arg(serverText(m_conn, nullptr)));
     return st;
 }
 
@@ -217,11 +221,12 @@ EngineStatus PostgresEngine::reconnect() {
                 return st;
         }
         if (clock.elapsed() >= m_options.lockRecoverMs)
-            return {
-                Fault::Lost,
-                ErrorInfo::unnumbered(QStringLiteral("The connection to the server was lost: %1")
-                                          .arg(serverText(m_conn, nullptr))),
-                {}};
+            return {Fault::Lost,
+                    ErrorInfo::unnumbered(
+                        QCoreApplication::translate("PostgresEngine",
+                                                    "The connection to the server was lost: %1")
+                            .arg(serverText(m_conn, nullptr))),
+                    {}};
         QThread::msleep(pause + QRandomGenerator::global()->bounded(pause / 2 + 1));
         pause = qMin(pause * 2, 500);
     }
@@ -712,8 +717,9 @@ EngineStatus PostgresEngine::prepareTable(TableId table, bool create) {
         if (st.fault == Fault::ReadOnly || st.fault == Fault::Denied)
             st = {Fault::Other,
                   ErrorInfo::unnumbered(
-                      QStringLiteral("The server refuses to create schema %1 or its tables for "
-                                     "this role (%2)")
+                      QCoreApplication::translate("PostgresEngine",
+                                                  "The server refuses to create schema %1 or "
+                                                  "its tables for this role (%2)")
                           .arg(QString::fromUtf8(m_schema), st.error.text),
                       st.error.state),
                   {}};
@@ -911,7 +917,7 @@ EngineStatus PostgresEngine::adoptFold(const QString& recorded) {
 EngineStatus PostgresEngine::foldChanged() {
     m_keysForeign = true;
     return {Fault::Other,
-            ErrorInfo::unnumbered(QStringLiteral("Keys Sorted By A Later Collation")),
+            ErrorInfo::unnumbered(storeError(StoreError::KeysSortedByLaterCollation).text),
             {}};
 }
 
@@ -1046,7 +1052,8 @@ EngineStatus PostgresEngine::commit() {
         // A transaction that failed earlier answers COMMIT with a rollback.
         if (qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0)
             return {Fault::Other,
-                    ErrorInfo::unnumbered(QStringLiteral("The transaction was rolled back")),
+                    ErrorInfo::unnumbered(QCoreApplication::translate(
+                        "PostgresEngine", "The transaction was rolled back")),
                     {}};
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <optional>
@@ -34,7 +35,8 @@ QString connectionProblem(const QByteArray& connection, const QString& source) {
     PQconninfoOption* options = PQconninfoParse(connection.constData(), &error);
     if (!options) {
         QString text = error ? QString::fromUtf8(error).trimmed()
-                             : QStringLiteral("out of memory reading the connection string");
+                             : QCoreApplication::translate(
+                                   "ServerSetting", "out of memory reading the connection string");
         PQfreemem(error);
         return QStringLiteral("%1: %2").arg(source, text);
     }
@@ -44,7 +46,9 @@ QString connectionProblem(const QByteArray& connection, const QString& source) {
             password = true;
     PQconninfoFree(options);
     if (password)
-        return QStringLiteral("%1 must not hold a password; put it in ~/.pgpass or a service file.")
+        return QCoreApplication::translate(
+                   "ServerSetting",
+                   "%1 must not hold a password; put it in ~/.pgpass or a service file.")
             .arg(source);
     return {};
 }
@@ -67,7 +71,7 @@ QString serverDescription() {
         PQconninfoFree(options);
     }
     PQfreemem(error);
-    return QStringLiteral("PostgreSQL server %1, schema %2")
+    return QCoreApplication::translate("ServerSetting", "PostgreSQL server %1, schema %2")
         .arg(parts.join(QLatin1Char(' ')), QString::fromUtf8(serverSchema()));
 }
 

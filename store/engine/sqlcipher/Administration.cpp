@@ -2,6 +2,7 @@
 
 #include "platform/core/Collator.h"
 #include "store/core/FieldText.h"
+#include "store/core/StoreErrors.h"
 #include "store/core/TableManager.h"
 #include "store/engine/sql/SqlSchema.h"
 #include "store/engine/sqlcipher/FolderSync.h"
@@ -12,10 +13,14 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 #include <QThread>
 
@@ -215,7 +220,9 @@ FileCheck checkFile(const QString& dir, FileId file, const Progress& progress) {
         return check;
 
     sqlite3* db = rawConnection(engine);
-    integrityCheck(db, QStringLiteral("Checking %1").arg(QString::fromLatin1(fileName(file))),
+    integrityCheck(db,
+                   QCoreApplication::translate("Administration", "Checking %1")
+                       .arg(QString::fromLatin1(fileName(file))),
                    progress, check);
     readVersions(db, check);
     for (TableId table : tablesOf(file)) {
@@ -288,8 +295,9 @@ EngineStatus copyPages(sqlite3* src, sqlite3* dest, const QString& step, const P
             steppedPages > 0 && 2 * steppedMs * total / steppedPages < lockRecoverMs();
         const bool inOneGo = result.restarts >= kPoliteRestarts && quickEnough;
         if (result.restarts >= kRestartsBeforeGivingUp && !quickEnough)
-            return failure(QStringLiteral("Stations wrote too often for a consistent copy; "
-                                          "try again when they are quieter"),
+            return failure(QCoreApplication::translate(
+                               "Administration", "Stations wrote too often for a consistent copy; "
+                                                 "try again when they are quieter"),
                            SQLITE_BUSY, Fault::Busy);
         QElapsedTimer held;
         held.start();
@@ -369,21 +377,22 @@ BackupResult copyToPart(const QString& dir, FileId file, const QString& destDir,
         create.create = true;
         result.status = dest.open(part, create);
         if (result.status.ok())
-            result.status =
-                copyPages(rawConnection(src), rawConnection(dest),
-                          QStringLiteral("Copying %1").arg(QString::fromLatin1(fileName(file))),
-                          progress, result);
+            result.status = copyPages(rawConnection(src), rawConnection(dest),
+                                      QCoreApplication::translate("Administration", "Copying %1")
+                                          .arg(QString::fromLatin1(fileName(file))),
+                                      progress, result);
         src.close();
         if (result.status.ok()) {
             FileCheck check;
-            integrityCheck(
-                rawConnection(dest),
-                QStringLiteral("Checking the copy of %1").arg(QString::fromLatin1(fileName(file))),
-                progress, check, true);
+            integrityCheck(rawConnection(dest),
+                           QCoreApplication::translate("Administration", "Checking the copy of %1")
+                               .arg(QString::fromLatin1(fileName(file))),
+                           progress, check, true);
             if (!check.problems.isEmpty())
                 result.status = failure(
-                    QStringLiteral("The copy failed its check: %1").arg(check.problems.first()), 0,
-                    Fault::Corrupt);
+                    QCoreApplication::translate("Administration", "The copy failed its check: %1")
+                        .arg(check.problems.first()),
+                    0, Fault::Corrupt);
         }
         dest.close();
     }
@@ -394,17 +403,59 @@ BackupResult copyToPart(const QString& dir, FileId file, const QString& destDir,
     return result;
 }
 
-bool writeText(const QString& path, const QString& text) {
+bool writeText(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QByteArray bytes = text.toUtf8();
     // Synced with its folder entry: after a power cut the record still says
     // that the set in the folder is unfinished.
     if (file.write(bytes) != bytes.size() || !file.flush())
         return false;
     file.close();
     return syncFile(path) && syncFolder(QFileInfo(path).absolutePath());
+}
+
+// The records of unfinished work that a folder keeps (backupRecordPath,
+// rekeyRecordPath) hold facts, never a sentence: the folder may be read by
+// another station in another language, and what they say is put in words
+// when it is shown.
+QByteArray recordOf(const QStringList& files, const QString& key, const QString& value) {
+    const QJsonObject o{
+        {QStringLiteral("files"), QJsonArray::fromStringList(files)},
+        {QStringLiteral("began"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+        {key, value}};
+    return QJsonDocument(o).toJson(QJsonDocument::Indented);
+}
+
+struct Record {
+    bool present = false;
+    bool facts = false; // else `text` is the sentence an older version wrote
+    QString files;      // "Notivar.TPS and UpDate.TPS"
+    QString began;
+    QJsonObject all;
+    QString text;
+};
+
+Record readRecord(const QString& path) {
+    Record r;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return r;
+    r.present = true;
+    const QByteArray bytes = file.readAll();
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    if (!doc.isObject()) {
+        r.text = QString::fromUtf8(bytes).trimmed();
+        return r;
+    }
+    r.facts = true;
+    r.all = doc.object();
+    QStringList files;
+    for (const QJsonValue& v : r.all.value(QLatin1String("files")).toArray())
+        files.append(v.toString());
+    r.files = files.join(QCoreApplication::translate("Administration", " and "));
+    r.began = r.all.value(QLatin1String("began")).toString();
+    return r;
 }
 
 } // namespace
@@ -414,10 +465,22 @@ QString backupRecordPath(const QString& destDir) {
 }
 
 QString pendingBackup(const QString& destDir) {
-    QFile record(backupRecordPath(destDir));
-    if (!record.open(QIODevice::ReadOnly))
+    const Record r = readRecord(backupRecordPath(destDir));
+    if (!r.present)
         return {};
-    return QString::fromUtf8(record.readAll()).trimmed();
+    if (r.facts)
+        return QCoreApplication::translate(
+                   "Administration",
+                   "A backup of %1 from %2 into this folder began at %3 and did not finish: the "
+                   "files here are not a whole set.\nRun the same backup again; it starts the "
+                   "set over.")
+            .arg(r.files, r.all.value(QLatin1String("from")).toString(), r.began);
+    if (!r.text.isEmpty())
+        return r.text;
+    // Cut short as it was written: what it says is still so.
+    return QCoreApplication::translate(
+        "Administration", "A backup into this folder did not finish: the files here are not a "
+                          "whole set.\nRun the same backup again; it starts the set over.");
 }
 
 BackupSetResult backupFiles(const QString& dir, const QString& destDir, const Progress& progress) {
@@ -430,19 +493,23 @@ BackupSetResult backupFiles(const QString& dir, const QString& destDir, const Pr
         if (!QFileInfo::exists(filePath(dir, file)))
             continue;
         if (QFileInfo(filePath(dir, file)) == QFileInfo(copy)) {
-            set.status = failure(QStringLiteral("The copy would replace the file itself"));
+            set.status = failure(QCoreApplication::translate(
+                "Administration", "The copy would replace the file itself"));
             set.failedFile = file;
             return set;
         }
         // A file of an unfinished set is the earlier run's, made again below.
         if (!unfinished && QFileInfo::exists(copy)) {
-            set.status = failure(QStringLiteral("%1 is there already").arg(copy));
+            set.status = failure(
+                QCoreApplication::translate("Administration", "%1 is there already").arg(copy));
             set.failedFile = file;
             return set;
         }
     }
     if (!QDir().mkpath(destDir)) {
-        set.status = failure(QStringLiteral("The folder %1 could not be made").arg(destDir));
+        set.status =
+            failure(QCoreApplication::translate("Administration", "The folder %1 could not be made")
+                        .arg(destDir));
         return set;
     }
     if (unfinished) {
@@ -463,14 +530,10 @@ BackupSetResult backupFiles(const QString& dir, const QString& destDir, const Pr
         return set;
     }
     // Written before any copy, removed once both have their final names.
-    if (!writeText(record,
-                   QStringLiteral("A backup of %1 from %2 into this folder began at %3 and did "
-                                  "not finish: the files here are not a whole set.\nRun the same "
-                                  "backup again; it starts the set over.\n")
-                       .arg(names.join(QLatin1String(" and ")), QDir(dir).absolutePath(),
-                            QDateTime::currentDateTimeUtc().toString(Qt::ISODate)))) {
-        set.status =
-            failure(QStringLiteral("The backup record %1 could not be written").arg(record));
+    if (!writeText(record, recordOf(names, QStringLiteral("from"), QDir(dir).absolutePath()))) {
+        set.status = failure(QCoreApplication::translate(
+                                 "Administration", "The backup record %1 could not be written")
+                                 .arg(record));
         return set;
     }
 
@@ -489,7 +552,8 @@ BackupSetResult backupFiles(const QString& dir, const QString& destDir, const Pr
         // Synced into the folder, so a set reported made survives a power cut.
         if (set.status.ok() && !renameDurably(partPath(r.copy), r.copy)) {
             set.status = failure(
-                QStringLiteral("%1 could not be renamed to %2").arg(partPath(r.copy), r.copy));
+                QCoreApplication::translate("Administration", "%1 could not be renamed to %2")
+                    .arg(partPath(r.copy), r.copy));
             set.failedFile = r.file;
         }
     }
@@ -521,27 +585,33 @@ QList<Leftover> leftovers(const QString& dir) {
                 out.append({p, what});
         };
         add(SqlCipherEngine::rebuildCopyPath(path),
-            QStringLiteral("the unfinished copy of a rebuild of %1 that was cut short; the "
-                           "next rebuild removes it")
+            QCoreApplication::translate(
+                "Administration", "the unfinished copy of a rebuild of %1 that was cut short; the "
+                                  "next rebuild removes it")
                 .arg(name));
         add(SqlCipherEngine::originalCopyPath(path),
-            QStringLiteral("a copy of %1 as it was before a rebuild that was cut short (the file "
-                           "itself is whole); the next rebuild removes it")
+            QCoreApplication::translate(
+                "Administration",
+                "a copy of %1 as it was before a rebuild that was cut short (the file "
+                "itself is whole); the next rebuild removes it")
                 .arg(name));
         const QString prefix = QFileInfo(SqlCipherEngine::damagedCopyPrefix(path)).fileName();
         const QFileInfoList kept =
             QDir(dir).entryInfoList({prefix + QLatin1Char('*')}, QDir::Files, QDir::Name);
         for (const QFileInfo& k : kept)
             out.append({k.absoluteFilePath(),
-                        QStringLiteral("a copy of %1 that a rebuild kept: the original of a "
-                                       "rebuild that left out records it could not read, or "
-                                       "of one an older version did not finish; remove it "
-                                       "once it is no longer needed")
+                        QCoreApplication::translate(
+                            "Administration", "a copy of %1 that a rebuild kept: the original of a "
+                                              "rebuild that left out records it could not read, or "
+                                              "of one an older version did not finish; remove it "
+                                              "once it is no longer needed")
                             .arg(name)});
         if (!backup.isEmpty())
             continue; // the record says it all
         for (const QString& p : {partPath(path), partPath(path) + QStringLiteral("-journal")})
-            add(p, QStringLiteral("part of a copy of %1 that a backup did not finish").arg(name));
+            add(p, QCoreApplication::translate("Administration",
+                                               "part of a copy of %1 that a backup did not finish")
+                       .arg(name));
     }
     return out;
 }
@@ -588,8 +658,9 @@ FileKey probe(const QString& dir, FileId file, const QByteArray& oldPassword,
     const EngineStatus st = openUnder(probeNew, key.path, newPassword);
     key.state = st.ok() ? KeyState::New : KeyState::Refused;
     if (!st.ok())
-        key.why = failure(QStringLiteral("The file opens under neither password"), 26,
-                          Fault::NotDatabase);
+        key.why = failure(
+            QCoreApplication::translate("Administration", "The file opens under neither password"),
+            26, Fault::NotDatabase);
     return key;
 }
 
@@ -640,11 +711,11 @@ EngineStatus rekeyOne(SqlCipherEngine& engine, FileId file, const QString& path,
     return openUnder(check, path, password);
 }
 
-bool writeRecord(const QString& path, const QString& text) {
+bool writeRecord(const QString& path, const QByteArray& text) {
     QSaveFile record(path);
     if (!record.open(QIODevice::WriteOnly))
         return false;
-    record.write(text.toUtf8());
+    record.write(text);
     return record.commit();
 }
 
@@ -665,10 +736,23 @@ QString rekeyRecordPath(const QString& dir) {
 }
 
 QString pendingRekey(const QString& dir) {
-    QFile record(rekeyRecordPath(dir));
-    if (!record.open(QIODevice::ReadOnly))
+    const Record r = readRecord(rekeyRecordPath(dir));
+    if (!r.present)
         return {};
-    return QString::fromUtf8(record.readAll()).trimmed();
+    if (r.facts)
+        return QCoreApplication::translate(
+                   "Administration",
+                   "A change of the owner password of %1 began at %2 and did not finish, so the "
+                   "files may be under different passwords.\nTo finish it, run, with the old "
+                   "password still in the owner-password setting:\n  %3")
+            .arg(r.files, r.began, r.all.value(QLatin1String("finish")).toString());
+    if (!r.text.isEmpty())
+        return r.text;
+    return QCoreApplication::translate(
+        "Administration",
+        "A change of the owner password did not finish, so the files may be under different "
+        "passwords.\nTo finish it, run the same rekey again, with the old password still in "
+        "the owner-password setting.");
 }
 
 RekeyResult rekeyFiles(const QString& dir, const QByteArray& oldPassword,
@@ -676,15 +760,18 @@ RekeyResult rekeyFiles(const QString& dir, const QByteArray& oldPassword,
                        const Progress& progress) {
     RekeyResult result;
     if (oldPassword.isEmpty() || newPassword.isEmpty()) {
-        result.status =
-            failure(oldPassword.isEmpty()
-                        ? QStringLiteral("The files are not enciphered (the owner password is "
-                                         "blank); a password is changed, not added")
-                        : QStringLiteral("A blank password would leave the files unenciphered"));
+        result.status = failure(
+            oldPassword.isEmpty()
+                ? QCoreApplication::translate("Administration",
+                                              "The files are not enciphered (the owner password is "
+                                              "blank); a password is changed, not added")
+                : QCoreApplication::translate(
+                      "Administration", "A blank password would leave the files unenciphered"));
         return result;
     }
     if (oldPassword == newPassword) {
-        result.status = failure(QStringLiteral("The new password is the owner password already"));
+        result.status = failure(QCoreApplication::translate(
+            "Administration", "The new password is the owner password already"));
         return result;
     }
 
@@ -704,7 +791,7 @@ RekeyResult rekeyFiles(const QString& dir, const QByteArray& oldPassword,
             result.alreadyNew.append(k.file);
     }
     if (!anyFile) {
-        result.status = failure(QStringLiteral("File Not Found"), 2, Fault::Missing);
+        result.status = {Fault::Missing, storeError(StoreError::FileNotFound), {}};
         return result;
     }
     for (FileKey& k : keys) {
@@ -726,15 +813,10 @@ RekeyResult rekeyFiles(const QString& dir, const QByteArray& oldPassword,
     for (const FileKey& k : keys)
         if (k.state != KeyState::Absent)
             names.append(QString::fromLatin1(fileName(k.file)));
-    const QString record =
-        QStringLiteral("A change of the owner password of %1 began at %2 and did not finish, so "
-                       "the files may be under different passwords.\nTo finish it, run, with "
-                       "the old password still in the owner-password setting:\n  %3\n")
-            .arg(names.join(QLatin1String(" and ")),
-                 QDateTime::currentDateTimeUtc().toString(Qt::ISODate), finish);
-    if (!writeRecord(recordPath, record)) {
-        result.status =
-            failure(QStringLiteral("The recovery record %1 could not be written").arg(recordPath));
+    if (!writeRecord(recordPath, recordOf(names, QStringLiteral("finish"), finish))) {
+        result.status = failure(QCoreApplication::translate(
+                                    "Administration", "The recovery record %1 could not be written")
+                                    .arg(recordPath));
         return result;
     }
 
@@ -745,7 +827,7 @@ RekeyResult rekeyFiles(const QString& dir, const QByteArray& oldPassword,
         if (k.state != KeyState::Old)
             continue;
         if (progress)
-            progress(QStringLiteral("Changing the password of %1")
+            progress(QCoreApplication::translate("Administration", "Changing the password of %1")
                          .arg(QString::fromLatin1(fileName(k.file))),
                      done, total);
         EngineStatus st = rekeyStep() ? rekeyStep()(done) : EngineStatus{};

@@ -46,7 +46,8 @@ BackupSetResult backupFiles(const QString& dir, const QString& destDir,
                             const Progress& progress = {});
 
 // The record of a backup into `destDir` that has not finished, and what it
-// says (empty when there is none).
+// says in the user's language (empty when there is none). The record holds
+// the facts only (JSON), so that every reader puts them in its own words.
 QString backupRecordPath(const QString& destDir);
 QString pendingBackup(const QString& destDir);
 
@@ -67,8 +68,8 @@ QList<Leftover> leftovers(const QString& dir);
 // numbers held for entries being added (blank rows) are given back in the
 // same transaction as the change.
 
-// The recovery record of an interrupted rekey in `dir`, and what it says
-// (empty when there is none).
+// The recovery record of an interrupted rekey in `dir`, and what it says in
+// the user's language (empty when there is none); facts only, as above.
 QString rekeyRecordPath(const QString& dir);
 QString pendingRekey(const QString& dir);
 

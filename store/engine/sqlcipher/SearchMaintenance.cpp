@@ -1,8 +1,10 @@
 #include "SearchMaintenance.h"
 
 #include "store/core/SearchSession.h"
+#include "store/core/StoreErrors.h"
 #include "store/engine/sqlcipher/SqlCipherEngine.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace notivar::store::admin {
@@ -12,7 +14,7 @@ namespace {
 EngineStatus openEntries(SqlCipherEngine& engine, const QString& dir, bool create) {
     const QString path = filePath(dir, FileId::Notivar);
     if (!QFileInfo::exists(path))
-        return {Fault::Missing, {QStringLiteral("File Not Found"), 2}, {}};
+        return {Fault::Missing, storeError(StoreError::FileNotFound), {}};
     Engine::OpenOptions options;
     options.create = false;
     options.lockRecoverMs = qEnvironmentVariableIsSet("NOTIVAR_LOCK_RECOVER_MS")
@@ -55,7 +57,9 @@ EngineStatus rebuildSearchIndex(const QString& dir, const Progress& progress) {
     if (st.ok() && index)
         st = buildSearchIndex(*index, [&](qint64 done, qint64 total) {
             if (progress)
-                progress(QStringLiteral("Indexing the entries for search"), done, total);
+                progress(QCoreApplication::translate("SearchMaintenance",
+                                                     "Indexing the entries for search"),
+                         done, total);
             return true;
         });
     return st;

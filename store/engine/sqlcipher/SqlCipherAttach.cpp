@@ -3,6 +3,7 @@
 #include "SqlCipherEngine.h"
 
 #include "platform/core/Globals.h"
+#include "store/core/StoreErrors.h"
 #include "store/engine/sqlcipher/FileMaintenance.h"
 #include "store/engine/sqlcipher/KeyCache.h"
 
@@ -37,7 +38,7 @@ EngineStatus SqlCipherEngine::attach(FileId other) {
         if (file.open(QIODevice::ReadOnly))
             salt = file.read(kSaltBytes);
         if (salt.size() != kSaltBytes)
-            return {Fault::Missing, {QStringLiteral("File Not Found"), 2}, {}};
+            return {Fault::Missing, storeError(StoreError::FileNotFound), {}};
         QByteArray raw = KeyCache::instance().rawKey(password, salt);
         def = KeyCache::keyBlob(raw);
         raw.fill('\0');
@@ -89,8 +90,7 @@ EngineStatus SqlCipherEngine::attach(FileId other) {
     if (differs) {
         // The collations' mismatch is the one to report.
         std::ignore = detach(other);
-        return {
-            Fault::Other, {QStringLiteral("The files are sorted by different collations"), 0}, {}};
+        return {Fault::Other, storeError(StoreError::CollationsDiffer), {}};
     }
     return {};
 }

@@ -48,7 +48,7 @@ void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 EngineStatus keysOfLaterCollation() {
-    return {Fault::Other, {QStringLiteral("Keys Sorted By A Later Collation"), 0}, {}};
+    return {Fault::Other, storeError(StoreError::KeysSortedByLaterCollation), {}};
 }
 
 void bindValue(sqlite3_stmt* st, int i, const QVariant& v) {

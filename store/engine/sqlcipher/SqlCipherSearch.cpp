@@ -1,10 +1,12 @@
 #include "SqlCipherSearch.h"
 
+#include "store/core/StoreErrors.h"
 #include "store/engine/sql/SqlSchema.h"
 #include "store/engine/sqlcipher/SqlCipherEngine.h"
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 #include <algorithm>
@@ -605,7 +607,7 @@ EngineStatus SqlCipherSearch::buildStep(int rows, SearchIndexState& out) {
         if (!s.ok())
             return s;
         if (!marked)
-            return {Fault::Missing, {QStringLiteral("The search index is not there"), 0}, {}};
+            return {Fault::Missing, storeError(StoreError::SearchIndexMissing), {}};
         if (mark == kComplete)
             return {};
         int rc;
@@ -699,9 +701,13 @@ EngineStatus SqlCipherSearch::verifyInTransaction(QStringList& problems) {
             return m_engine.fail(rc);
         if (const qint64 n = sqlite3_column_int64(q, 0))
             problems.append(
-                QStringLiteral("%1 entries in the search index are gone from the file").arg(n));
+                QCoreApplication::translate("SqlCipherSearch",
+                                            "%1 entries in the search index are gone from the file")
+                    .arg(n));
         if (const qint64 n = sqlite3_column_int64(q, 1))
-            problems.append(QStringLiteral("%1 entries are missing from the search index").arg(n));
+            problems.append(QCoreApplication::translate(
+                                "SqlCipherSearch", "%1 entries are missing from the search index")
+                                .arg(n));
     }
     // The index's own check reads its content table whole: for an index not
     // yet built to the end, that table is made to end at the mark.
@@ -717,7 +723,8 @@ EngineStatus SqlCipherSearch::verifyInTransaction(QStringList& problems) {
     // The words themselves: the index's own check against the entries.
     st = exec("INSERT INTO tivet_search (tivet_search) VALUES ('integrity-check')");
     if (st.fault == Fault::Corrupt)
-        problems.append(QStringLiteral("the words in the search index do not match the entries"));
+        problems.append(QCoreApplication::translate(
+            "SqlCipherSearch", "the words in the search index do not match the entries"));
     else if (!st.ok())
         return st;
     return {};
