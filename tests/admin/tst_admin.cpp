@@ -49,6 +49,12 @@ void exec(const QByteArray& sql) {
     ctx.relation(TableId::Tivet).close();
 }
 
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 } // namespace
 
 class TestAdmin : public QObject {
@@ -64,6 +70,8 @@ private slots:
     void checkStaleFolding();
     void speaksTheUsersLanguage_data();
     void speaksTheUsersLanguage();
+    void storeTextsInTheUsersLanguage_data();
+    void storeTextsInTheUsersLanguage();
     void jsonIsTheSameInEveryLanguage();
 };
 
@@ -311,6 +319,61 @@ void TestAdmin::speaksTheUsersLanguage() {
         QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
     QVERIFY2(stderrIs.isEmpty() ? run.err.isEmpty() : run.err.startsWith(stderrIs),
              qPrintable(run.err));
+}
+
+void TestAdmin::storeTextsInTheUsersLanguage_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("stdoutHas");
+    QTest::addColumn<QString>("stderrHas");
+    QTest::newRow("stale keys") << "fold" << QStringList{"check"} << 0
+                                << "  Schlüssel von Tivet: Die Schlüssel wurden von einer anderen "
+                                   "Version gefaltet; das Programm baut sie neu auf"
+                                << "";
+    QTest::newRow("left over") << "leftover" << QStringList{"check"} << 0
+                               << "Notivar.TPS.before-rebuild (5 Byte): eine Kopie von Notivar.TPS "
+                                  "aus der Zeit vor einem abgebrochenen Neuaufbau"
+                               << "";
+    // A record cut short as it was written still says the set is not whole.
+    QTest::newRow("empty backup record")
+        << "backup record" << QStringList{"check"} << 1
+        << "Eine Sicherung in diesen Ordner wurde nicht beendet: die Dateien hier sind kein "
+           "vollständiger Satz.\nRufen Sie dieselbe Sicherung erneut auf"
+        << "";
+    QTest::newRow("import problem") << "bad.csv" << QStringList{"import", "bad.csv"} << 1 << ""
+                                    << "bad.csv: Zeile 3, day: \"abc\" ist keine ganze Zahl\n";
+    QTest::newRow("search note") << "" << QStringList{"search", "printer OR"} << 2 << ""
+                                 << "OR braucht auf jeder Seite ein Wort.";
+}
+
+// What the store says reaches a German user in German, and the records it
+// keeps in the folder are read in the reader's language.
+void TestAdmin::storeTextsInTheUsersLanguage() {
+    QFETCH(QString, setup);
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, stdoutHas);
+    QFETCH(QString, stderrHas);
+    AdminFixture f;
+    addEntries(2);
+    if (setup == "fold")
+        exec("UPDATE notivar_meta SET value = 'older' WHERE name = 'fold'");
+    else if (setup == "leftover")
+        writeFile(f.path("Notivar.TPS.before-rebuild"), "12345");
+    else if (setup == "backup record")
+        writeFile(f.path("notivar-backup.pending"), "");
+    else if (setup == "bad.csv") {
+        // Both files there first, as the store has them once anything was imported.
+        writeFile(f.path("good.csv"), "title\r\nfirst\r\n");
+        QCOMPARE(f.admin({"import", "good.csv"}).exitCode, 0);
+        writeFile(f.path("bad.csv"), "title,day\r\ngood,1\r\nbad,abc\r\n");
+    }
+    const AdminRun run = f.admin(args, {}, f.environment(QStringLiteral("de_DE.UTF-8")));
+    QVERIFY(run.finished);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains(stdoutHas), qPrintable(run.out));
+    QVERIFY2(run.err.contains(stderrHas), qPrintable(run.err));
 }
 
 // What programs read is the same whatever the user's language.

@@ -298,6 +298,12 @@ void TestAdminFiles::backupCutShortIsStartedOver() {
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.out.contains("did not finish: the files here are not a whole set"),
              qPrintable(run.out + run.err));
+    // The record holds facts, which a German reader gets in German.
+    run = f.admin({"--data-dir", dest, "check"}, {}, f.environment("de_DE.UTF-8"));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.out.contains("Eine Sicherung von Notivar.TPS und UpDate.TPS aus " +
+                              f.path(QString()) + " in diesen Ordner begann um "),
+             qPrintable(run.out + run.err));
 
     // The same command again makes the set whole, and leaves nothing else.
     run = f.admin({"backup", dest});
@@ -422,7 +428,8 @@ void TestAdminFiles::rekeyInterruptedBetweenFiles() {
     AdminFixture f("old pw");
     seedBothFiles(3);
     const QString fresh = f.writePasswordFile("new-password", "new pw");
-    QProcessEnvironment env = f.environment();
+    // Cut short in German: the record it leaves reads in English all the same.
+    QProcessEnvironment env = f.environment("de_DE.UTF-8");
     env.insert("NOTIVAR_TEST_REKEY_INTERRUPT", "crash");
     AdminRun run = f.admin({"rekey", "--new-password-file", fresh}, {}, env, NOTIVAR_ADMIN_FAULTS);
     QCOMPARE(run.exitCode, 3); // ended after the first file, as a crash would
@@ -439,6 +446,12 @@ void TestAdminFiles::rekeyInterruptedBetweenFiles() {
     const QString finish =
         "notivar-admin --data-dir " + dir + " rekey --new-password-file " + fresh;
     QVERIFY(run.out.contains(finish));
+    run = f.admin({"check"}, {}, f.environment("de_DE.UTF-8"));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.out.contains("Eine Änderung des Eigentümerpassworts von Notivar.TPS und "
+                              "UpDate.TPS begann um "),
+             qPrintable(run.out));
+    QVERIFY(run.out.contains("\n  " + finish + '\n'));
 
     run = f.admin(finish.split(' ').mid(1));
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));

@@ -11,6 +11,10 @@
 #include "platform/help/HelpNotes.h"
 #include "platform/widgets/WindowControls.h"
 #include "platform/widgets/WindowLayout.h"
+#include "store/core/JournalHistory.h"
+#include "store/core/LockWaits.h"
+#include "store/core/SearchQuery.h"
+#include "store/core/StoreErrors.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -19,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -217,6 +222,47 @@ private slots:
         QCOMPARE(presenter.asked()[1].text,
                  QStringLiteral("Die Einträge konnten nicht in a.csv geschrieben werden.\n"
                                 "Fehler: disk full (28)."));
+    }
+
+    // What the store makes reaches the windows in German: what a station
+    // waits for (the stored word of the work ahead) in the frame's status
+    // bar, an error in a message, a search note and the journal's words.
+    void storeTextsAreGerman() {
+        frame::FrameOptions options;
+        options.showSplash = false;
+        frame::MainFrame frame(options);
+        const struct {
+            const char* work;
+            const char* station;
+            int percent;
+            QString shown;
+        } waits[] = {
+            {"import", "anna@host", 45, "Warten auf den Import an Station anna@host (45 %)…"},
+            {"refold", "", -1, "Warten auf die Neufaltung der Schlüssel…"},
+            {"rebuild", "", 10, "Warten auf den Neuaufbau (10 %)…"},
+        };
+        for (const auto& w : waits) {
+            store::lockwaits::notice(
+                store::lockwaits::waitingText(w.work, QString::fromLatin1(w.station), w.percent));
+            QCOMPARE(frame.statusBar()->currentMessage(), w.shown);
+        }
+        store::lockwaits::notice({});
+
+        ScriptedPresenter presenter;
+        ErrorManager::instance().setPresenter(&presenter);
+        ErrorManager::instance().show(Msg::RecordRetrievalError, "Notivar.TPS",
+                                      store::storeError(store::StoreError::RecordNotFound));
+        ErrorManager::instance().setPresenter(nullptr);
+        QCOMPARE(presenter.asked().size(), 1);
+        QCOMPARE(presenter.asked()[0].text,
+                 QStringLiteral("Fehler: (Datensatz nicht gefunden (35)) beim Zugriff auf einen "
+                                "Datensatz der Datei Notivar.TPS.  Zurück zum vorigen Fenster."));
+
+        QCOMPARE(store::search::noteText(store::search::parseQuery("printer OR").note),
+                 QStringLiteral("OR braucht auf jeder Seite ein Wort."));
+        QCOMPARE(store::kindText(store::JournalKind::Deleted), QStringLiteral("gelöscht"));
+        // The word files and other programs read stays as it is.
+        QCOMPARE(store::kindName(store::JournalKind::Deleted), QStringLiteral("deleted"));
     }
 
     void helpTitleIsGerman() { QCOMPARE(help::helpWindowTitle(), QStringLiteral("Notivar-Hilfe")); }
