@@ -147,6 +147,13 @@ bool checkRecord(const QJsonObject& o, RecordBuffer& out, QStringList& problems)
             problems << QCoreApplication::translate("JournalFile", "%1 is not a text").arg(name);
             continue;
         }
+        // As the entries' import: a server cannot store one, and a fixed
+        // field would end there.
+        if (v.toString().contains(QChar(0))) {
+            problems
+                << QCoreApplication::translate("JournalFile", "%1 holds a NUL character").arg(name);
+            continue;
+        }
         if (v.toString().toUtf8().size() > capacity)
             problems << QCoreApplication::translate("JournalFile", "%1 is longer than its %2 bytes")
                             .arg(name)

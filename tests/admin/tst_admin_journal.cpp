@@ -77,6 +77,9 @@ private slots:
     void journalCarriedToAnotherStore();
     void badFileRefusedWhole_data();
     void badFileRefusedWhole();
+    void speaksTheUsersLanguage_data();
+    void speaksTheUsersLanguage();
+    void jsonIsTheSameInEveryLanguage();
 };
 
 void TestAdminJournal::journalCarriedToAnotherStore() {
@@ -140,6 +143,10 @@ void TestAdminJournal::badFileRefusedWhole_data() {
         << QByteArray(R"({"entry":-1})") << "entry -1 is out of range";
     QTest::newRow("title too long") << QByteArray(R"({"title":")") + QByteArray(76, 'a') + R"("})"
                                     << "title is longer than its 75 bytes";
+    QTest::newRow("NUL in a title")
+        << QByteArray(R"({"title":"lp\u0000rm -rf"})") << "line 3: title holds a NUL character";
+    QTest::newRow("NUL in a description")
+        << QByteArray(R"({"description":"a\u0000"})") << "line 3: description holds a NUL";
     QTest::newRow("date and day disagree")
         << QByteArray(R"({"date":"2026-03-01","day":5})") << "date 2026-03-01 is not day 5";
     QTest::newRow("broken JSON") << QByteArray(R"({"entry":1,)") << "not a journal record";
@@ -160,6 +167,70 @@ void TestAdminJournal::badFileRefusedWhole() {
     QVERIFY2(r.out.contains("nothing was added"), qPrintable(r.out));
     // Not even the good records around it.
     QCOMPARE(exported(f, dir.filePath("after.json")).size(), 1);
+}
+
+void TestAdminJournal::speaksTheUsersLanguage_data() {
+    QTest::addColumn<QStringList>("args"); // FILE: a journal file of two records, the second bad
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("outHas");
+    QTest::addColumn<QString>("errHas");
+    QTest::newRow("history") << QStringList{"history", "1"} << 0 << "\thinzugefügt\tPrint"
+                             << "";
+    QTest::newRow("history of nothing") << QStringList{"history", "7"} << 1 << ""
+                                        << "kein Journalsatz enthält den Eintrag 7";
+    QTest::newRow("prune") << QStringList{"prune", "--keep", "1"} << 0
+                           << "0 Journalsätze von 0 Einträgen entfernt"
+                           << "";
+    QTest::newRow("export as csv")
+        << QStringList{"export", "--journal", "--format", "csv"} << 2 << ""
+        << "--journal wird nur als json geschrieben";
+    QTest::newRow("export to a file")
+        << QStringList{"export", "--journal", "--output", "FILE"} << 0 << "1 Journalsätze nach "
+        << "";
+    QTest::newRow("import a bad file") << QStringList{"import", "FILE", "--journal"} << 1
+                                       << "nichts wurde hinzugefügt: 1 Problem in der Datei"
+                                       << "bad.json: Zeile 3: title enthält ein NUL-Zeichen";
+    QTest::newRow("import skipping")
+        << QStringList{"import", "FILE", "--journal", "--skip-refused"} << 2 << ""
+        << "--journal nimmt kein --skip-refused";
+}
+
+// A German desktop: every journal message in German (the field names,
+// kinds and JSON are the file's own words).
+void TestAdminJournal::speaksTheUsersLanguage() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, outHas);
+    QFETCH(QString, errHas);
+    AdminFixture f;
+    seed({{1, JournalKind::Added, "Print with lp", "lp file"}});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bad.json");
+    writeFile(path, "[\n" + kOlder + ",\n" + R"({"title":"lp\u0000"})" + "\n]\n");
+    args.replaceInStrings(QStringLiteral("FILE"), path);
+    const AdminRun r = f.admin(args, {}, f.environment(QStringLiteral("de_DE.UTF-8")));
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(r.out.contains(outHas), qPrintable(r.out));
+    QVERIFY2(r.err.contains(errHas), qPrintable(r.err));
+    if (errHas.isEmpty())
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+}
+
+// What programs read stays in the file's own words.
+void TestAdminJournal::jsonIsTheSameInEveryLanguage() {
+    AdminFixture f;
+    seed({{1, JournalKind::Added, "Print with lp", "lp file"},
+          {1, JournalKind::Deleted, "Print with lp", "lp file"}});
+    for (const QStringList& args :
+         {QStringList{"history", "1", "--json"}, QStringList{"history", "--deleted", "--json"},
+          QStringList{"export", "--journal"}}) {
+        const AdminRun english = f.admin(args);
+        const AdminRun german = f.admin(args, {}, f.environment(QStringLiteral("de_DE.UTF-8")));
+        QCOMPARE(english.exitCode, 0);
+        QCOMPARE(german.exitCode, 0);
+        QVERIFY2(english.out.contains("\"deleted\""), qPrintable(english.out));
+        QCOMPARE(german.out, english.out);
+    }
 }
 
 QTEST_MAIN(TestAdminJournal)

@@ -67,16 +67,18 @@ ExitCode exportJournal(const Invocation& run) {
     using namespace store;
     for (const char* other : {"query", "order"})
         if (run.parser.isSet(QLatin1String(other))) {
-            run.say(QStringLiteral("--journal takes no --%1").arg(QLatin1String(other)));
+            run.say(QCoreApplication::translate("AdminExport", "--journal takes no --%1")
+                        .arg(QLatin1String(other)));
             return UsageError;
         }
     if (run.parser.isSet(QStringLiteral("format")) &&
         run.parser.value(QStringLiteral("format")).toLower() != QLatin1String("json")) {
-        run.say(QStringLiteral("--journal is written as json only"));
+        run.say(QCoreApplication::translate("AdminExport", "--journal is written as json only"));
         return UsageError;
     }
     if (!backend().storeExists()) {
-        run.say(QStringLiteral("no record files in %1").arg(run.dataDir));
+        run.say(
+            QCoreApplication::translate("AdminExport", "no record files in %1").arg(run.dataDir));
         return Failure;
     }
     const bool toFile = run.parser.isSet(QStringLiteral("output"));
@@ -91,9 +93,10 @@ ExitCode exportJournal(const Invocation& run) {
     inout::JournalExportReport report;
     const Outcome outcome = inout::exportJournal(context, *file, report);
     if (!outcome.ok()) {
-        run.say(QStringLiteral("export failed after %1 journal records: %2")
-                    .arg(report.records)
-                    .arg(outcome.error.errorText()));
+        run.say(
+            QCoreApplication::translate("AdminExport", "export failed after %1 journal records: %2")
+                .arg(report.records)
+                .arg(outcome.error.errorText()));
         file->cancel();
         return Failure;
     }
@@ -102,7 +105,7 @@ ExitCode exportJournal(const Invocation& run) {
         return Failure;
     }
     if (toFile)
-        run.report(QStringLiteral("%1 journal records written to %2")
+        run.report(QCoreApplication::translate("AdminExport", "%1 journal records written to %2")
                        .arg(report.records)
                        .arg(file->fileName()));
     return Success;

@@ -47,7 +47,8 @@ namespace {
 ExitCode importJournal(const Invocation& run, const QString& path) {
     using namespace store;
     if (run.parser.isSet(QStringLiteral("skip-refused"))) {
-        run.say(QStringLiteral("--journal takes no --skip-refused: a journal is imported whole"));
+        run.say(QCoreApplication::translate(
+            "AdminImport", "--journal takes no --skip-refused: a journal is imported whole"));
         return UsageError;
     }
     const bool dryRun = run.parser.isSet(QStringLiteral("dry-run"));
@@ -57,24 +58,29 @@ ExitCode importJournal(const Invocation& run, const QString& path) {
     for (const inout::ImportProblem& p : std::as_const(summary.problems))
         run.say(QStringLiteral("%1: %2: %3").arg(QFileInfo(path).fileName(), p.where, p.reason));
     if (!outcome.ok()) {
-        run.say(
-            QStringLiteral("import failed, nothing was added: %1").arg(outcome.error.errorText()));
+        run.say(QCoreApplication::translate("AdminImport", "import failed, nothing was added: %1")
+                    .arg(outcome.error.errorText()));
         return Failure;
     }
-    const QString counts = plural(summary.records, "journal record", "journal records");
+    const QString counts =
+        plural(summary.records, QT_TRANSLATE_NOOP("AdminImport", "journal record"),
+               QT_TRANSLATE_NOOP("AdminImport", "journal records"));
     if (!summary.problems.isEmpty()) {
-        run.report(QStringLiteral("nothing was added: %1 in the file")
-                       .arg(plural(summary.problems.size(), "problem", "problems")));
+        run.report(
+            QCoreApplication::translate("AdminImport", "nothing was added: %1 in the file")
+                .arg(plural(summary.problems.size(), QT_TRANSLATE_NOOP("AdminImport", "problem"),
+                            QT_TRANSLATE_NOOP("AdminImport", "problems"))));
         return Failure;
     }
     if (dryRun) {
-        run.report(QStringLiteral("would add %1").arg(counts));
+        run.report(QCoreApplication::translate("AdminImport", "would add %1").arg(counts));
         return Success;
     }
-    run.report(
-        summary.records == 0
-            ? QStringLiteral("added no journal records")
-            : QStringLiteral("added %1, numbered from %2").arg(counts).arg(summary.firstNumber));
+    run.report(summary.records == 0
+                   ? QCoreApplication::translate("AdminImport", "added no journal records")
+                   : QCoreApplication::translate("AdminImport", "added %1, numbered from %2")
+                         .arg(counts)
+                         .arg(summary.firstNumber));
     return Success;
 }
 
