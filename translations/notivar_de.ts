@@ -3179,6 +3179,14 @@ Das Passwort wird in Ihrem Konfigurationsordner aufbewahrt, nur für Sie lesbar,
         <source> by %1</source>
         <translation> von %1</translation>
     </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Journal record %1, &quot;%2&quot;, was saved before the journal recorded the entry it came from: it belongs to no entry&apos;s history.</source>
+        <translation>Journaleintrag %1, „%2“, wurde gespeichert, bevor das Journal den Eintrag festhielt, von dem er stammt: er gehört zu keinem Verlauf eines Eintrags.</translation>
+    </message>
 </context>
 <context>
     <name>notivar::browse::SearchResultsModel</name>

@@ -29,8 +29,8 @@ BrowseTivetWindow* entryBrowse() {
     return nullptr;
 }
 
-// The entry of the window the user is in: a view window's, or the
-// browse's highlighted one.
+// The entry of the window the user is in: a view window's, a history
+// source's, or the browse's highlighted one.
 quint32 entryInUse() {
     QWidget* in = QApplication::focusWidget();
     if (!in) {
@@ -43,6 +43,9 @@ quint32 entryInUse() {
             return view->context().tivet().recordNumber;
         if (auto* b = qobject_cast<BrowseTivetWindow*>(w))
             return b->list()->highlighted() ? b->list()->highlighted()->recordNumber : 0;
+        // Not the browse's entry behind it: the user asked about this row.
+        if (auto* source = dynamic_cast<HistorySource*>(w))
+            return source->historyEntry();
     }
     if (BrowseTivetWindow* b = entryBrowse())
         return b->list()->highlighted() ? b->list()->highlighted()->recordNumber : 0;

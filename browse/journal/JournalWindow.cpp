@@ -2,6 +2,7 @@
 
 #include "browse/history/HistoryWindow.h"
 #include "browse/list/BrowseList.h"
+#include "platform/core/ErrorManager.h"
 #include "platform/core/ListFormat.h"
 #include "platform/widgets/DialogUnits.h"
 #include "platform/widgets/Placement.h"
@@ -10,6 +11,7 @@
 #include "store/core/Context.h"
 #include "store/core/JournalBrowseView.h"
 #include "store/core/JournalHistory.h"
+#include "store/core/TableManager.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -198,6 +200,27 @@ void JournalWindow::follow() {
     if (!stamp.author.isEmpty())
         text += tr(" by %1").arg(stamp.author);
     m_provenance->setText(text);
+}
+
+quint32 JournalWindow::historyEntry() {
+    const store::BrowseRow* row = m_list->highlighted();
+    if (!row)
+        return 0;
+    store::RecordBuffer record(store::TableId::UpDate);
+    if (const store::Outcome read = m_view->record(row->position, record); read.failed()) {
+        ErrorManager::instance().show(Msg::RecordRetrievalError,
+                                      m_context->table(store::TableId::UpDate).name(), read.error);
+        return 0;
+    }
+    if (const quint32 entry = record.stamp().entry)
+        return entry;
+    ErrorManager::instance().notify(
+        tr("History"),
+        tr("Journal record %1, \"%2\", was saved before the journal recorded the entry it "
+           "came from: it belongs to no entry's history.")
+            .arg(row->position)
+            .arg(row->title));
+    return 0;
 }
 
 void JournalWindow::storeChanged() {

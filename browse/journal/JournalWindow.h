@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browse/history/EntryHistory.h"
 #include "store/core/Tables.h"
 
 #include <QWidget>
@@ -27,8 +28,9 @@ class BrowseList;
 // page-loaded list, locator and description pane as the entry browse. The
 // highlighted record's provenance (its journal number, the entry, the kind,
 // when and by whom it was saved) shows above the pane. Read-only: nothing
-// here adds, changes or deletes. It runs in a context of its own.
-class JournalWindow : public QWidget {
+// here adds, changes or deletes. It runs in a context of its own. History...
+// shows the versions of the highlighted record's entry.
+class JournalWindow : public QWidget, public HistorySource {
     Q_OBJECT
 public:
     explicit JournalWindow(QWidget* parent = nullptr);
@@ -43,6 +45,10 @@ public:
     QPlainTextEdit* pane() const { return m_pane; }
     QLabel* provenance() const { return m_provenance; }
     store::Key order() const;
+
+    // The highlighted record's entry; 0 when none is highlighted, or (said
+    // in a message) when the record is from before the journal named it.
+    quint32 historyEntry() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -3,6 +3,8 @@
 // frame, through the real widgets.
 #include "integration/ProgramFixture.h"
 
+#include "browse/history/EntryHistory.h"
+#include "browse/history/HistoryWindow.h"
 #include "browse/journal/JournalBrowse.h"
 #include "browse/journal/JournalWindow.h"
 #include "store/core/JournalBrowseView.h"
@@ -114,6 +116,7 @@ private slots:
     void equalKeysPageThroughWholeBothWays();
     void ordersLocatorAndPaneThroughTheWindow();
     void nothingIsAddedChangedOrDeleted();
+    void historyOfTheHighlightedRecordsEntry();
 
 private:
     JournalWindow* openFromMenu(ProgramFixture& fx) {
@@ -288,6 +291,60 @@ void TestJournalBrowse::nothingIsAddedChangedOrDeleted() {
     Reader on_file;
     QCOMPARE(on_file.journal().size(), 5);
     QCOMPARE(on_file.count(TableId::Tivet, Key::TivetRecordNumber), 0);
+}
+
+void TestJournalBrowse::historyOfTheHighlightedRecordsEntry() {
+    ProgramFixture fx;
+    browse::registerEntryHistory(); // as the program entry does
+    {
+        // The entry browse behind the journal has entry 1 highlighted.
+        Seed seed;
+        QCOMPARE(seed.addEntry({"lpr", 2, "Printing", 1, "Linux", "lpr file"}), 1);
+    }
+    QVERIFY(seedJournal());
+    JournalWindow* w = openFromMenu(fx);
+    QVERIFY(w);
+    QVERIFY(fx.browse && fx.browse->list()->highlighted());
+    QCOMPARE(fx.browse->list()->highlighted()->recordNumber, 1u);
+    QVERIFY(ProgramFixture::activate(w->window()));
+    w->orders()->setCurrentIndex(4); // title
+    QTableView* list = listOf(w);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_T);
+    QCOMPARE(w->list()->highlighted()->title, QString("Tar")); // entry 2
+
+    const auto historyWindows = [] {
+        QList<browse::HistoryWindow*> out;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* h = qobject_cast<browse::HistoryWindow*>(top); h && h->isVisible())
+                out << h;
+        return out;
+    };
+    QTest::keyClick(list, Qt::Key_H, Qt::ControlModifier);
+    QTRY_COMPARE(historyWindows().size(), 1);
+    browse::HistoryWindow* h = historyWindows().first();
+    QCOMPARE(h->entry(), 2u);
+    QCOMPARE(h->versions().size(), 2); // added, deleted
+    QCOMPARE(h->versions().last().stamp.kind, JournalKind::Deleted);
+    h->close();
+    QTRY_VERIFY(historyWindows().isEmpty());
+
+    // A record from before the journal named its entry has no history: the
+    // menu item says so, and opens neither that nor the browse's entry's.
+    QVERIFY(ProgramFixture::activate(w->window()));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_V);
+    QCOMPARE(w->list()->highlighted()->position, 4);
+    fx.frame->findChild<QAction*>(QStringLiteral("?HISTORY"))->trigger();
+    QTest::qWait(50);
+    QVERIFY(historyWindows().isEmpty());
+    QCOMPARE(fx.presenter.asked().size(), 1);
+    const MessageRequest& said = fx.presenter.asked().first();
+    QCOMPARE(said.title, QString("History"));
+    QCOMPARE(said.icon, MessageIcon::Information);
+    QVERIFY2(said.text.contains("Journal record 4, \"vi\"") &&
+                 said.text.contains("before the journal"),
+             qPrintable(said.text));
 }
 
 QTEST_MAIN(TestJournalBrowse)
