@@ -382,6 +382,22 @@ Optionen:
         <source>the journal&apos;s records (every saved copy, with its entry, kind, time and author) instead of the entries, as JSON; import --journal reads them back</source>
         <translation>die Datensätze des Journals (jede gespeicherte Kopie, mit Eintrag, Art, Zeit und Verfasser) statt der Einträge, als JSON; import --journal liest sie wieder ein</translation>
     </message>
+    <message>
+        <source>--journal takes no --%1</source>
+        <translation>--journal nimmt kein --%1</translation>
+    </message>
+    <message>
+        <source>--journal is written as json only</source>
+        <translation>--journal wird nur als json geschrieben</translation>
+    </message>
+    <message>
+        <source>export failed after %1 journal records: %2</source>
+        <translation>der Export ist nach %1 Journalsätzen fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>%1 journal records written to %2</source>
+        <translation>%1 Journalsätze nach %2 geschrieben</translation>
+    </message>
 </context>
 <context>
     <name>AdminHistory</name>
@@ -551,6 +567,38 @@ Optionen:
     <message>
         <source>FILE holds journal records (export --journal): append them to the journal, each with its entry, kind, time and author; all or none</source>
         <translation>DATEI enthält Journal-Datensätze (export --journal): sie an das Journal anhängen, jeden mit Eintrag, Art, Zeit und Verfasser; alle oder keinen</translation>
+    </message>
+    <message>
+        <source>--journal takes no --skip-refused: a journal is imported whole</source>
+        <translation>--journal nimmt kein --skip-refused: ein Journal wird ganz importiert</translation>
+    </message>
+    <message>
+        <source>journal record</source>
+        <translation>Journalsatz</translation>
+    </message>
+    <message>
+        <source>journal records</source>
+        <translation>Journalsätze</translation>
+    </message>
+    <message>
+        <source>nothing was added: %1 in the file</source>
+        <translation>nichts wurde hinzugefügt: %1 in der Datei</translation>
+    </message>
+    <message>
+        <source>problem</source>
+        <translation>Problem</translation>
+    </message>
+    <message>
+        <source>problems</source>
+        <translation>Probleme</translation>
+    </message>
+    <message>
+        <source>added no journal records</source>
+        <translation>keine Journalsätze hinzugefügt</translation>
+    </message>
+    <message>
+        <source>added %1, numbered from %2</source>
+        <translation>%1 hinzugefügt, nummeriert ab %2</translation>
     </message>
 </context>
 <context>
@@ -1405,6 +1453,10 @@ Ohne --data-dir oder --desktop liegen die Datendateien im aktuellen Verzeichnis.
     <message>
         <source>not a journal file: no array of records (export --journal)</source>
         <translation>keine Journaldatei: kein Array von Datensätzen (export --journal)</translation>
+    </message>
+    <message>
+        <source>%1 holds a NUL character</source>
+        <translation>%1 enthält ein NUL-Zeichen</translation>
     </message>
 </context>
 <context>

@@ -41,26 +41,11 @@ QJsonObject jsonOf(const store::JournalVersion& v) {
     };
 }
 
-// The kind as the user reads it; --json names it as the file formats do.
-QString kindText(store::JournalKind kind) {
-    switch (kind) {
-    case store::JournalKind::Added:
-        return QCoreApplication::translate("AdminHistory", "added");
-    case store::JournalKind::Changed:
-        return QCoreApplication::translate("AdminHistory", "changed");
-    case store::JournalKind::Deleted:
-        return QCoreApplication::translate("AdminHistory", "deleted");
-    case store::JournalKind::Unknown:
-        break;
-    }
-    return {};
-}
-
 QString lineOf(const store::JournalVersion& v) {
     return QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6")
         .arg(v.stamp.entry)
         .arg(v.number)
-        .arg(savedAt(v.stamp), v.stamp.author, kindText(v.stamp.kind), v.title());
+        .arg(savedAt(v.stamp), v.stamp.author, store::kindText(v.stamp.kind), v.title());
 }
 
 // The journal is read where it exists; neither command makes files.
