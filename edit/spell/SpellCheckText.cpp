@@ -1,6 +1,7 @@
 #include "SpellCheckText.h"
 
 #include "platform/automation/AutomationContainer.h"
+#include "platform/automation/AutomationRegistry.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -58,6 +59,10 @@ void RestoreLineBreaks(QString& text, int capacity) {
             restored += QLatin1Char('\n');
     }
     text = cutToCapacity(restored, capacity);
+}
+
+void PrepareSpellCheck() {
+    automation::AutomationRegistry::instance().prepare(QString::fromLatin1(kProgramId));
 }
 
 void SpellCheckText(QString& text, QWidget* window, int capacity) {

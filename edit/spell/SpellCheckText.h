@@ -19,6 +19,10 @@ inline constexpr int kMemoCapacity = 32767;
 // Reports nothing: the caller shows its own message afterwards.
 void SpellCheckText(QString& text, QWidget* window = nullptr, int capacity = kMemoCapacity);
 
+// Readies the word processor for a later SpellCheckText (its dictionary
+// starts loading in the background). Returns at once.
+void PrepareSpellCheck();
+
 // Drops trailing blanks, turns each carriage return into CR LF (a line feed
 // already there is kept, so CR LF becomes CR LF LF) and cuts the result to
 // `capacity` bytes of UTF-8 at a character boundary.

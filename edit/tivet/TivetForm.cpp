@@ -226,6 +226,8 @@ void TivetForm::setUpWindow() {
     // No checker registered: spell checking is not offered.
     if (globals::wordVersion().trimmed().isEmpty())
         m_controls->control(kSpell)->hide();
+    else
+        PrepareSpellCheck(); // so that the first check loads no dictionary
     new Resizer(m_controls);
     const store::TivetRecord& entry = context().tivet();
     m_category->fill(entry.category);

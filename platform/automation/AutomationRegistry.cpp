@@ -7,12 +7,18 @@ AutomationRegistry& AutomationRegistry::instance() {
     return registry;
 }
 
-void AutomationRegistry::registerFactory(const QString& programId, AutomationFactory factory) {
+void AutomationRegistry::registerFactory(const QString& programId, AutomationFactory factory,
+                                         std::function<void()> prepare) {
     m_factories.insert(programId, std::move(factory));
+    if (prepare)
+        m_preparations.insert(programId, std::move(prepare));
+    else
+        m_preparations.remove(programId);
 }
 
 void AutomationRegistry::unregisterFactory(const QString& programId) {
     m_factories.remove(programId);
+    m_preparations.remove(programId);
 }
 
 bool AutomationRegistry::isRegistered(const QString& programId) const {
@@ -25,6 +31,12 @@ std::unique_ptr<AutomationObject> AutomationRegistry::create(const QString& prog
     if (it == m_factories.constEnd() || !*it)
         return nullptr;
     return (*it)(host);
+}
+
+void AutomationRegistry::prepare(const QString& programId) const {
+    const auto it = m_preparations.constFind(programId);
+    if (it != m_preparations.constEnd())
+        (*it)();
 }
 
 } // namespace notivar::automation

@@ -23,17 +23,23 @@ class AutomationRegistry {
 public:
     static AutomationRegistry& instance();
 
-    // Replaces any factory already registered under `programId`.
-    void registerFactory(const QString& programId, AutomationFactory factory);
+    // Replaces any factory already registered under `programId`. `prepare`,
+    // when given, readies what the objects need (a dictionary to load)
+    // without making one; it must not keep its caller waiting.
+    void registerFactory(const QString& programId, AutomationFactory factory,
+                         std::function<void()> prepare = {});
     void unregisterFactory(const QString& programId);
     bool isRegistered(const QString& programId) const;
 
     // Null when nothing is registered under `programId` or its factory fails.
     std::unique_ptr<AutomationObject> create(const QString& programId, QWidget* host) const;
+    // Runs the preparation registered with the factory of `programId`, if any.
+    void prepare(const QString& programId) const;
 
 private:
     AutomationRegistry() = default;
     QHash<QString, AutomationFactory> m_factories;
+    QHash<QString, std::function<void()>> m_preparations;
 };
 
 } // namespace notivar::automation

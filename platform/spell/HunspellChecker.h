@@ -16,6 +16,11 @@ namespace notivar::spell {
 // Hunspell over one dictionary plus the user's personal word list. Answers
 // for words already asked are remembered, so a long text costs one lookup a
 // distinct word.
+//
+// One checker is used on one thread at a time. Its Hunspell handle may be
+// shared with a checker for another thread (sharingHandle()): the suggester
+// then finds replacements from the dictionary loaded once, the calls taking
+// turns on the handle.
 class HunspellChecker {
 public:
     HunspellChecker(const DictionaryInfo& dictionary, PersonalWordList personal);
@@ -38,17 +43,23 @@ public:
     // checker accepts it too. False when the list could not be written (the
     // word is still accepted by this checker).
     bool addToPersonal(const QString& word);
-    // Accepts `word` from now on, for this checker alone.
+    // Accepts `word` from now on, for this checker and those sharing its
+    // handle. Does not wait for a call in hand on another thread: the word
+    // reaches the handle before its next call.
     void accept(const QString& word);
 
-private:
-    std::string encode(const QString& word) const;
-    QString decode(const std::string& word) const;
+    // A checker over the same handle and word list, for another thread; its
+    // remembered answers are its own.
+    std::unique_ptr<HunspellChecker> sharingHandle() const;
 
-    std::unique_ptr<Hunspell> m_hunspell;
+private:
+    struct Handle;
+    HunspellChecker(std::shared_ptr<Handle> handle, PersonalWordList personal,
+                    DictionaryInfo dictionary);
+
+    std::shared_ptr<Handle> m_handle;
     PersonalWordList m_personal;
     DictionaryInfo m_dictionary;
-    bool m_latin1 = false;
     QHash<QString, bool> m_known;
 };
 

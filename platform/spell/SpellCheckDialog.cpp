@@ -266,7 +266,9 @@ void SpellCheckDialog::showCurrent() {
 void SpellCheckDialog::lookAhead() {
     if (m_session.atEnd())
         return;
-    QStringList words = m_session.nextMisspelt(kLookAhead);
+    // Later words wait until the whole text is checked: the suggester and
+    // the finder take turns on one dictionary.
+    QStringList words = m_session.allFound() ? m_session.nextMisspelt(kLookAhead) : QStringList();
     if (!m_session.current().isGrammar())
         words.prepend(m_session.current().text);
     if (!words.isEmpty())

@@ -26,6 +26,7 @@ public:
 
     // Finds the passages after the current one; nothing when done already.
     void findAll();
+    bool allFound() const { return !m_finder; }
 
     const QString& text() const { return m_text; }
     qsizetype foundCount() {

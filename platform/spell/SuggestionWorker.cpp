@@ -6,15 +6,16 @@ namespace notivar::spell {
 
 namespace {
 
-class HunspellEngine : public SuggestionWorker::Engine {
+class SharedHandleEngine : public SuggestionWorker::Engine {
 public:
-    HunspellEngine(const DictionaryInfo& dictionary, const PersonalWordList& personal)
-        : m_checker(dictionary, personal) {}
-    QStringList suggestions(const QString& word) override { return m_checker.suggestions(word); }
-    void accept(const QString& word) override { m_checker.accept(word); }
+    explicit SharedHandleEngine(std::unique_ptr<HunspellChecker> checker)
+        : m_checker(std::move(checker)) {}
+    QStringList suggestions(const QString& word) override { return m_checker->suggestions(word); }
+    // The checker that shares the handle gave it the word.
+    void accept(const QString&) override {}
 
 private:
-    HunspellChecker m_checker;
+    std::unique_ptr<HunspellChecker> m_checker; // this thread's alone
 };
 
 } // namespace
@@ -22,11 +23,14 @@ private:
 SuggestionWorker::SuggestionWorker(EngineMaker makeEngine, QObject* parent)
     : QObject(parent), m_thread([this, make = std::move(makeEngine)] { run(make); }) {}
 
-std::unique_ptr<SuggestionWorker>
-SuggestionWorker::forDictionary(const DictionaryInfo& dictionary,
-                                const PersonalWordList& personal) {
-    return std::make_unique<SuggestionWorker>(
-        [dictionary, personal] { return std::make_unique<HunspellEngine>(dictionary, personal); });
+std::unique_ptr<SuggestionWorker> SuggestionWorker::sharing(const HunspellChecker& checker) {
+    std::shared_ptr<HunspellChecker> view = checker.sharingHandle();
+    return std::make_unique<SuggestionWorker>([view] { return engineSharing(*view); });
+}
+
+std::unique_ptr<SuggestionWorker::Engine>
+SuggestionWorker::engineSharing(const HunspellChecker& checker) {
+    return std::make_unique<SharedHandleEngine>(checker.sharingHandle());
 }
 
 SuggestionWorker::~SuggestionWorker() {

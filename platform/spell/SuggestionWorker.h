@@ -18,11 +18,12 @@
 
 namespace notivar::spell {
 
+class HunspellChecker;
+
 // Replacements for misspelt words, found on a thread of its own: one costs
 // Hunspell tens of milliseconds, which the dialog must not wait for. The
-// thread has an engine of its own (a Hunspell handle may not be shared
-// between threads), made, used and destroyed there. Answers are kept for the
-// life of the worker, so a word is looked up once.
+// thread's engine is made, used and destroyed there. Answers are kept for
+// the life of the worker, so a word is looked up once.
 class SuggestionWorker : public QObject {
     Q_OBJECT
 public:
@@ -37,10 +38,12 @@ public:
 
     // Starts the thread, which makes its engine at once.
     explicit SuggestionWorker(EngineMaker makeEngine, QObject* parent = nullptr);
-    // Hunspell over `dictionary` with the words of `personal`, ranked as
-    // HunspellChecker ranks them.
-    static std::unique_ptr<SuggestionWorker> forDictionary(const DictionaryInfo& dictionary,
-                                                           const PersonalWordList& personal);
+    // The suggestions of `checker`, from its Hunspell handle: the
+    // dictionary is not loaded a second time. Words the checker accepts
+    // reach the handle; accept() here only forgets the answers found.
+    static std::unique_ptr<SuggestionWorker> sharing(const HunspellChecker& checker);
+    // The engine of sharing(), to be made on the worker's thread.
+    static std::unique_ptr<Engine> engineSharing(const HunspellChecker& checker);
     // Drops what is queued and waits for the word in hand.
     ~SuggestionWorker() override;
 

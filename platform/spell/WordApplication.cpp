@@ -4,6 +4,7 @@
 #include "platform/spell/HunspellChecker.h"
 #include "platform/spell/SpellCheckDialog.h"
 #include "platform/spell/SpellCheckSession.h"
+#include "platform/spell/SpellEngine.h"
 #include "platform/spell/SuggestionWorker.h"
 
 namespace notivar::spell {
@@ -59,12 +60,11 @@ AutomationReply noDocument() {
 
 } // namespace
 
-WordApplication::WordApplication(std::unique_ptr<HunspellChecker> checker, QWidget* host,
-                                 std::unique_ptr<SuggestionWorker> suggester)
+WordApplication::WordApplication(std::shared_ptr<HunspellChecker> checker, QWidget* host,
+                                 std::shared_ptr<SuggestionWorker> suggester)
     : m_suggester(std::move(suggester)), m_checker(std::move(checker)), m_host(host) {
     if (!m_suggester)
-        m_suggester =
-            SuggestionWorker::forDictionary(m_checker->dictionary(), m_checker->personal());
+        m_suggester = SuggestionWorker::sharing(*m_checker);
 }
 
 WordApplication::~WordApplication() = default;
@@ -174,29 +174,37 @@ AutomationReply WordApplication::checkGrammar() {
         if (result != SpellCheckDialog::DictionaryChanged)
             break;
         // The same text again, from its start, in the language just chosen.
-        const PersonalWordList personal = PersonalWordList::forLanguage(chosen.language);
-        m_suggester = SuggestionWorker::forDictionary(chosen, personal);
-        m_checker = std::make_unique<HunspellChecker>(chosen, personal);
+        const auto engine =
+            SpellEngine::kept(chosen, PersonalWordList::forLanguage(chosen.language));
+        m_suggester = engine->suggester();
+        m_checker = engine->checker();
     }
     m_selectionStart = 0;
     m_selectionLength = int(m_document.size());
     return AutomationReply::success();
 }
 
+namespace {
+
+std::shared_ptr<SpellEngine> keptEngine() {
+    const auto dictionary = findDictionary();
+    if (!dictionary)
+        return nullptr;
+    return SpellEngine::kept(*dictionary, PersonalWordList::forLanguage(dictionary->language));
+}
+
+} // namespace
+
 void registerWordApplication() {
     automation::AutomationRegistry::instance().registerFactory(
         QString::fromLatin1(WordApplication::kProgramId),
         [](QWidget* host) -> std::unique_ptr<automation::AutomationObject> {
-            const auto dictionary = findDictionary();
-            if (!dictionary)
+            const auto engine = keptEngine();
+            if (!engine)
                 return nullptr;
-            // The suggester's thread loads its dictionary while this one does.
-            const PersonalWordList personal = PersonalWordList::forLanguage(dictionary->language);
-            auto suggester = SuggestionWorker::forDictionary(*dictionary, personal);
-            return std::make_unique<WordApplication>(
-                std::make_unique<HunspellChecker>(*dictionary, personal), host,
-                std::move(suggester));
-        });
+            return std::make_unique<WordApplication>(engine->checker(), host, engine->suggester());
+        },
+        [] { keptEngine(); });
 }
 
 } // namespace notivar::spell

@@ -33,9 +33,9 @@ public:
     static constexpr const char* kProgramId = "Word.Application.8";
 
     // `host` is the window the check dialog is modal to. Without a
-    // `suggester`, one is made for the checker's dictionary.
-    WordApplication(std::unique_ptr<HunspellChecker> checker, QWidget* host,
-                    std::unique_ptr<SuggestionWorker> suggester = {});
+    // `suggester`, one is made over the checker's handle.
+    WordApplication(std::shared_ptr<HunspellChecker> checker, QWidget* host,
+                    std::shared_ptr<SuggestionWorker> suggester = {});
     ~WordApplication() override;
 
     automation::AutomationReply activate(int verb) override;
@@ -50,8 +50,8 @@ public:
 private:
     automation::AutomationReply checkGrammar();
 
-    std::unique_ptr<SuggestionWorker> m_suggester;
-    std::unique_ptr<HunspellChecker> m_checker;
+    std::shared_ptr<SuggestionWorker> m_suggester;
+    std::shared_ptr<HunspellChecker> m_checker;
     QPointer<QWidget> m_host;
     QString m_document;
     int m_selectionStart = 0;
@@ -65,8 +65,9 @@ private:
 };
 
 // Registers WordApplication under its program identifier with the automation
-// registry; its factory answers null when no dictionary is installed. Call
-// once at start-up.
+// registry; its factory answers null when no dictionary is installed. The
+// objects it makes share the process's kept engine of the dictionary, which
+// preparing the identifier starts loading. Call once at start-up.
 void registerWordApplication();
 
 } // namespace notivar::spell

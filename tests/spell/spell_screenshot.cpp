@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     SpellCheckSession session(
         *checker, QStringLiteral("Mount the share first. Ths command keeps a eye on the log "
                                  "file and restarts the service when it stops."));
-    auto suggester = SuggestionWorker::forDictionary(checker->dictionary(), checker->personal());
+    auto suggester = SuggestionWorker::sharing(*checker);
     SpellCheckDialog dialog(session, *suggester, checker->language(), nullptr);
     dialog.show();
     QTimer::singleShot(300, [&] {

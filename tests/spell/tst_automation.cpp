@@ -124,6 +124,27 @@ private slots:
         AutomationRegistry::instance().unregisterFactory(QStringLiteral("Test.Recorder"));
     }
 
+    // A preparation runs only through its own factory's registration: one
+    // registered again without it, or unregistered, prepares nothing.
+    void preparationGoesWithItsFactory() {
+        const QString id = QStringLiteral("Test.Prepared");
+        auto& registry = AutomationRegistry::instance();
+        int prepared = 0;
+        const auto factory = [](QWidget*) { return std::make_unique<RecordingObject>(); };
+        registry.prepare(id); // nothing registered: nothing happens
+        registry.registerFactory(id, factory, [&] { ++prepared; });
+        registry.prepare(id);
+        registry.prepare(QStringLiteral("Test.Other"));
+        QCOMPARE(prepared, 1);
+        registry.registerFactory(id, factory);
+        registry.prepare(id);
+        QCOMPARE(prepared, 1);
+        registry.registerFactory(id, factory, [&] { ++prepared; });
+        registry.unregisterFactory(id);
+        registry.prepare(id);
+        QCOMPARE(prepared, 1);
+    }
+
     void failedReadIsNotAnAnswer() {
         AutomationRegistry::instance().registerFactory(
             QStringLiteral("Test.Refuser"), [](QWidget*) {

@@ -133,7 +133,7 @@ class TestSpellDialog : public QObject {
     std::unique_ptr<HunspellChecker> m_checker;
 
     std::unique_ptr<SuggestionWorker> realSuggester() const {
-        return SuggestionWorker::forDictionary(m_checker->dictionary(), m_checker->personal());
+        return SuggestionWorker::sharing(*m_checker);
     }
 
     QString personalFile() const {
@@ -370,7 +370,9 @@ private slots:
             SpellCheckDialog dialog(session, *suggester, m_checker->language(), nullptr);
             dialog.show();
             QTRY_COMPARE(gate.askedSoFar(), QStringList{"Ths"});
-            QApplication::processEvents(); // the look-ahead is queued
+            // On to "Qwe": the text is checked, and "Qwe" and "Zzy" queued.
+            click(&dialog, "?IGNOREONCE");
+            QCOMPARE(session.current().text, QStringLiteral("Qwe"));
             click(&dialog, "?CANCEL");
             QTRY_VERIFY(!dialog.isVisible());
         }
@@ -392,6 +394,30 @@ private slots:
         busy.suggester.reset(); // returns once "Ths" is answered; "Qwe" is never asked
         opener.join();
         QCOMPARE(busy.gate.askedSoFar(), QStringList{"Ths"});
+    }
+
+    // The suggester answers from the checker's handle: a word the checker
+    // accepts is offered from then on, and a checker for another thread over
+    // the same handle knows it too.
+    void suggesterSharesTheCheckersWords() {
+        QTemporaryDir lists;
+        HunspellChecker checker(m_checker->dictionary(),
+                                PersonalWordList(lists.filePath(QStringLiteral("words.dic"))));
+        const auto suggester = SuggestionWorker::sharing(checker);
+        const auto suggestionsFor = [&](const QString& word) {
+            suggester->request(word);
+            if (!QTest::qWaitFor([&] { return suggester->suggestions(word).has_value(); }))
+                return QStringList{QStringLiteral("(no answer)")};
+            return suggester->suggestions(word).value_or(QStringList{});
+        };
+        const QString word = QStringLiteral("Zorblaxian");
+        QVERIFY(!suggestionsFor(QStringLiteral("Zorblaxiann")).contains(word));
+        QVERIFY(!checker.sharingHandle()->isCorrect(word));
+        checker.accept(word);
+        suggester->accept(word);
+        QVERIFY(suggestionsFor(QStringLiteral("Zorblaxiann")).contains(word));
+        QVERIFY(checker.sharingHandle()->isCorrect(word));
+        QVERIFY(!m_checker->isCorrect(word)); // a handle of its own
     }
 
     // A change moves the passages after it; one it overlapped is dropped.

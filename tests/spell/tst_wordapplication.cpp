@@ -1,5 +1,7 @@
 #include "platform/automation/AutomationContainer.h"
 #include "platform/spell/HunspellChecker.h"
+#include "platform/spell/SpellEngine.h"
+#include "platform/spell/SuggestionWorker.h"
 #include "platform/spell/WordApplication.h"
 
 #include <QTemporaryDir>
@@ -8,6 +10,7 @@
 
 using namespace notivar;
 using notivar::spell::HunspellChecker;
+using notivar::spell::PersonalWordList;
 using notivar::spell::WordApplication;
 
 namespace {
@@ -119,6 +122,23 @@ private slots:
         QVERIFY(ole.callMethod(QStringLiteral("Application.Documents.Add")));
         QVERIFY(ole.setObjectProperty(kSelection, QStringLiteral("a\r\nb")));
         QCOMPARE(ole.readProperty(kSelection), QStringLiteral("a\rb"));
+    }
+
+    // One engine a dictionary and word list for the process, its checker
+    // ready once loaded on the suggester's thread and the suggester
+    // answering from it; another word list gets an engine of its own.
+    void engineIsKeptForTheProcess() {
+        const auto dictionary = findDictionary();
+        const PersonalWordList personal = PersonalWordList::forLanguage(dictionary->language);
+        const auto engine = spell::SpellEngine::kept(*dictionary, personal);
+        QCOMPARE(spell::SpellEngine::kept(*dictionary, personal), engine);
+        QVERIFY(spell::SpellEngine::kept(*dictionary, PersonalWordList(m_config.filePath("x"))) !=
+                engine);
+        QVERIFY(engine->checker()->isCorrect(QStringLiteral("This")));
+        QVERIFY(!engine->checker()->isCorrect(QStringLiteral("Ths")));
+        engine->suggester()->request(QStringLiteral("Ths"));
+        QTRY_VERIFY(engine->suggester()->suggestions(QStringLiteral("Ths")).has_value());
+        QVERIFY(engine->suggester()->suggestions(QStringLiteral("Ths"))->contains("This"));
     }
 
     // Without a dictionary the factory makes nothing and the container stays empty.

@@ -467,6 +467,36 @@ private slots:
         QVERIFY(fx.context.buffer(TableId::Tivet).memoText() == seen);
     }
 
+    // The form readies the word processor when it offers the check, so that
+    // the dictionary is loaded before the button is pressed.
+    void formPreparesTheSpellCheckItOffers_data() {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("prepared");
+        QTest::newRow("offered") << "8.0" << 1;
+        QTest::newRow("not offered") << "" << 0;
+    }
+    void formPreparesTheSpellCheckItOffers() {
+        QFETCH(QString, version);
+        QFETCH(int, prepared);
+        TivetFormFixture fx;
+        const QString id = QStringLiteral("Word.Application.8");
+        int preparations = 0;
+        automation::AutomationRegistry::instance().registerFactory(
+            id, [](QWidget*) { return std::make_unique<test::RecordingObject>(); },
+            [&] { ++preparations; });
+        globals::setWordVersion(version);
+        fx.primeInsert();
+        int whenShown = -1;
+        fx.run(REQ_INSERT, [&](FormWindow* form) {
+            whenShown = preparations;
+            click(form, "?CANCEL");
+        });
+        automation::AutomationRegistry::instance().unregisterFactory(id);
+        globals::setWordVersion({});
+        QCOMPARE(whenShown, prepared);
+        QCOMPARE(preparations, prepared);
+    }
+
     void newNameThroughItsForm_data() {
         QTest::addColumn<QString>("label");
         QTest::addColumn<int>("table");
