@@ -5,14 +5,16 @@
 // blank-separated piece of the same text.
 //
 // FirstFlag and FirstFlagFromLoad time the real dialog, offscreen: until the
-// first flag is shown, and until its suggestions are in the list, beside raw
-// Hunspell spelling the same words up to the first miss and suggesting for it.
+// first flag is shown, until its suggestions are in the list, and until the
+// whole text is checked as well, beside raw Hunspell spelling the same words
+// up to the first miss, suggesting for it, then spelling the rest.
 
 #include "platform/core/WordVersion.h"
 #include "platform/spell/HunspellChecker.h"
 #include "platform/spell/PassageFinder.h"
 #include "platform/spell/SpellCheckDialog.h"
 #include "platform/spell/SpellCheckSession.h"
+#include "platform/spell/SpellEngine.h"
 #include "platform/spell/SuggestionWorker.h"
 #include "platform/spell/TextScanner.h"
 
@@ -218,34 +220,26 @@ double msSince(bench::Clock::time_point from, bench::Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// One check as the automation object runs it: the suggester and the checker
-// (made when the object is, before the text arrives), then the session and
-// the dialog.
+// One check as the automation object runs it: the engine (the checker and
+// the suggester over one dictionary, loaded before the text arrives), then
+// the session and the dialog. A new engine each time, so that no answer is
+// remembered from the run before.
 struct CheckTimes {
     double flag = 0;        // the first flag is shown
     double suggestions = 0; // its suggestions are in the list
+    double finished = 0;    // and every passage of the text is found
 };
 
 struct CheckObjects {
-    std::unique_ptr<SuggestionWorker> suggester;
-    std::unique_ptr<HunspellChecker> checker;
+    std::unique_ptr<SpellEngine> engine;
+    HunspellChecker* checker = nullptr;
+    SuggestionWorker* suggester = nullptr;
     void make(const DictionaryInfo& dictionary) {
-        suggester = SuggestionWorker::forDictionary(dictionary, PersonalWordList());
-        checker = std::make_unique<HunspellChecker>(dictionary, PersonalWordList());
+        engine = std::make_unique<SpellEngine>(dictionary, PersonalWordList());
+        checker = engine->checker().get(); // waits for the load
+        suggester = engine->suggester().get();
     }
-    // Until the suggester's thread has its dictionary: one answer.
-    void waitForSuggester() {
-        bool answered = false;
-        QObject::connect(suggester.get(), &SuggestionWorker::ready, [&] { answered = true; });
-        suggester->request(QStringLiteral("qzxv"));
-        while (!answered)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps
-        QObject::disconnect(suggester.get(), &SuggestionWorker::ready, nullptr, nullptr);
-    }
-    void reset() {
-        suggester.reset();
-        checker.reset();
-    }
+    void reset() { engine.reset(); }
 };
 
 CheckTimes runCheck(CheckObjects& objects, const QString& text, bench::Clock::time_point start) {
@@ -261,11 +255,15 @@ CheckTimes runCheck(CheckObjects& objects, const QString& text, bench::Clock::ti
     while (!change->isEnabled())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps
     times.suggestions = msSince(start, bench::Clock::now());
+    while (!session.allFound())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps
+    times.finished = msSince(start, bench::Clock::now());
     dialog.reject();
     return times;
 }
 
-// Raw Hunspell: spell() up to the first miss, suggest() for it.
+// Raw Hunspell: spell() up to the first miss, suggest() for it, spell() for
+// the words after it.
 CheckTimes runRaw(Hunspell& hunspell, const std::vector<std::string>& words,
                   bench::Clock::time_point start) {
     CheckTimes times;
@@ -275,19 +273,34 @@ CheckTimes runRaw(Hunspell& hunspell, const std::vector<std::string>& words,
     if (miss != words.end())
         benchmark::DoNotOptimize(hunspell.suggest(*miss));
     times.suggestions = msSince(start, bench::Clock::now());
+    int wrong = 0;
+    for (auto w = miss == words.end() ? miss : miss + 1; w != words.end(); ++w)
+        wrong += hunspell.spell(*w) ? 0 : 1;
+    benchmark::DoNotOptimize(wrong);
+    times.finished = msSince(start, bench::Clock::now());
     return times;
 }
 
-void reportChecks(benchmark::State& state, std::vector<double>& flag,
-                  std::vector<double>& suggestions, std::vector<double>& rawFlag,
-                  std::vector<double>& rawSuggestions) {
-    const double f = bench::median(flag), s = bench::median(suggestions);
-    const double rf = bench::median(rawFlag), rs = bench::median(rawSuggestions);
-    state.counters["flag_ms"] = f;
+struct CheckSeries {
+    std::vector<double> flag, suggestions, finished;
+    void add(const CheckTimes& t) {
+        flag.push_back(t.flag);
+        suggestions.push_back(t.suggestions);
+        finished.push_back(t.finished);
+    }
+};
+
+void reportChecks(benchmark::State& state, CheckSeries& ours, CheckSeries& raw) {
+    const double s = bench::median(ours.suggestions), rs = bench::median(raw.suggestions);
+    const double d = bench::median(ours.finished), rd = bench::median(raw.finished);
+    state.counters["flag_ms"] = bench::median(ours.flag);
     state.counters["suggestions_ms"] = s;
-    state.counters["raw_flag_ms"] = rf;
+    state.counters["finished_ms"] = d;
+    state.counters["raw_flag_ms"] = bench::median(raw.flag);
     state.counters["raw_suggestions_ms"] = rs;
+    state.counters["raw_finished_ms"] = rd;
     state.counters["suggestions_over_raw"] = s / rs;
+    state.counters["finished_over_raw"] = d / rd;
 }
 
 // From the check call, with the checker made beforehand (and the dictionary
@@ -299,26 +312,21 @@ void BM_FirstFlag(benchmark::State& state) {
         return;
     }
     const std::vector<std::string> words = checkedWords(f.text);
-    std::vector<double> flag, suggestions, rawFlag, rawSuggestions;
+    CheckSeries ours, raw;
     CheckObjects objects;
     for (auto _ : state) {
         state.PauseTiming();
         objects.reset();
         objects.make(f.dictionary);
-        objects.waitForSuggester();
         auto hunspell = rawHunspell(f.dictionary);
         state.ResumeTiming();
-        const CheckTimes ours = runCheck(objects, f.text, bench::Clock::now());
+        ours.add(runCheck(objects, f.text, bench::Clock::now()));
         state.PauseTiming();
         objects.reset(); // no look-ahead left running beside raw Hunspell
-        const CheckTimes raw = runRaw(*hunspell, words, bench::Clock::now());
+        raw.add(runRaw(*hunspell, words, bench::Clock::now()));
         state.ResumeTiming();
-        flag.push_back(ours.flag);
-        suggestions.push_back(ours.suggestions);
-        rawFlag.push_back(raw.flag);
-        rawSuggestions.push_back(raw.suggestions);
     }
-    reportChecks(state, flag, suggestions, rawFlag, rawSuggestions);
+    reportChecks(state, ours, raw);
 }
 
 // The same from the automation object's creation, the dictionary load
@@ -330,7 +338,7 @@ void BM_FirstFlagFromLoad(benchmark::State& state) {
         return;
     }
     const std::vector<std::string> words = checkedWords(f.text);
-    std::vector<double> flag, suggestions, rawFlag, rawSuggestions;
+    CheckSeries ours, raw;
     CheckObjects objects;
     for (auto _ : state) {
         state.PauseTiming();
@@ -338,20 +346,16 @@ void BM_FirstFlagFromLoad(benchmark::State& state) {
         state.ResumeTiming();
         const auto start = bench::Clock::now();
         objects.make(f.dictionary);
-        const CheckTimes ours = runCheck(objects, f.text, start);
+        ours.add(runCheck(objects, f.text, start));
         state.PauseTiming();
         objects.reset();
         const auto rawStart = bench::Clock::now();
         auto hunspell = rawHunspell(f.dictionary);
-        const CheckTimes raw = runRaw(*hunspell, words, rawStart);
+        raw.add(runRaw(*hunspell, words, rawStart));
         hunspell.reset();
         state.ResumeTiming();
-        flag.push_back(ours.flag);
-        suggestions.push_back(ours.suggestions);
-        rawFlag.push_back(raw.flag);
-        rawSuggestions.push_back(raw.suggestions);
     }
-    reportChecks(state, flag, suggestions, rawFlag, rawSuggestions);
+    reportChecks(state, ours, raw);
 }
 
 } // namespace
