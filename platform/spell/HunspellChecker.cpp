@@ -68,8 +68,10 @@ struct HunspellChecker::Handle {
 HunspellChecker::HunspellChecker(const DictionaryInfo& dictionary, PersonalWordList personal)
     : m_handle(std::make_shared<Handle>(dictionary)), m_personal(std::move(personal)),
       m_dictionary(dictionary) {
-    for (const QString& word : m_personal.load())
+    for (const QString& word : m_personal.load()) {
         m_handle->hunspell->add(m_handle->encode(word));
+        m_personalRead.insert(word);
+    }
 }
 
 HunspellChecker::HunspellChecker(std::shared_ptr<Handle> handle, PersonalWordList personal,
@@ -135,8 +137,21 @@ void HunspellChecker::accept(const QString& word) {
     }
 }
 
+QStringList HunspellChecker::readPersonalAgain() {
+    QStringList added;
+    for (const QString& word : m_personal.load()) {
+        if (!m_personalRead.contains(word)) {
+            accept(word);
+            m_personalRead.insert(word);
+            added << word;
+        }
+    }
+    return added;
+}
+
 bool HunspellChecker::addToPersonal(const QString& word) {
     accept(word);
+    m_personalRead.insert(word);
     return m_personal.add(word);
 }
 

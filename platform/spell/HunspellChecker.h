@@ -4,6 +4,7 @@
 #include "platform/spell/PersonalWordList.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +44,9 @@ public:
     // checker accepts it too. False when the list could not be written (the
     // word is still accepted by this checker).
     bool addToPersonal(const QString& word);
+    // Accepts the words added to the personal list since this checker read
+    // it (by another copy of the program, say), and answers them.
+    QStringList readPersonalAgain();
     // Accepts `word` from now on, for this checker and those sharing its
     // handle. Does not wait for a call in hand on another thread: the word
     // reaches the handle before its next call.
@@ -61,6 +65,7 @@ private:
     PersonalWordList m_personal;
     DictionaryInfo m_dictionary;
     QHash<QString, bool> m_known;
+    QSet<QString> m_personalRead; // words of the list the handle has
 };
 
 } // namespace notivar::spell

@@ -60,6 +60,24 @@ AutomationReply noDocument() {
 
 } // namespace
 
+namespace {
+
+std::shared_ptr<SpellEngine> keptEngine() {
+    const auto dictionary = findDictionary();
+    if (!dictionary)
+        return nullptr;
+    return SpellEngine::kept(*dictionary, PersonalWordList::forLanguage(dictionary->language));
+}
+
+// The engine's personal list was read when it was made; another copy of the
+// program may have added to it since.
+void readPersonalAgain(const SpellEngine& engine) {
+    for (const QString& word : engine.checker()->readPersonalAgain())
+        engine.suggester()->accept(word);
+}
+
+} // namespace
+
 WordApplication::WordApplication(std::shared_ptr<HunspellChecker> checker, QWidget* host,
                                  std::shared_ptr<SuggestionWorker> suggester)
     : m_suggester(std::move(suggester)), m_checker(std::move(checker)), m_host(host) {
@@ -176,6 +194,7 @@ AutomationReply WordApplication::checkGrammar() {
         // The same text again, from its start, in the language just chosen.
         const auto engine =
             SpellEngine::kept(chosen, PersonalWordList::forLanguage(chosen.language));
+        readPersonalAgain(*engine);
         m_suggester = engine->suggester();
         m_checker = engine->checker();
     }
@@ -184,17 +203,6 @@ AutomationReply WordApplication::checkGrammar() {
     return AutomationReply::success();
 }
 
-namespace {
-
-std::shared_ptr<SpellEngine> keptEngine() {
-    const auto dictionary = findDictionary();
-    if (!dictionary)
-        return nullptr;
-    return SpellEngine::kept(*dictionary, PersonalWordList::forLanguage(dictionary->language));
-}
-
-} // namespace
-
 void registerWordApplication() {
     automation::AutomationRegistry::instance().registerFactory(
         QString::fromLatin1(WordApplication::kProgramId),
@@ -202,6 +210,7 @@ void registerWordApplication() {
             const auto engine = keptEngine();
             if (!engine)
                 return nullptr;
+            readPersonalAgain(*engine);
             return std::make_unique<WordApplication>(engine->checker(), host, engine->suggester());
         },
         [] { keptEngine(); });

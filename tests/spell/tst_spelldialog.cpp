@@ -453,6 +453,28 @@ private slots:
         QCOMPARE(text, QStringLiteral("This is one.\r\nThiss is two."));
     }
 
+    // The dictionary stays loaded between checks; a word another copy of
+    // the program adds to the personal list meanwhile is known at the next.
+    void wordAddedElsewhereIsKnownAtTheNextCheck() {
+        QWidget form;
+        form.show();
+        const auto dialogShown = [&form](QString text) {
+            bool shown = false;
+            QTimer* watch = whenDialogOpens([&](SpellCheckDialog* dialog) {
+                shown = true;
+                dialog->reject();
+            });
+            SpellCheckText(text, &form);
+            if (!shown)
+                delete watch;
+            return shown;
+        };
+        const QString text = QStringLiteral("Blorptastic is a word.");
+        QVERIFY(dialogShown(text));
+        QVERIFY(PersonalWordList(personalFile()).add(QStringLiteral("Blorptastic")));
+        QVERIFY(!dialogShown(text));
+    }
+
     void cleanTextShowsNoDialog() {
         QWidget form;
         form.show();
