@@ -125,44 +125,70 @@ struct MatchInfo {
     }
 };
 
-bool hitsIn(const MatchInfo& m, const PlanAtom& a) {
-    if (unsigned(a.phrase) >= m.phrases)
+// A row's hits: `tf(phrase, column)` for `phrases` phrases over kColumnCount
+// columns, whichever matchinfo they came from.
+constexpr unsigned kColumnCount = 4;
+
+template <typename Hits> bool hitsIn(unsigned phrases, const Hits& tf, const PlanAtom& a) {
+    if (unsigned(a.phrase) >= phrases)
         return false;
-    for (unsigned c = 0; c < m.columns; ++c)
-        if ((a.columns & (1 << c)) && m.at(a.phrase, c)[0] > 0)
+    for (unsigned c = 0; c < kColumnCount; ++c)
+        if ((a.columns & (1 << c)) && tf(unsigned(a.phrase), c) > 0)
             return true;
     return false;
 }
 
-// The per-statement figures of the run, from any row's matchinfo.
-void prepareRun(RankRun& run, const MatchInfo& m) {
-    run.weight.assign(size_t(m.phrases) * m.columns, 0);
-    run.average.assign(size_t(m.phrases) * m.columns, 1);
-    for (unsigned p = 0; p < m.phrases; ++p)
-        for (unsigned c = 0; c < m.columns; ++c) {
-            const double df = m.at(p, c)[2];
-            const double idf = std::log(1.0 + (m.rows - df + 0.5) / (df + 0.5));
-            run.weight[p * m.columns + c] = SqlCipherSearch::kWeights[c] * idf;
-            run.average[p * m.columns + c] = m.average[c] ? double(m.average[c]) : 1.0;
+// Whether a row's hits satisfy the plan: every group, no excluded phrase.
+template <typename Hits> bool matchesPlan(const Plan& plan, unsigned phrases, const Hits& tf) {
+    for (const QList<PlanAtom>& group : plan.groups)
+        if (std::none_of(group.begin(), group.end(),
+                         [&](const PlanAtom& a) { return hitsIn(phrases, tf, a); }))
+            return false;
+    return std::none_of(plan.excluded.begin(), plan.excluded.end(),
+                        [&](const PlanAtom& a) { return hitsIn(phrases, tf, a); });
+}
+
+// The per-statement figures of the run: `rows` in the table, the average
+// length per column, and `df(phrase, column)`, the rows with hits.
+template <typename Docs>
+void prepareRun(RankRun& run, unsigned phrases, double rows, const unsigned* average,
+                const Docs& df) {
+    run.weight.assign(size_t(phrases) * kColumnCount, 0);
+    run.average.assign(size_t(phrases) * kColumnCount, 1);
+    for (unsigned p = 0; p < phrases; ++p)
+        for (unsigned c = 0; c < kColumnCount; ++c) {
+            const double d = df(p, c);
+            const double idf = std::log(1.0 + (rows - d + 0.5) / (d + 0.5));
+            run.weight[p * kColumnCount + c] = SqlCipherSearch::kWeights[c] * idf;
+            run.average[p * kColumnCount + c] = average[c] ? double(average[c]) : 1.0;
         }
 }
 
 // BM25 over the columns; `lengths` null gives the bound for the shortest
-// possible row, which no real length can beat.
-double score(const MatchInfo& m, const RankRun& run, const unsigned* lengths) {
+// row that can hold this row's hits, which its real lengths cannot beat: a
+// column holds at least as many words as any phrase has hits in it.
+template <typename Hits>
+double score(unsigned phrases, const Hits& tf, const RankRun& run, const unsigned* lengths) {
+    unsigned floor[kColumnCount] = {0, 0, 0, 0};
+    if (!lengths) {
+        for (unsigned p = 0; p < phrases; ++p)
+            for (unsigned c = 0; c < kColumnCount; ++c)
+                floor[c] = std::max(floor[c], unsigned(tf(p, c)));
+        lengths = floor;
+    }
     double total = 0;
     for (const QList<PlanAtom>& group : run.plan.groups)
         for (const PlanAtom& a : group) {
-            if (unsigned(a.phrase) >= m.phrases)
+            if (unsigned(a.phrase) >= phrases)
                 continue;
-            for (unsigned c = 0; c < m.columns; ++c) {
-                const unsigned* h = m.at(a.phrase, c);
-                if (!(a.columns & (1 << c)) || h[0] == 0)
+            for (unsigned c = 0; c < kColumnCount; ++c) {
+                const unsigned hits = tf(unsigned(a.phrase), c);
+                if (!(a.columns & (1 << c)) || hits == 0)
                     continue;
-                const double tf = h[0];
-                const size_t at = size_t(a.phrase) * m.columns + c;
-                const double norm = lengths ? 1 - kB + kB * lengths[c] / run.average[at] : 1 - kB;
-                total += run.weight[at] * tf * (kK1 + 1) / (tf + kK1 * norm);
+                const double t = hits;
+                const size_t at = size_t(a.phrase) * kColumnCount + c;
+                const double norm = 1 - kB + kB * lengths[c] / run.average[at];
+                total += run.weight[at] * t * (kK1 + 1) / (t + kK1 * norm);
             }
         }
     return total;
@@ -199,30 +225,26 @@ void rankFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_error(ctx, "nv_search_rank: not the matchinfo it needs", -1);
         return;
     }
-    if (run->weight.size() != size_t(m.phrases) * m.columns)
-        prepareRun(*run, m);
-    for (const QList<PlanAtom>& group : run->plan.groups)
-        if (std::none_of(group.begin(), group.end(),
-                         [&](const PlanAtom& a) { return hitsIn(m, a); })) {
-            sqlite3_result_null(ctx);
-            return;
-        }
-    for (const PlanAtom& a : run->plan.excluded)
-        if (hitsIn(m, a)) {
-            sqlite3_result_null(ctx);
-            return;
-        }
+    const auto tf = [&](unsigned p, unsigned c) { return m.at(p, c)[0]; };
+    if (run->weight.size() != size_t(m.phrases) * kColumnCount)
+        prepareRun(*run, m.phrases, m.rows, m.average,
+                   [&](unsigned p, unsigned c) { return m.at(p, c)[2]; });
+    if (!matchesPlan(run->plan, m.phrases, tf)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     self->counted();
 
     const qint64 docid = sqlite3_value_int64(argv[0]);
     const size_t page = size_t(std::max<sqlite3_int64>(1, sqlite3_value_int64(argv[3])));
-    if (run->best.size() >= page && score(m, *run, nullptr) < run->best.top()) {
+    if (run->best.size() >= page && score(m.phrases, tf, *run, nullptr) < run->best.top()) {
         sqlite3_result_null(ctx);
         return;
     }
-    unsigned lengths[4];
+    unsigned lengths[kColumnCount];
     const double exact =
-        score(m, *run, self->documentLengths(run->lengths, docid, lengths) ? lengths : nullptr);
+        score(m.phrases, tf, *run,
+              self->documentLengths(run->lengths, docid, lengths) ? lengths : nullptr);
     if (sqlite3_value_type(argv[4]) != SQLITE_NULL) {
         const double afterScore = sqlite3_value_double(argv[4]);
         const qint64 afterDocid = sqlite3_value_int64(argv[5]);
@@ -747,6 +769,262 @@ bool SqlCipherSearch::documentLengths(sqlite3_stmt*& st, qint64 docid, unsigned 
     return true;
 }
 
+namespace {
+
+// The matching rows of one walk, kept compact in SQLite's own heap (so its
+// figures count them): per row the docid's distance from the previous one,
+// then per phrase a mask of the columns with hits and those hits, as varints.
+class PackedRows {
+public:
+    PackedRows() = default;
+    PackedRows(const PackedRows&) = delete;
+    PackedRows& operator=(const PackedRows&) = delete;
+    ~PackedRows() { sqlite3_free(m_data); }
+
+    bool put(quint64 v) {
+        if (m_size + 10 > m_capacity) {
+            const size_t capacity = std::max<size_t>(4096, m_capacity * 2);
+            auto* grown = static_cast<unsigned char*>(sqlite3_realloc64(m_data, capacity));
+            if (!grown)
+                return false;
+            m_data = grown;
+            m_capacity = capacity;
+        }
+        do {
+            unsigned char b = v & 0x7f;
+            v >>= 7;
+            m_data[m_size++] = b | (v ? 0x80 : 0);
+        } while (v);
+        return true;
+    }
+    const unsigned char* begin() const { return m_data; }
+    const unsigned char* end() const { return m_data + m_size; }
+
+private:
+    unsigned char* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
+
+quint64 takeVarint(const unsigned char*& p) {
+    quint64 v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+        const unsigned char b = *p++;
+        v |= quint64(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            break;
+    }
+    return v;
+}
+
+// Ranked before: the higher score, then the lower entry number.
+struct Ranked {
+    double score;
+    qint64 docid;
+    bool operator<(const Ranked& o) const {
+        return score > o.score || (score == o.score && docid < o.docid);
+    }
+};
+
+} // namespace
+
+EngineStatus SqlCipherSearch::searchOneGroup(const FtsQuery& fts, const SearchCursor& after,
+                                             int limit, QList<SearchHit>& hits) {
+    RankRun run;
+    if (!readFtsPlan(fts.plan.constData(), int(fts.plan.size()), run.plan))
+        return m_engine.fail(SQLITE_MISUSE);
+    int rc;
+    // 'y' is this row's hits alone: unlike 'x' it does not make FTS4 walk
+    // every phrase's matches a second time for the totals, which this walk
+    // counts itself.
+    sqlite3_stmt* st = statement("SELECT docid, matchinfo(tivet_search, 'pcnay') FROM "
+                                 "tivet_search WHERE tivet_search MATCH ?1",
+                                 rc);
+    if (!st)
+        return m_engine.fail(rc);
+    unsigned phrases = 0;
+    double rows = 0;
+    unsigned average[kColumnCount] = {0, 0, 0, 0};
+    std::vector<unsigned> df;
+    PackedRows packed;
+    qint64 previous = 0;
+    {
+        StatementUse use{st};
+        sqlite3_bind_text(st, 1, fts.match.constData(), int(fts.match.size()), SQLITE_TRANSIENT);
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto* mi = static_cast<const unsigned*>(sqlite3_column_blob(st, 1));
+            const int bytes = sqlite3_column_bytes(st, 1);
+            if (!mi || bytes < 12 || mi[1] != kColumnCount || mi[0] > 1024 ||
+                unsigned(bytes) != 4 * (3 + kColumnCount + mi[0] * kColumnCount))
+                return m_engine.fail(SQLITE_CORRUPT);
+            if (df.empty()) {
+                phrases = mi[0];
+                rows = mi[2];
+                std::copy(mi + 3, mi + 3 + kColumnCount, average);
+                df.assign(size_t(phrases) * kColumnCount, 0);
+            }
+            const unsigned* y = mi + 3 + kColumnCount;
+            const auto tf = [&](unsigned p, unsigned c) { return y[p * kColumnCount + c]; };
+            for (size_t i = 0; i < df.size(); ++i)
+                df[i] += y[i] > 0;
+            if (!matchesPlan(run.plan, phrases, tf))
+                continue;
+            ++m_counted;
+            const qint64 docid = sqlite3_column_int64(st, 0);
+            bool ok = packed.put(quint64(docid - previous));
+            previous = docid;
+            for (unsigned p = 0; ok && p < phrases; ++p) {
+                unsigned mask = 0;
+                for (unsigned c = 0; c < kColumnCount; ++c)
+                    mask |= (tf(p, c) > 0) << c;
+                ok = packed.put(mask);
+                for (unsigned c = 0; ok && c < kColumnCount; ++c)
+                    if (mask & (1 << c))
+                        ok = packed.put(tf(p, c));
+            }
+            if (!ok)
+                return m_engine.fail(SQLITE_NOMEM);
+        }
+        if (rc != SQLITE_DONE)
+            return m_engine.fail(rc);
+    }
+    if (m_counted == 0)
+        return {};
+    prepareRun(run, phrases, rows, average,
+               [&](unsigned p, unsigned c) { return df[p * kColumnCount + c]; });
+
+    // The rows in entry order, each with its hits.
+    std::vector<unsigned> row(size_t(phrases) * kColumnCount);
+    const auto tf = [&](unsigned p, unsigned c) { return row[p * kColumnCount + c]; };
+    auto walk = [&](const std::function<void(qint64)>& each) {
+        qint64 docid = 0;
+        for (const unsigned char* p = packed.begin(); p < packed.end();) {
+            docid += qint64(takeVarint(p));
+            for (unsigned ph = 0; ph < phrases; ++ph) {
+                const unsigned mask = unsigned(takeVarint(p));
+                for (unsigned c = 0; c < kColumnCount; ++c)
+                    row[ph * kColumnCount + c] = mask & (1 << c) ? unsigned(takeVarint(p)) : 0;
+            }
+            each(docid);
+        }
+    };
+    const size_t page = size_t(std::max(1, limit));
+    auto beforeCursor = [&](const Ranked& r) {
+        return after.valid &&
+               (r.score > after.score || (r.score == after.score && r.docid <= after.position));
+    };
+    // Exact scores need each row's lengths, a lookup apiece: first the rows
+    // whose bound is highest, so the page's likely rows set a threshold that
+    // spares the others their lookup.
+    std::vector<std::pair<double, qint64>> likely; // a min-heap on the bound
+    const size_t probe = std::max<size_t>(4 * page, 64);
+    walk([&](qint64 docid) {
+        const double bound = score(phrases, tf, run, nullptr);
+        if (likely.size() < probe || bound > likely.front().first) {
+            likely.emplace_back(bound, docid);
+            std::push_heap(likely.begin(), likely.end(), std::greater<>());
+            if (likely.size() > probe) {
+                std::pop_heap(likely.begin(), likely.end(), std::greater<>());
+                likely.pop_back();
+            }
+        }
+    });
+    QHash<qint64, double> exact;
+    auto exactScore = [&](qint64 docid) {
+        const auto known = exact.constFind(docid);
+        if (known != exact.constEnd())
+            return *known;
+        unsigned lengths[kColumnCount];
+        const double s = score(phrases, tf, run,
+                               documentLengths(run.lengths, docid, lengths) ? lengths : nullptr);
+        exact.insert(docid, s);
+        return s;
+    };
+    std::vector<Ranked> best; // a heap whose top is the page's last row
+    auto offer = [&](const Ranked& r) {
+        if (beforeCursor(r))
+            return;
+        if (best.size() < page || r < best.front()) {
+            best.push_back(r);
+            std::push_heap(best.begin(), best.end());
+            if (best.size() > page) {
+                std::pop_heap(best.begin(), best.end());
+                best.pop_back();
+            }
+        }
+    };
+    {
+        // The likely rows' hits, read again in entry order.
+        std::sort(likely.begin(), likely.end(),
+                  [](const auto& a, const auto& b) { return a.second < b.second; });
+        size_t next = 0;
+        walk([&](qint64 docid) {
+            if (next < likely.size() && likely[next].second == docid) {
+                ++next;
+                offer({exactScore(docid), docid});
+            }
+        });
+    }
+    // Every row: what is known to be below the page's last row needs no lookup.
+    walk([&](qint64 docid) {
+        if (exact.contains(docid))
+            return;
+        if (best.size() >= page) {
+            const double bound = score(phrases, tf, run, nullptr);
+            if (bound < best.front().score)
+                return;
+        }
+        offer({exactScore(docid), docid});
+    });
+    std::sort(best.begin(), best.end());
+    QList<QPair<qint64, double>> ranked;
+    for (const Ranked& r : best)
+        ranked.append({r.docid, r.score});
+    return readHits(ranked, hits);
+}
+
+EngineStatus SqlCipherSearch::readHits(const QList<QPair<qint64, double>>& ranked,
+                                       QList<SearchHit>& hits) {
+    int rc;
+    sqlite3_stmt* st = statement(
+        "SELECT t.dateofrecord, coalesce(c.description, ''), coalesce(o.name, ''), t.title, "
+        "t.description, t.category, t.os, t.catname, t.osname FROM Tivet AS t LEFT JOIN "
+        "Category AS c ON c.category = t.category LEFT JOIN OpSys AS o ON o.os = t.os WHERE "
+        "t.recordnumber = ?",
+        rc);
+    if (!st)
+        return m_engine.fail(rc);
+    auto text = [&](int i) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                 sqlite3_column_bytes(st, i));
+    };
+    for (const auto& [docid, score] : ranked) {
+        StatementUse use{st};
+        sqlite3_bind_int64(st, 1, docid);
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE)
+            continue; // gone meanwhile: as the join would leave it out
+        if (rc != SQLITE_ROW) {
+            hits.clear();
+            return m_engine.fail(rc);
+        }
+        SearchHit h;
+        h.position = docid;
+        h.score = score;
+        h.dateOfRecord = sqlite3_column_int(st, 0);
+        h.category = text(1);
+        h.os = text(2);
+        h.title = text(3);
+        h.description = text(4);
+        h.categoryNumber = sqlite3_column_int(st, 5);
+        h.osNumber = sqlite3_column_int(st, 6);
+        h.catName = text(7);
+        h.osName = text(8);
+        hits.append(h);
+    }
+    return {};
+}
+
 EngineStatus SqlCipherSearch::search(const search::SearchQuery& query, const SearchCursor& after,
                                      int limit, QList<SearchHit>& hits, qint64* matches) {
     hits.clear();
@@ -758,6 +1036,46 @@ EngineStatus SqlCipherSearch::search(const search::SearchQuery& query, const Sea
         if (rc != SQLITE_OK)
             return m_engine.fail(rc);
         m_registered = true;
+    }
+    const FtsQuery fts = compile(query);
+    m_counted = 0;
+    // A newer query cancels this one between the engine's steps.
+    if (m_cancelled)
+        sqlite3_progress_handler(
+            db(), 2000,
+            [](void* self) { return static_cast<SqlCipherSearch*>(self)->m_cancelled() ? 1 : 0; },
+            this);
+    struct Off {
+        sqlite3* db;
+        ~Off() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+    } off{db()};
+    // A bare excluded word drops its rows before the ranking sees them, and
+    // a second group's phrases match rows the first group's leave out: then
+    // the walk does not meet every row of each phrase, and the index counts
+    // the document frequencies itself ('x').
+    const bool oneGroup =
+        query.groups.size() == 1 &&
+        std::none_of(query.excluded.begin(), query.excluded.end(), [](const search::Term& t) {
+            return t.typed.size() == 1 && t.columns == search::kAllColumns;
+        });
+    if (oneGroup) {
+        // One read transaction for the walk, the lookups and the rows: each
+        // statement on its own would start one, which reads the file's
+        // header again every time.
+        const bool own = !m_engine.inTransaction();
+        EngineStatus st = own ? exec("BEGIN") : EngineStatus{};
+        if (st.ok())
+            st = searchOneGroup(fts, after, limit, hits);
+        if (own && m_engine.inTransaction()) {
+            const EngineStatus end = exec(st.ok() ? "COMMIT" : "ROLLBACK");
+            if (st.ok())
+                st = end;
+        }
+        if (st.ok() && matches)
+            *matches = m_counted;
+        if (!st.ok())
+            hits.clear();
+        return st;
     }
     int rc;
     // The inner LIMIT -1 keeps the ranked rows a subquery of their own, so
@@ -775,7 +1093,6 @@ EngineStatus SqlCipherSearch::search(const search::SearchQuery& query, const Sea
     if (!st)
         return m_engine.fail(rc);
     StatementUse use{st};
-    const FtsQuery fts = compile(query);
     sqlite3_bind_text(st, 1, fts.match.constData(), int(fts.match.size()), SQLITE_TRANSIENT);
     sqlite3_bind_blob(st, 2, fts.plan.constData(), int(fts.plan.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(st, 3, std::max(1, limit));
@@ -783,17 +1100,6 @@ EngineStatus SqlCipherSearch::search(const search::SearchQuery& query, const Sea
         sqlite3_bind_double(st, 4, after.score);
         sqlite3_bind_int64(st, 5, after.position);
     }
-    m_counted = 0;
-    // A newer query cancels this one between the engine's steps.
-    if (m_cancelled)
-        sqlite3_progress_handler(
-            db(), 2000,
-            [](void* self) { return static_cast<SqlCipherSearch*>(self)->m_cancelled() ? 1 : 0; },
-            this);
-    struct Off {
-        sqlite3* db;
-        ~Off() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
-    } off{db()};
     auto text = [&](int i) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
                                  sqlite3_column_bytes(st, i));

@@ -82,6 +82,11 @@ private:
     EngineStatus verifyInTransaction(QStringList& problems);
     EngineStatus schemaPresent(bool& present);
     EngineStatus highestEntry(qint64& highest);
+    // A query of one group: every row holding one of its phrases is a
+    // match, so one walk gives both the hits and the document frequencies.
+    EngineStatus searchOneGroup(const FtsQuery& fts, const SearchCursor& after, int limit,
+                                QList<SearchHit>& hits);
+    EngineStatus readHits(const QList<QPair<qint64, double>>& ranked, QList<SearchHit>& hits);
 
     SqlCipherEngine& m_engine;
     StatementCache m_statements;
