@@ -486,8 +486,16 @@ void BM_Write(benchmark::State& state, const char* size) {
                           SQLITE_DBSTATUS_CACHE_WRITE, &now, &high, 0);
         return now;
     };
+    // Processor time apart from the wall clock: a commit waits for the
+    // disk's syncs, whose time on a shared disk swings from one commit to
+    // the next far more than the index's own work.
+    std::vector<double> cpuWith, cpuWithout;
+    int round = 0;
     for (auto _ : state) {
-        for (int side = 0; side < 2; ++side) {
+        // Each side goes first every other round, so neither always follows
+        // the other's syncs.
+        for (int turn = 0; turn < 2; ++turn) {
+            const int side = (turn + round) % 2;
             Context& ctx = side == 0 ? *s.ctx : *s.plain;
             auto& into = side == 0 ? with : without;
             qint64 n = 0;
@@ -497,6 +505,7 @@ void BM_Write(benchmark::State& state, const char* size) {
                 state.ResumeTiming();
             }
             const int pages = pagesWritten(ctx);
+            const double c0 = cpuUs();
             const auto t0 = Clock::now();
             if (op == 0)
                 n = add(ctx);
@@ -505,6 +514,7 @@ void BM_Write(benchmark::State& state, const char* size) {
             else
                 remove(ctx, n);
             into.push_back(us(t0, Clock::now()));
+            (side == 0 ? cpuWith : cpuWithout).push_back(cpuUs() - c0);
             (side == 0 ? pagesWith : pagesWithout).push_back(pagesWritten(ctx) - pages);
             if (op != 2) {
                 state.PauseTiming();
@@ -512,8 +522,11 @@ void BM_Write(benchmark::State& state, const char* size) {
                 state.ResumeTiming();
             }
         }
+        ++round;
     }
     setCounters(state, with, without);
+    state.counters["ours_cpu_us"] = median(cpuWith);
+    state.counters["raw_cpu_us"] = median(cpuWithout);
     state.counters["pages_ours"] = median(pagesWith);
     state.counters["pages_raw"] = median(pagesWithout);
 }

@@ -893,89 +893,41 @@ EngineStatus SqlCipherSearch::searchOneGroup(const FtsQuery& fts, const SearchCu
     prepareRun(run, phrases, rows, average,
                [&](unsigned p, unsigned c) { return df[p * kColumnCount + c]; });
 
-    // The rows in entry order, each with its hits.
-    std::vector<unsigned> row(size_t(phrases) * kColumnCount);
-    const auto tf = [&](unsigned p, unsigned c) { return row[p * kColumnCount + c]; };
-    auto walk = [&](const std::function<void(qint64)>& each) {
-        qint64 docid = 0;
-        for (const unsigned char* p = packed.begin(); p < packed.end();) {
-            docid += qint64(takeVarint(p));
-            for (unsigned ph = 0; ph < phrases; ++ph) {
-                const unsigned mask = unsigned(takeVarint(p));
-                for (unsigned c = 0; c < kColumnCount; ++c)
-                    row[ph * kColumnCount + c] = mask & (1 << c) ? unsigned(takeVarint(p)) : 0;
-            }
-            each(docid);
-        }
-    };
     const size_t page = size_t(std::max(1, limit));
     auto beforeCursor = [&](const Ranked& r) {
         return after.valid &&
                (r.score > after.score || (r.score == after.score && r.docid <= after.position));
     };
-    // Exact scores need each row's lengths, a lookup apiece: first the rows
-    // whose bound is highest, so the page's likely rows set a threshold that
-    // spares the others their lookup.
-    std::vector<std::pair<double, qint64>> likely; // a min-heap on the bound
-    const size_t probe = std::max<size_t>(4 * page, 64);
-    walk([&](qint64 docid) {
-        const double bound = score(phrases, tf, run, nullptr);
-        if (likely.size() < probe || bound > likely.front().first) {
-            likely.emplace_back(bound, docid);
-            std::push_heap(likely.begin(), likely.end(), std::greater<>());
-            if (likely.size() > probe) {
-                std::pop_heap(likely.begin(), likely.end(), std::greater<>());
-                likely.pop_back();
-            }
-        }
-    });
-    QHash<qint64, double> exact;
-    auto exactScore = [&](qint64 docid) {
-        const auto known = exact.constFind(docid);
-        if (known != exact.constEnd())
-            return *known;
-        unsigned lengths[kColumnCount];
-        const double s = score(phrases, tf, run,
-                               documentLengths(run.lengths, docid, lengths) ? lengths : nullptr);
-        exact.insert(docid, s);
-        return s;
-    };
+    // The rows again in entry order, now that the weights are known. Exact
+    // scores need each row's lengths, a lookup apiece: a row whose bound is
+    // below the page's last score so far cannot reach the page and is
+    // spared it.
+    std::vector<unsigned> row(size_t(phrases) * kColumnCount);
+    const auto tf = [&](unsigned p, unsigned c) { return row[p * kColumnCount + c]; };
     std::vector<Ranked> best; // a heap whose top is the page's last row
-    auto offer = [&](const Ranked& r) {
-        if (beforeCursor(r))
-            return;
-        if (best.size() < page || r < best.front()) {
-            best.push_back(r);
-            std::push_heap(best.begin(), best.end());
-            if (best.size() > page) {
-                std::pop_heap(best.begin(), best.end());
-                best.pop_back();
-            }
+    qint64 docid = 0;
+    for (const unsigned char* p = packed.begin(); p < packed.end();) {
+        docid += qint64(takeVarint(p));
+        for (unsigned ph = 0; ph < phrases; ++ph) {
+            const unsigned mask = unsigned(takeVarint(p));
+            for (unsigned c = 0; c < kColumnCount; ++c)
+                row[ph * kColumnCount + c] = mask & (1 << c) ? unsigned(takeVarint(p)) : 0;
         }
-    };
-    {
-        // The likely rows' hits, read again in entry order.
-        std::sort(likely.begin(), likely.end(),
-                  [](const auto& a, const auto& b) { return a.second < b.second; });
-        size_t next = 0;
-        walk([&](qint64 docid) {
-            if (next < likely.size() && likely[next].second == docid) {
-                ++next;
-                offer({exactScore(docid), docid});
-            }
-        });
+        if (best.size() >= page && score(phrases, tf, run, nullptr) < best.front().score)
+            continue;
+        unsigned lengths[kColumnCount];
+        const Ranked r{score(phrases, tf, run,
+                             documentLengths(run.lengths, docid, lengths) ? lengths : nullptr),
+                       docid};
+        if (beforeCursor(r) || (best.size() >= page && !(r < best.front())))
+            continue;
+        best.push_back(r);
+        std::push_heap(best.begin(), best.end());
+        if (best.size() > page) {
+            std::pop_heap(best.begin(), best.end());
+            best.pop_back();
+        }
     }
-    // Every row: what is known to be below the page's last row needs no lookup.
-    walk([&](qint64 docid) {
-        if (exact.contains(docid))
-            return;
-        if (best.size() >= page) {
-            const double bound = score(phrases, tf, run, nullptr);
-            if (bound < best.front().score)
-                return;
-        }
-        offer({exactScore(docid), docid});
-    });
     std::sort(best.begin(), best.end());
     QList<QPair<qint64, double>> ranked;
     for (const Ranked& r : best)
