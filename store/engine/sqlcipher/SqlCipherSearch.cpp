@@ -906,7 +906,11 @@ EngineStatus SqlCipherSearch::searchOneGroup(const FtsQuery& fts, const SearchCu
     const auto tf = [&](unsigned p, unsigned c) { return row[p * kColumnCount + c]; };
     std::vector<Ranked> best; // a heap whose top is the page's last row
     qint64 docid = 0;
+    qint64 seen = 0;
     for (const unsigned char* p = packed.begin(); p < packed.end();) {
+        // The lookups are too short for the progress handler to stop them.
+        if (m_cancelled && (++seen & 1023) == 0 && m_cancelled())
+            return m_engine.fail(SQLITE_INTERRUPT);
         docid += qint64(takeVarint(p));
         for (unsigned ph = 0; ph < phrases; ++ph) {
             const unsigned mask = unsigned(takeVarint(p));
