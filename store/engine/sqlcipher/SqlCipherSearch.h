@@ -41,8 +41,10 @@ bool readFtsPlan(const char* data, int size, FtsPlan& plan);
 // enciphered with the data. Triggers in the file keep it current for every
 // station's writes, in the same transaction; entries numbered above the
 // recorded build mark are left to the build steps. Ranking is BM25 over the
-// columns, computed from matchinfo by nv_search_rank, which also applies the
-// query's plan and skips the exact score for rows that cannot reach the page.
+// columns, computed from matchinfo: for a query of one group by one walk
+// over its matches that counts the document frequencies itself, otherwise
+// by nv_search_rank inside the statement. Both apply the query's plan and
+// skip the exact score for rows that cannot reach the page.
 class SqlCipherSearch : public SearchIndex {
 public:
     explicit SqlCipherSearch(SqlCipherEngine& engine);
