@@ -264,7 +264,7 @@ void TestSearchRanking::schemaNameNeverReachesAFunctionBody() {
     const QByteArray functions = PQgetvalue(r, 0, 0), naming = PQgetvalue(r, 0, 1);
     PQclear(r);
     PQfinish(conn);
-    QCOMPARE(functions, QByteArray("5"));
+    QCOMPARE(functions, QByteArray("6"));
     QCOMPARE(naming, QByteArray("0"));
     QStringList problems;
     QVERIFY(s.index()->verify(problems).ok());

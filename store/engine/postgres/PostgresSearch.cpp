@@ -11,7 +11,7 @@ namespace {
 
 constexpr qint64 kComplete = SearchIndexState::kComplete;
 // Recorded with the index; an index made by another version is made afresh.
-constexpr char kSearchVersion[] = "pg-bm25-2";
+constexpr char kSearchVersion[] = "pg-bm25-3";
 
 // Every function body is quoted with this tag, and no body holds a name
 // from outside: the functions find their tables through the search path
@@ -154,6 +154,67 @@ QByteArray termHits(int atom, const search::Term& t, QVariantList& params) {
            " AND k.tf > 0";
 }
 
+// The parts of BM25 as the files compute it from FTS4's matchinfo, step for
+// step in double precision and summed in the same order, so equal entries
+// get equal scores on both engines, whichever way a statement finds them.
+constexpr char kF[] = "::float8";
+
+// The number of entries and of words per column, added up.
+QByteArray totalsCte() {
+    return "st AS MATERIALIZED (SELECT coalesce(sum(docs), 0)::bigint AS n, "
+           "ARRAY[coalesce(sum(n1), 0), coalesce(sum(n2), 0), coalesce(sum(n3), 0), "
+           "coalesce(sum(n4), 0)]::bigint[] AS t, count(*) AS parts FROM tivet_search_total)";
+}
+
+// The columns' average lengths as FTS4 gives them, by column number + 1:
+// (words + entries / 2) / entries in whole numbers, of the low 32 bits of
+// the words; 0 counts as 1.
+QByteArray averages() {
+    QList<QByteArray> out;
+    for (int i = 1; i <= search::kColumnCount; ++i) {
+        const QByteArray avg =
+            "(st.t[" + QByteArray::number(i) + "] % 4294967296 + st.n / 2) / st.n";
+        out.append("CASE WHEN st.n = 0 THEN 1 WHEN " + avg + " = 0 THEN 1 ELSE " + avg + " END" +
+                   kF);
+    }
+    return "ARRAY[" + out.join(", ") + "]";
+}
+
+// The column's weight times the inverse document frequency, the first
+// product the files compute; the document frequency is counted per column.
+QByteArray weightTimesIdf(const QByteArray& c, const QByteArray& df) {
+    const QByteArray f = kF;
+    return "(ARRAY[3, 1, 1, 1]" + f + "[])[" + c + " + 1] * ln(1" + f + " + ((st.n" + f + " - " +
+           df + ") + 0.5" + f + ") / (" + df + " + 0.5" + f + "))";
+}
+
+// One term's share of the score in one column.
+QByteArray share(const QByteArray& wi, const QByteArray& tf, const QByteArray& len,
+                 const QByteArray& avg) {
+    const QByteArray f = kF;
+    return wi + " * " + tf + f + " * (1.2" + f + " + 1" + f + ") / (" + tf + f + " + 1.2" + f +
+           " * ((1" + f + " - 0.75" + f + ") + (0.75" + f + " * " + len + f + ") / " + avg + "))";
+}
+
+// The page after the cursor, joined with what the list shows; `extra` are
+// the columns after the entry's.
+QByteArray pageOf(const QByteArray& scored, const QByteArray& extra) {
+    return "SELECT z.r, z.score, t.dateofrecord, c.description, o.name, t.title, t.description, "
+           "t.category, t.os, t.catname, t.osname, " +
+           extra + " FROM (SELECT * FROM " + scored +
+           " AS s WHERE ?::int = 0 OR s.score < ?::float8 OR (s.score = ?::float8 AND s.r > ?) "
+           "ORDER BY s.score DESC, s.r LIMIT ?) AS z JOIN " +
+           sql::tableName(TableId::Tivet) + " AS t ON t.recordnumber = z.r LEFT JOIN " +
+           sql::tableName(TableId::Category) + " AS c ON c.category = t.category LEFT JOIN " +
+           sql::tableName(TableId::OpSys) + " AS o ON o.os = t.os ORDER BY z.score DESC, z.r";
+}
+
+// A statement that starts with WITH is taken for a write and given a
+// transaction with an id of its own; a search only reads.
+QByteArray asRead(const QByteArray& with) {
+    return "SELECT * FROM (" + with + ") AS q ORDER BY q.score DESC, q.r";
+}
+
 } // namespace
 
 PostgresSearch::PostgresSearch(PostgresEngine& engine) : m_engine(engine) {}
@@ -166,7 +227,7 @@ PostgresSearch::Compiled PostgresSearch::compile(const search::SearchQuery& quer
     // The score's terms in the order the files add them: atom by atom,
     // column by column, each the one row of that atom, entry and column.
     QList<QByteArray> addends;
-    const QByteArray f = "::float8";
+    const QByteArray f = kF;
     for (const QList<search::Term>& group : query.groups) {
         QList<QByteArray> atoms;
         for (const search::Term& t : group) {
@@ -185,62 +246,130 @@ PostgresSearch::Compiled PostgresSearch::compile(const search::SearchQuery& quer
         hits.append(termHits(atom++, t, out.params));
     if (atom > positive)
         groups.append("NOT bool_or(h.a >= " + QByteArray::number(positive) + ')');
-    const QByteArray tivet = sql::tableName(TableId::Tivet);
-    // BM25 as the files compute it from FTS4's matchinfo, step for step in
-    // double precision and summed in the same order, so equal entries get
-    // equal scores on both engines: the average column length is FTS4's
-    // rounded integer, the document frequency is counted per column.
-    // The average as FTS4 gives it: (words + entries / 2) / entries in
-    // whole numbers, of the low 32 bits of the words; 0 counts as 1.
-    QList<QByteArray> averages;
-    for (int i = 1; i <= search::kColumnCount; ++i) {
-        const QByteArray avg =
-            "(st.t[" + QByteArray::number(i) + "] % 4294967296 + st.n / 2) / st.n";
-        averages.append("CASE WHEN st.n = 0 THEN 1 WHEN " + avg + " = 0 THEN 1 ELSE " + avg +
-                        " END" + f);
-    }
+    const QByteArray lastSlot = QByteArray::number(atom * search::kColumnCount - 1);
     // Every match is scored (the count and the document frequencies need
     // them all), but in one pass: the few per-term figures are looked up in
     // a small hash, the sum is taken slot by slot rather than sorted per
     // entry, and only the page is sorted.
-    out.sql =
-        "WITH h0 AS MATERIALIZED (" + hits.join(" UNION ALL ") +
-        "), st AS MATERIALIZED (SELECT coalesce(sum(docs), 0)::bigint AS n, "
-        "ARRAY[coalesce(sum(n1), "
-        "0), coalesce(sum(n2), 0), coalesce(sum(n3), 0), coalesce(sum(n4), 0)]::bigint[] AS t, "
-        "count(*) AS parts FROM tivet_search_total), "
-        // Per term and column: the weight times the inverse document
-        // frequency (the first product the files compute), and the average.
-        "df AS MATERIALIZED (SELECT d.a, d.c, (ARRAY[3, 1, 1, 1]" +
-        f + "[])[d.c + 1] * ln(1" + f + " + ((st.n" + f + " - d.df) + 0.5" + f + ") / (d.df + 0.5" +
-        f + ")) AS wi, (ARRAY[" + averages.join(", ") +
-        "])[d.c + 1] AS avg FROM (SELECT a, c, count(*)" + f +
-        " AS df FROM h0 GROUP BY a, c) AS d CROSS JOIN st), "
-        // The same as arrays by atom and column, read once per statement.
-        "k AS MATERIALIZED (SELECT ARRAY(SELECT coalesce(df.wi, 0" +
-        f + ") FROM generate_series(0, " + QByteArray::number(atom * search::kColumnCount - 1) +
-        ") AS g LEFT JOIN df ON df.a * 4 + df.c = g ORDER BY g) AS wi, ARRAY(SELECT "
-        "coalesce(df.avg, 1" +
-        f + ") FROM generate_series(0, " + QByteArray::number(atom * search::kColumnCount - 1) +
-        ") AS g LEFT JOIN df ON df.a * 4 + df.c = g ORDER BY g) AS avg), "
-        "h AS (SELECT h0.r, h0.a, h0.c, (SELECT wi FROM k)[h0.a * 4 + h0.c + 1] * h0.tf" +
-        f + " * (1.2" + f + " + 1" + f + ") / (h0.tf" + f + " + 1.2" + f + " * ((1" + f +
-        " - 0.75" + f + ") + (0.75" + f + " * h0.len" + f +
-        ") / (SELECT avg FROM k)[h0.a * 4 + h0.c + 1])) AS x FROM h0), "
-        "s AS MATERIALIZED (SELECT h.r, " +
-        (addends.isEmpty() ? QByteArray("0" + f) : addends.join(" + ")) +
-        " AS score FROM h GROUP BY h.r HAVING " + groups.join(" AND ") +
-        ") "
-        "SELECT z.r, z.score, t.dateofrecord, c.description, o.name, t.title, t.description, "
-        "t.category, t.os, t.catname, t.osname, (SELECT count(*) FROM s), (SELECT parts FROM st) "
-        "FROM (SELECT * FROM s WHERE "
-        "?::int = 0 OR s.score < ?::float8 OR (s.score = ?::float8 AND s.r > ?) ORDER BY "
-        "s.score DESC, s.r LIMIT ?) AS z JOIN " +
-        tivet + " AS t ON t.recordnumber = z.r LEFT JOIN " + sql::tableName(TableId::Category) +
-        " AS c ON c.category = t.category LEFT JOIN " + sql::tableName(TableId::OpSys) +
-        " AS o ON o.os = t.os ORDER BY z.score DESC, z.r";
+    out.sql = "WITH h0 AS MATERIALIZED (" + hits.join(" UNION ALL ") + "), " + totalsCte() +
+              ", "
+              // Per term and column: the weight times the inverse document
+              // frequency, and the average.
+              "df AS MATERIALIZED (SELECT d.a, d.c, " +
+              weightTimesIdf("d.c", "d.df") + " AS wi, (" + averages() +
+              ")[d.c + 1] AS avg FROM (SELECT a, c, count(*)" + f +
+              " AS df FROM h0 GROUP BY a, c) AS d CROSS JOIN st), "
+              // The same as arrays by atom and column, read once per statement.
+              "k AS MATERIALIZED (SELECT ARRAY(SELECT coalesce(df.wi, 0" +
+              f + ") FROM generate_series(0, " + lastSlot +
+              ") AS g LEFT JOIN df ON df.a * 4 + df.c = g ORDER BY g) AS wi, ARRAY(SELECT "
+              "coalesce(df.avg, 1" +
+              f + ") FROM generate_series(0, " + lastSlot +
+              ") AS g LEFT JOIN df ON df.a * 4 + df.c = g ORDER BY g) AS avg), "
+              "h AS (SELECT h0.r, h0.a, h0.c, " +
+              share("(SELECT wi FROM k)[h0.a * 4 + h0.c + 1]", "h0.tf", "h0.len",
+                    "(SELECT avg FROM k)[h0.a * 4 + h0.c + 1]") +
+              " AS x FROM h0), "
+              "s AS MATERIALIZED (SELECT h.r, " +
+              (addends.isEmpty() ? QByteArray("0" + f) : addends.join(" + ")) +
+              " AS score FROM h GROUP BY h.r HAVING " + groups.join(" AND ") + ") " +
+              pageOf("s", "(SELECT count(*) FROM s), (SELECT parts FROM st)");
+    out.sql = asRead(out.sql);
     return out;
 }
+
+bool PostgresSearch::oneWord(const search::SearchQuery& query) {
+    return query.groups.size() == 1 && query.groups[0].size() == 1 && query.excluded.isEmpty() &&
+           query.groups[0][0].typed.size() == 1 && !query.groups[0][0].prefix;
+}
+
+PostgresSearch::Compiled PostgresSearch::compileBest(const search::SearchQuery& query, qint64 depth,
+                                                     bool count, const SearchCursor& after,
+                                                     int limit) {
+    const search::Term& t = query.groups[0][0];
+    QStringList columns;
+    for (int c = 0; c < search::kColumnCount; ++c)
+        if (t.columns & (1 << c))
+            columns.append(QString::number(c));
+    Compiled out;
+    out.sql = "SELECT z.o_bound, z.o_most, z.o_matches, z.o_parts, z.o_r, z.o_score, "
+              "t.dateofrecord, c.description, o.name, t.title, t.description, t.category, t.os, "
+              "t.catname, t.osname FROM tivet_search_best(?::text, ?::int[], ?::bigint, "
+              "?::boolean, ?::boolean, ?::float8, ?::bigint, ?::int) AS z LEFT JOIN " +
+              sql::tableName(TableId::Tivet) + " AS t ON t.recordnumber = z.o_r LEFT JOIN " +
+              sql::tableName(TableId::Category) + " AS c ON c.category = t.category LEFT JOIN " +
+              sql::tableName(TableId::OpSys) +
+              " AS o ON o.os = t.os ORDER BY z.o_score DESC NULLS LAST, z.o_r";
+    out.params << t.typed[0] << '{' + columns.join(',') + '}' << depth << int(count)
+               << int(after.valid) << after.score << qint64(after.position) << limit;
+    return out;
+}
+
+namespace {
+
+// The page of one word (in the columns given) from the `depth` best rows
+// of each column, the bound no entry outside them reaches, the largest
+// column's rows, the count when asked and the totals' rows. Made once per
+// session and kept: every word's plan is the same few index lookups.
+QByteArray bestFunction() {
+    const QByteArray f = kF;
+    const QByteArray x = share("p.wi", "w.tf", "w.len", "p.avg");
+    // The share of each column in the score and in the bound, in the files'
+    // order; a column not searched has no rows and adds 0, which leaves
+    // the sum as it is.
+    QList<QByteArray> addends, bound;
+    for (int c = 0; c < search::kColumnCount; ++c) {
+        const QByteArray n = QByteArray::number(c);
+        addends.append("coalesce(min(x.x) FILTER (WHERE x.c = " + n + "), 0" + f + ")");
+        bound.append("coalesce((SELECT e.x FROM e WHERE e.c = " + n + " AND e.i = p_depth), 0" + f +
+                     ")");
+    }
+    // A word's rows, best first per column, are those of each of its counts
+    // in the column, shortest column first (a count is a short run of the
+    // key; a word has few counts). The `depth` best of each column are the
+    // candidates: an entry among none of them scores at most the sum of the
+    // columns' last (the bound), as a share grows with the count and shrinks
+    // with the length; a column with no more rows than that adds nothing to
+    // it. The caller goes deeper until the page lies above the bound.
+    return "CREATE FUNCTION tivet_search_best(p_word text, p_cols int[], p_depth bigint, p_count "
+           "boolean, p_after boolean, p_score float8, p_r bigint, p_limit int) RETURNS TABLE "
+           "(o_bound float8, o_most float8, o_matches bigint, o_parts bigint, o_r bigint, "
+           "o_score float8) LANGUAGE plpgsql STABLE ROWS 20 SET search_path FROM CURRENT SET "
+           "plan_cache_mode = force_generic_plan AS " +
+           body("DECLARE v_word text := tivet_search_word(p_word); BEGIN RETURN QUERY "
+                "WITH RECURSIVE " +
+                totalsCte() + ", d AS MATERIALIZED (SELECT w.c, count(*)" + f +
+                " AS df FROM tivet_search_words AS w WHERE w.word = v_word AND w.c = "
+                "ANY(p_cols) GROUP BY w.c), p AS MATERIALIZED (SELECT d.c, d.df, " +
+                weightTimesIdf("d.c", "d.df") + " AS wi, (" + averages() +
+                ")[d.c + 1] AS avg FROM d CROSS JOIN st), "
+                "g (c, tf) AS (SELECT p.c, (SELECT min(w.tf) FROM tivet_search_words AS w WHERE "
+                "w.word = v_word AND w.c = p.c) FROM p UNION ALL SELECT g.c, (SELECT min(w.tf) "
+                "FROM tivet_search_words AS w WHERE w.word = v_word AND w.c = g.c AND w.tf > "
+                "g.tf) FROM g WHERE g.tf IS NOT NULL), "
+                "e AS MATERIALIZED (SELECT b.c, b.r, b.x, row_number() OVER (PARTITION BY b.c "
+                "ORDER BY b.x DESC, b.r) AS i FROM g JOIN p ON p.c = g.c CROSS JOIN LATERAL "
+                "(SELECT w.c, w.recordnumber AS r, " +
+                x +
+                " AS x FROM tivet_search_words AS w WHERE w.word = v_word AND w.c = g.c AND "
+                "w.tf = g.tf ORDER BY w.len, w.recordnumber LIMIT p_depth) AS b), "
+                "b AS MATERIALIZED (SELECT " +
+                bound.join(" + ") + " AS bound, coalesce((SELECT max(p.df) FROM p), 0" + f +
+                ") AS most), "
+                "s AS MATERIALIZED (SELECT x.r, " +
+                addends.join(" + ") + " AS score FROM (SELECT w.c, w.recordnumber AS r, " + x +
+                " AS x FROM (SELECT DISTINCT e.r FROM e WHERE e.i <= p_depth) AS m JOIN "
+                "tivet_search_words AS w ON w.word = v_word AND w.recordnumber = m.r AND w.c = "
+                "ANY(p_cols) JOIN p ON p.c = w.c) AS x GROUP BY x.r), "
+                "z AS (SELECT s.r, s.score FROM s WHERE NOT p_after OR s.score < p_score OR "
+                "(s.score = p_score AND s.r > p_r) ORDER BY s.score DESC, s.r LIMIT p_limit) "
+                "SELECT b.bound, b.most, CASE WHEN p_count THEN (SELECT count(*) FROM (SELECT "
+                "DISTINCT w.recordnumber FROM tivet_search_words AS w WHERE w.word = v_word AND "
+                "w.c = ANY(p_cols)) AS m) END, (SELECT st.parts FROM st), z.r, z.score FROM b "
+                "LEFT JOIN z ON true; END");
+}
+
+} // namespace
 
 QList<QByteArray> PostgresSearch::schema(const QByteArray& collation) {
     const QByteArray tivet = sql::tableName(TableId::Tivet);
@@ -256,6 +385,10 @@ QList<QByteArray> PostgresSearch::schema(const QByteArray& collation) {
         "NOT NULL, c SMALLINT NOT NULL, tf INT NOT NULL, len INT NOT NULL, pos INT[] NOT NULL, "
         "PRIMARY KEY (word, recordnumber, c) INCLUDE (tf, len))",
         "CREATE INDEX tivet_search_words_entry ON tivet_search_words (recordnumber)",
+        // A word's rows per column by count, then by length: its best in
+        // each column are a few short runs of this key.
+        "CREATE INDEX tivet_search_words_best ON tivet_search_words (word, c, tf, len, "
+        "recordnumber)",
         // The number of entries and of words per column, as rows to add up:
         // every write adds its own, so writers never wait for one another.
         "CREATE TABLE tivet_search_total (docs BIGINT NOT NULL, n1 BIGINT NOT NULL, n2 BIGINT "
@@ -270,6 +403,7 @@ QList<QByteArray> PostgresSearch::schema(const QByteArray& collation) {
                  "), (o - 1)::int FROM regexp_matches((" + foldExpression("$1", collation) +
                  ") COLLATE " + collation + ", " + wordClass() +
                  ", 'g') WITH ORDINALITY AS t(m, o)"),
+        bestFunction(),
         // The words of every entry, as the index should hold them.
         "CREATE VIEW tivet_search_source AS SELECT t.recordnumber AS r, f.c, k.word, k.pos FROM " +
             tivet + " AS t LEFT JOIN " + category + " AS c ON c.category = t.category LEFT JOIN " +
@@ -381,6 +515,8 @@ EngineStatus PostgresSearch::drop() {
           "DROP FUNCTION IF EXISTS tivet_search_keep() CASCADE",
           "DROP FUNCTION IF EXISTS tivet_search_names() CASCADE",
           "DROP FUNCTION IF EXISTS tivet_search_put(bigint[])",
+          "DROP FUNCTION IF EXISTS tivet_search_best(text, int[], bigint, boolean, boolean, "
+          "float8, bigint, int)",
           "DROP FUNCTION IF EXISTS tivet_search_tokens(text) CASCADE",
           "DROP FUNCTION IF EXISTS tivet_search_word(text)",
           // What an earlier version made.
@@ -562,38 +698,80 @@ EngineStatus PostgresSearch::search(const search::SearchQuery& query, const Sear
             m_engine.exec("SET max_parallel_workers_per_gather = 0").ok())
             m_tunedSession = session;
     }
-    Compiled c = compile(query);
-    c.params << int(after.valid) << after.score << after.score << qint64(after.position)
-             << qMax(1, limit);
-    PostgresEngine::Result r;
-    EngineStatus st = m_engine.run(c.sql, c.params, r);
-    if (!st.ok())
-        return st;
+    const int pageSize = qMax(1, limit);
     qint64 parts = 0;
-    for (int i = 0; i < PQntuples(r.get()); ++i) {
-        SearchHit hit;
-        const auto value = [&](int column) {
-            return QString::fromUtf8(PQgetvalue(r.get(), i, column),
-                                     PQgetlength(r.get(), i, column));
-        };
-        const auto number = [&](int column) {
-            return QByteArray(PQgetvalue(r.get(), i, column)).toLongLong();
-        };
-        hit.position = number(0);
-        hit.score = QByteArray(PQgetvalue(r.get(), i, 1)).toDouble();
-        hit.dateOfRecord = qint32(number(2));
-        hit.category = value(3);
-        hit.os = value(4);
-        hit.title = value(5);
-        hit.description = value(6);
-        hit.categoryNumber = qint32(number(7));
-        hit.osNumber = qint32(number(8));
-        hit.catName = value(9);
-        hit.osName = value(10);
-        if (matches)
-            *matches = number(11);
-        parts = number(12);
-        hits.append(hit);
+    auto read = [&](const Compiled& compiled, PostgresEngine::Result& r) {
+        QVariantList params = compiled.params;
+        params << int(after.valid) << after.score << after.score << qint64(after.position)
+               << pageSize;
+        return m_engine.run(compiled.sql, params, r);
+    };
+    // The hits from column `base` on; the count and the totals' rows where
+    // given.
+    auto collect = [&](const PostgresEngine::Result& r, int base, int count, int totals) {
+        hits.clear();
+        for (int i = 0; i < PQntuples(r.get()); ++i) {
+            if (PQgetisnull(r.get(), i, base)) // the empty page's row
+                continue;
+            SearchHit hit;
+            const auto value = [&](int column) {
+                return QString::fromUtf8(PQgetvalue(r.get(), i, base + column),
+                                         PQgetlength(r.get(), i, base + column));
+            };
+            const auto number = [&](int column) {
+                return QByteArray(PQgetvalue(r.get(), i, base + column)).toLongLong();
+            };
+            hit.position = number(0);
+            hit.score = QByteArray(PQgetvalue(r.get(), i, base + 1)).toDouble();
+            hit.dateOfRecord = qint32(number(2));
+            hit.category = value(3);
+            hit.os = value(4);
+            hit.title = value(5);
+            hit.description = value(6);
+            hit.categoryNumber = qint32(number(7));
+            hit.osNumber = qint32(number(8));
+            hit.catName = value(9);
+            hit.osName = value(10);
+            hits.append(hit);
+        }
+        if (PQntuples(r.get()) > 0) {
+            if (matches && count >= 0)
+                *matches = QByteArray(PQgetvalue(r.get(), 0, count)).toLongLong();
+            parts = QByteArray(PQgetvalue(r.get(), 0, totals)).toLongLong();
+        }
+    };
+    bool done = false;
+    if (oneWord(query)) {
+        // The best rows of each column first, deeper until the page is
+        // proven: every entry not yet looked at scores at most the bound, so
+        // a full page whose last scores above it is the page; and once the
+        // depth reaches the largest column, every row was looked at. Deep
+        // down, scoring all rows in one pass costs less.
+        constexpr qint64 kDeepest = 1 << 14;
+        for (qint64 depth = 4 * pageSize; depth <= kDeepest;) {
+            PostgresEngine::Result r;
+            const bool first = depth == 4 * pageSize;
+            const Compiled best = compileBest(query, depth, first, after, pageSize);
+            EngineStatus st = m_engine.run(best.sql, best.params, r);
+            if (!st.ok())
+                return st;
+            // Every row carries the bound and the largest column's rows.
+            const double bound = QByteArray(PQgetvalue(r.get(), 0, 0)).toDouble();
+            const double most = QByteArray(PQgetvalue(r.get(), 0, 1)).toDouble();
+            collect(r, 4, first ? 2 : -1, 3);
+            if (most <= double(depth) || (hits.size() == pageSize && hits.last().score > bound)) {
+                done = true;
+                break;
+            }
+            depth = qMin(4 * depth, qint64(most));
+        }
+    }
+    if (!done) {
+        PostgresEngine::Result r;
+        EngineStatus st = read(compile(query), r);
+        if (!st.ok())
+            return st;
+        collect(r, 0, 11, 12);
     }
     // Every write adds a row of totals; a search that had many to add up
     // gathers them for the next.

@@ -35,6 +35,12 @@ public:
         QVariantList params;
     };
     static Compiled compile(const search::SearchQuery& query);
+    // A query of one word, in any columns: its page from the `depth` best
+    // rows of each column, after the bound no entry outside them reaches,
+    // the largest column's rows, the count when asked and the totals' rows.
+    static bool oneWord(const search::SearchQuery& query);
+    static Compiled compileBest(const search::SearchQuery& query, qint64 depth, bool count,
+                                const SearchCursor& after, int limit);
     // The statements create() runs, the collation named for Unicode's classes.
     static QList<QByteArray> schema(const QByteArray& collation);
 
