@@ -554,9 +554,33 @@ void TestStoreServer::serverTriggersKeepTheSearchIndexForEveryWriter() {
     QCOMPARE(found("title:spooler"), QList<qint64>{});
     QVERIFY(admin("DELETE FROM " + schema + ".\"Tivet\" WHERE recordnumber = 1"));
     QCOMPARE(found("printer"), QList<qint64>{});
+    // Every write adds to a word's counts; a search of the word gathers
+    // them into one, and the count stays right.
+    QVERIFY(admin("INSERT INTO " + schema +
+                  ".\"Tivet\" (recordnumber, title, description) SELECT g, CASE WHEN g % 3 = 0 "
+                  "THEN 'Toner ' ELSE 'Ink ' END || g, CASE WHEN g % 2 = 0 THEN 'low toner' ELSE "
+                  "'' END FROM generate_series(10, 49) AS g"));
+    QVERIFY(admin("DELETE FROM " + schema + ".\"Tivet\" WHERE recordnumber IN (11, 12)"));
+    const auto count = [&](const char* text) {
+        QList<SearchHit> hits;
+        qint64 matches = -1;
+        return s.index()->search(search::parseQuery(text), {}, 5, hits, &matches).ok() ? matches
+                                                                                       : -1;
+    };
+    QCOMPARE(count("toner"), 25);
+    QCOMPARE(count("title:toner"), 12);
+    QByteArray rows;
+    QVERIFY(
+        admin("SELECT count(*) FROM " + schema + ".tivet_search_docs WHERE word = 'toner'", &rows));
+    QCOMPARE(rows, QByteArray("1"));
+    QCOMPARE(count("toner"), 25);
     QStringList problems;
     QVERIFY(s.index()->verify(problems).ok());
     QCOMPARE(problems, QStringList{});
+    // Counts out of step with the words are a finding.
+    QVERIFY(admin("INSERT INTO " + schema + ".tivet_search_docs VALUES ('toner', 1, 0, 1, 0, 0)"));
+    QVERIFY(s.index()->verify(problems).ok());
+    QCOMPARE(problems.size(), 1);
 }
 
 // The README's roles for a team, run as they are written: the reading role

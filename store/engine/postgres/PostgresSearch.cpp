@@ -292,7 +292,8 @@ PostgresSearch::Compiled PostgresSearch::compileBest(const search::SearchQuery& 
         if (t.columns & (1 << c))
             columns.append(QString::number(c));
     Compiled out;
-    out.sql = "SELECT z.o_bound, z.o_most, z.o_matches, z.o_parts, z.o_r, z.o_score, "
+    out.sql = "SELECT z.o_bound, z.o_most, z.o_matches, z.o_parts, z.o_word_parts, z.o_r, "
+              "z.o_score, "
               "t.dateofrecord, c.description, o.name, t.title, t.description, t.category, t.os, "
               "t.catname, t.osname FROM tivet_search_best(?::text, ?::int[], ?::bigint, "
               "?::boolean, ?::boolean, ?::float8, ?::bigint, ?::int) AS z LEFT JOIN " +
@@ -333,14 +334,22 @@ QByteArray bestFunction() {
     // it. The caller goes deeper until the page lies above the bound.
     return "CREATE FUNCTION tivet_search_best(p_word text, p_cols int[], p_depth bigint, p_count "
            "boolean, p_after boolean, p_score float8, p_r bigint, p_limit int) RETURNS TABLE "
-           "(o_bound float8, o_most float8, o_matches bigint, o_parts bigint, o_r bigint, "
-           "o_score float8) LANGUAGE plpgsql STABLE ROWS 20 SET search_path FROM CURRENT SET "
+           "(o_bound float8, o_most float8, o_matches bigint, o_parts bigint, o_word_parts "
+           "bigint, o_r bigint, o_score float8) LANGUAGE plpgsql STABLE ROWS 20 SET search_path "
+           "FROM CURRENT SET "
            "plan_cache_mode = force_generic_plan AS " +
            body("DECLARE v_word text := tivet_search_word(p_word); BEGIN RETURN QUERY "
                 "WITH RECURSIVE " +
-                totalsCte() + ", d AS MATERIALIZED (SELECT w.c, count(*)" + f +
-                " AS df FROM tivet_search_words AS w WHERE w.word = v_word AND w.c = "
-                "ANY(p_cols) GROUP BY w.c), p AS MATERIALIZED (SELECT d.c, d.df, " +
+                totalsCte() +
+                ", n AS MATERIALIZED (SELECT coalesce(sum(x.docs), 0)::bigint AS docs, "
+                "coalesce(sum(x.d0), 0)::bigint AS d0, coalesce(sum(x.d1), 0)::bigint AS d1, "
+                "coalesce(sum(x.d2), 0)::bigint AS d2, coalesce(sum(x.d3), 0)::bigint AS d3, "
+                "count(*) AS parts FROM tivet_search_docs "
+                "AS x WHERE x.word = v_word), d AS MATERIALIZED (SELECT v.c, v.df" +
+                f +
+                " AS df FROM n CROSS JOIN LATERAL (VALUES (0, n.d0), (1, n.d1), (2, n.d2), (3, "
+                "n.d3)) AS v(c, df) WHERE v.c = ANY(p_cols) AND v.df > 0), p AS MATERIALIZED "
+                "(SELECT d.c, d.df, " +
                 weightTimesIdf("d.c", "d.df") + " AS wi, (" + averages() +
                 ")[d.c + 1] AS avg FROM d CROSS JOIN st), "
                 "g (c, tf) AS (SELECT p.c, (SELECT min(w.tf) FROM tivet_search_words AS w WHERE "
@@ -363,10 +372,14 @@ QByteArray bestFunction() {
                 "ANY(p_cols) JOIN p ON p.c = w.c) AS x GROUP BY x.r), "
                 "z AS (SELECT s.r, s.score FROM s WHERE NOT p_after OR s.score < p_score OR "
                 "(s.score = p_score AND s.r > p_r) ORDER BY s.score DESC, s.r LIMIT p_limit) "
-                "SELECT b.bound, b.most, CASE WHEN p_count THEN (SELECT count(*) FROM (SELECT "
+                // The count: in all columns or one, the word's own; in some,
+                // counted.
+                "SELECT b.bound, b.most, CASE WHEN NOT p_count THEN NULL WHEN cardinality(p_cols) "
+                "= 4 THEN (SELECT n.docs FROM n) WHEN cardinality(p_cols) = 1 THEN "
+                "coalesce((SELECT d.df::bigint FROM d), 0) ELSE (SELECT count(*) FROM (SELECT "
                 "DISTINCT w.recordnumber FROM tivet_search_words AS w WHERE w.word = v_word AND "
-                "w.c = ANY(p_cols)) AS m) END, (SELECT st.parts FROM st), z.r, z.score FROM b "
-                "LEFT JOIN z ON true; END");
+                "w.c = ANY(p_cols)) AS m) END, (SELECT st.parts FROM st), (SELECT n.parts FROM "
+                "n), z.r, z.score FROM b LEFT JOIN z ON true; END");
 }
 
 } // namespace
@@ -393,6 +406,12 @@ QList<QByteArray> PostgresSearch::schema(const QByteArray& collation) {
         // every write adds its own, so writers never wait for one another.
         "CREATE TABLE tivet_search_total (docs BIGINT NOT NULL, n1 BIGINT NOT NULL, n2 BIGINT "
         "NOT NULL, n3 BIGINT NOT NULL, n4 BIGINT NOT NULL)",
+        // Per word, the entries it is in, in all and per column, as rows to
+        // add up in the same way: the ranking's document frequencies and a
+        // word's count are then one short run of the key.
+        "CREATE TABLE tivet_search_docs (word TEXT COLLATE \"C\" NOT NULL, docs BIGINT NOT NULL, "
+        "d0 BIGINT NOT NULL, d1 BIGINT NOT NULL, d2 BIGINT NOT NULL, d3 BIGINT NOT NULL)",
+        "CREATE INDEX tivet_search_docs_word ON tivet_search_docs (word)",
         "CREATE FUNCTION tivet_search_word(text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL "
         "SAFE AS " +
             body("SELECT left(" + foldExpression("$1", collation) + ", " +
@@ -413,7 +432,7 @@ QList<QByteArray> PostgresSearch::schema(const QByteArray& collation) {
             "JOIN LATERAL tivet_search_tokens(f.text) AS k",
         // Indexes the given entries afresh (those gone are only removed).
         "CREATE FUNCTION tivet_search_put(bigint[]) RETURNS void LANGUAGE plpgsql" + fixed +
-            body("DECLARE gone bigint[]; BEGIN "
+            body("DECLARE gone bigint[]; ow text[]; orr bigint[]; oc smallint[]; BEGIN "
                  "PERFORM 1 FROM " +
                  tivet +
                  " WHERE recordnumber = ANY($1) ORDER BY recordnumber FOR SHARE; "
@@ -421,7 +440,9 @@ QList<QByteArray> PostgresSearch::schema(const QByteArray& collation) {
                  "lengths) SELECT ARRAY[count(*), coalesce(sum(lengths[1]), 0), "
                  "coalesce(sum(lengths[2]), 0), coalesce(sum(lengths[3]), 0), "
                  "coalesce(sum(lengths[4]), 0)] INTO gone FROM d; "
-                 "DELETE FROM tivet_search_words WHERE recordnumber = ANY($1); "
+                 "WITH o AS (DELETE FROM tivet_search_words WHERE recordnumber = ANY($1) "
+                 "RETURNING word, recordnumber, c) SELECT array_agg(o.word), "
+                 "array_agg(o.recordnumber), array_agg(o.c) INTO ow, orr, oc FROM o; "
                  "WITH e AS (SELECT recordnumber AS r FROM " +
                  tivet +
                  " WHERE recordnumber = ANY($1)), "
@@ -433,11 +454,24 @@ QList<QByteArray> PostgresSearch::schema(const QByteArray& collation) {
                  "k.r, k.c, n.len), "
                  "l AS (INSERT INTO tivet_search SELECT e.r, ARRAY(SELECT coalesce((SELECT n.len "
                  "FROM n WHERE n.r = e.r AND n.c = g), 0) FROM generate_series(0, 3) AS g ORDER "
-                 "BY g) FROM e RETURNING lengths) "
-                 "INSERT INTO tivet_search_total SELECT count(*) - gone[1], "
+                 "BY g) FROM e RETURNING lengths), "
+                 "t AS (INSERT INTO tivet_search_total SELECT count(*) - gone[1], "
                  "coalesce(sum(lengths[1]), 0) - gone[2], coalesce(sum(lengths[2]), 0) - gone[3], "
                  "coalesce(sum(lengths[3]), 0) - gone[4], coalesce(sum(lengths[4]), 0) - gone[5] "
-                 "FROM l; END"),
+                 "FROM l), "
+                 // Per word and entry: whether it is there now and was before,
+                 // in all and per column; only the differences are written.
+                 "x AS (SELECT v.word, v.r, bool_or(v.s > 0)::int - bool_or(v.s < 0)::int AS a, "
+                 "bool_or(v.s > 0 AND v.c = 0)::int - bool_or(v.s < 0 AND v.c = 0)::int AS a0, "
+                 "bool_or(v.s > 0 AND v.c = 1)::int - bool_or(v.s < 0 AND v.c = 1)::int AS a1, "
+                 "bool_or(v.s > 0 AND v.c = 2)::int - bool_or(v.s < 0 AND v.c = 2)::int AS a2, "
+                 "bool_or(v.s > 0 AND v.c = 3)::int - bool_or(v.s < 0 AND v.c = 3)::int AS a3 "
+                 "FROM (SELECT DISTINCT k.word COLLATE \"C\" AS word, k.r, k.c, 1 AS s FROM k "
+                 "UNION ALL SELECT u.word COLLATE \"C\", u.r, u.c, -1 FROM unnest(ow, orr, oc) AS "
+                 "u(word, r, c)) AS v GROUP BY v.word, v.r) "
+                 "INSERT INTO tivet_search_docs SELECT x.word, sum(x.a), sum(x.a0), sum(x.a1), "
+                 "sum(x.a2), sum(x.a3) FROM x GROUP BY x.word HAVING sum(abs(x.a) + abs(x.a0) + "
+                 "abs(x.a1) + abs(x.a2) + abs(x.a3)) > 0; END"),
         "CREATE FUNCTION tivet_search_keep() RETURNS trigger LANGUAGE plpgsql" + fixed +
             body(
                 "BEGIN IF TG_OP = 'INSERT' THEN PERFORM tivet_search_put(ARRAY[NEW.recordnumber]); "
@@ -511,7 +545,8 @@ EngineStatus PostgresSearch::state(SearchIndexState& out) {
 EngineStatus PostgresSearch::drop() {
     EngineStatus st = m_engine.begin(true);
     for (const char* sql :
-         {"DROP TABLE IF EXISTS tivet_search, tivet_search_words, tivet_search_total CASCADE",
+         {"DROP TABLE IF EXISTS tivet_search, tivet_search_words, tivet_search_total, "
+          "tivet_search_docs CASCADE",
           "DROP FUNCTION IF EXISTS tivet_search_keep() CASCADE",
           "DROP FUNCTION IF EXISTS tivet_search_names() CASCADE",
           "DROP FUNCTION IF EXISTS tivet_search_put(bigint[])",
@@ -600,17 +635,34 @@ EngineStatus PostgresSearch::buildStep(int rows, SearchIndexState& out) {
         return st;
     }
     gatherTotals();
+    if (finished)
+        gatherCounts({});
     if (finished && !m_engine.inTransaction()) {
         // Freshly written rows are not yet marked visible to all, so every
         // hit the first searches read would also visit its table row until
         // the server's own vacuum comes by; and the planner would guess the
         // words' frequencies. Both done once, now. A failure only leaves
         // that to the server. (VACUUM runs only as a simple query.)
-        for (const char* table : {"tivet_search_words", "tivet_search", "tivet_search_total"})
+        for (const char* table :
+             {"tivet_search_words", "tivet_search", "tivet_search_total", "tivet_search_docs"})
             PostgresEngine::Result(
                 PQexec(m_engine.m_conn, (QByteArray("VACUUM (ANALYZE) ") + table).constData()));
     }
     return state(out);
+}
+
+void PostgresSearch::gatherCounts(const QString& word) {
+    // As gatherTotals, for one word, or for all when none is given (a build
+    // leaves rows of every step).
+    PostgresEngine::Result r;
+    const EngineStatus st = m_engine.run(
+        QByteArray("WITH d AS (DELETE FROM tivet_search_docs") +
+            (word.isNull() ? "" : " WHERE word = tivet_search_word(?::text)") +
+            " RETURNING *) INSERT INTO tivet_search_docs SELECT word, sum(docs), sum(d0), "
+            "sum(d1), sum(d2), sum(d3) FROM d GROUP BY word HAVING sum(docs) <> 0 OR sum(d0) <> 0 "
+            "OR sum(d1) <> 0 OR sum(d2) <> 0 OR sum(d3) <> 0",
+        word.isNull() ? QVariantList{} : QVariantList{word}, r);
+    (void)st; // only tidies: the next search or build tries again
 }
 
 void PostgresSearch::gatherTotals() {
@@ -669,6 +721,16 @@ EngineStatus PostgresSearch::verify(QStringList& problems) {
          "SELECT coalesce(sum(docs), 0), coalesce(sum(n1), 0), coalesce(sum(n2), 0), "
          "coalesce(sum(n3), 0), coalesce(sum(n4), 0) FROM tivet_search_total) AS d",
          "The search index's totals are %1 out of step with its entries."},
+        // Every word's entries, in all and per column.
+        {"WITH a AS (SELECT word, count(DISTINCT recordnumber) AS docs, count(*) FILTER (WHERE c "
+         "= 0) AS d0, count(*) FILTER (WHERE c = 1) AS d1, count(*) FILTER (WHERE c = 2) AS d2, "
+         "count(*) FILTER (WHERE c = 3) AS d3 FROM tivet_search_words WHERE ?::bigint >= 0 GROUP "
+         "BY word), b AS (SELECT word, sum(docs)::bigint AS docs, sum(d0)::bigint AS d0, "
+         "sum(d1)::bigint AS d1, sum(d2)::bigint AS d2, sum(d3)::bigint AS d3 FROM "
+         "tivet_search_docs GROUP BY word HAVING sum(docs) <> 0 OR sum(d0) <> 0 OR sum(d1) <> 0 "
+         "OR sum(d2) <> 0 OR sum(d3) <> 0) SELECT count(DISTINCT word) FROM ((SELECT * FROM a "
+         "EXCEPT ALL SELECT * FROM b) UNION ALL (SELECT * FROM b EXCEPT ALL SELECT * FROM a)) AS d",
+         "The search index counts %1 words otherwise than its entries."},
     };
     for (const auto& check : checks) {
         PostgresEngine::Result r;
@@ -741,6 +803,7 @@ EngineStatus PostgresSearch::search(const search::SearchQuery& query, const Sear
         }
     };
     bool done = false;
+    qint64 wordParts = 0;
     if (oneWord(query)) {
         // The best rows of each column first, deeper until the page is
         // proven: every entry not yet looked at scores at most the bound, so
@@ -758,7 +821,8 @@ EngineStatus PostgresSearch::search(const search::SearchQuery& query, const Sear
             // Every row carries the bound and the largest column's rows.
             const double bound = QByteArray(PQgetvalue(r.get(), 0, 0)).toDouble();
             const double most = QByteArray(PQgetvalue(r.get(), 0, 1)).toDouble();
-            collect(r, 4, first ? 2 : -1, 3);
+            collect(r, 5, first ? 2 : -1, 3);
+            wordParts = QByteArray(PQgetvalue(r.get(), 0, 4)).toLongLong();
             if (most <= double(depth) || (hits.size() == pageSize && hits.last().score > bound)) {
                 done = true;
                 break;
@@ -777,6 +841,9 @@ EngineStatus PostgresSearch::search(const search::SearchQuery& query, const Sear
     // gathers them for the next.
     if (parts > kTotalParts && !m_engine.m_readOnly)
         gatherTotals();
+    // And the same of a word's counts.
+    if (wordParts > kWordParts && !m_engine.m_readOnly)
+        gatherCounts(query.groups[0][0].typed[0]);
     return {};
 }
 

@@ -47,9 +47,12 @@ public:
 private:
     EngineStatus readMark(qint64& mark, bool& present);
     void gatherTotals();
+    void gatherCounts(const QString& word);
 
     // Rows of totals a search adds up before it gathers them into one.
     static constexpr qint64 kTotalParts = 256;
+    // The same of one word's counts, read on every search of it.
+    static constexpr qint64 kWordParts = 16;
 
     PostgresEngine& m_engine;
     // The server process whose session has the search's settings.
