@@ -89,6 +89,14 @@ bool fill(Context& ctx) {
     for (int i = 0; i < 3; ++i)
         if (!entry(ctx, "Paper jam", "Open the tray and pull the paper", cats[0], oses[0]))
             return false;
+    // A word whose best entries are best in no column of their own: each
+    // column's best hold it in that column only, the best overall is
+    // second in both.
+    for (int i = 0; i < 100; ++i)
+        if (!entry(ctx, "Toner", "", 0, 0) || !entry(ctx, "Cartridge", "toner toner toner", 0, 0))
+            return false;
+    if (!entry(ctx, "Toner cartridge refill kit", "toner toner low ink", 0, 0))
+        return false;
     return true;
 }
 
@@ -186,7 +194,8 @@ void TestSearchRanking::sameListsOnFilesAndServer_data() {
                           "ﬁle",
                           "æon",
                           "café naïve",
-                          "letters -cafe"})
+                          "letters -cafe",
+                          "toner"})
         QTest::newRow(q) << QString::fromUtf8(q);
 }
 
@@ -218,7 +227,9 @@ void TestSearchRanking::sameListsOnFilesAndServer() {
         QVERIFY(fill(*onServer));
         QVERIFY(serverSearch->build({}).ok());
     }
-    for (int page : {500, 7}) {
+    // A page of one goes deeper than the best rows of a column for every
+    // later page of a common word.
+    for (int page : {500, 7, 1}) {
         const Listing f = listing(*fileSearch, query, page);
         const Listing s = listing(*serverSearch, query, page);
         QVERIFY(f.ok && s.ok);

@@ -322,16 +322,17 @@ QByteArray bestFunction() {
     for (int c = 0; c < search::kColumnCount; ++c) {
         const QByteArray n = QByteArray::number(c);
         addends.append("coalesce(min(x.x) FILTER (WHERE x.c = " + n + "), 0" + f + ")");
-        bound.append("coalesce((SELECT e.x FROM e WHERE e.c = " + n + " AND e.i = p_depth), 0" + f +
-                     ")");
+        bound.append("coalesce((SELECT e.x FROM e JOIN p ON p.c = e.c WHERE e.c = " + n +
+                     " AND e.i = p.lim AND p.df > p.lim), 0" + f + ")");
     }
     // A word's rows, best first per column, are those of each of its counts
     // in the column, shortest column first (a count is a short run of the
     // key; a word has few counts). The `depth` best of each column are the
-    // candidates: an entry among none of them scores at most the sum of the
-    // columns' last (the bound), as a share grows with the count and shrinks
-    // with the length; a column with no more rows than that adds nothing to
-    // it. The caller goes deeper until the page lies above the bound.
+    // candidates, all of a column not much longer: an entry among none of
+    // them scores at most the sum of the columns' last (the bound), as a
+    // share grows with the count and shrinks with the length; a column read
+    // whole adds nothing to it. The caller goes deeper until the page lies
+    // above the bound; `most` is the longest column not read whole.
     return "CREATE FUNCTION tivet_search_best(p_word text, p_cols int[], p_depth bigint, p_count "
            "boolean, p_after boolean, p_score float8, p_r bigint, p_limit int) RETURNS TABLE "
            "(o_bound float8, o_most float8, o_matches bigint, o_parts bigint, o_word_parts "
@@ -349,7 +350,8 @@ QByteArray bestFunction() {
                 f +
                 " AS df FROM n CROSS JOIN LATERAL (VALUES (0, n.d0), (1, n.d1), (2, n.d2), (3, "
                 "n.d3)) AS v(c, df) WHERE v.c = ANY(p_cols) AND v.df > 0), p AS MATERIALIZED "
-                "(SELECT d.c, d.df, " +
+                "(SELECT d.c, d.df, CASE WHEN d.df <= 16 * p_depth THEN d.df::bigint ELSE p_depth "
+                "END AS lim, " +
                 weightTimesIdf("d.c", "d.df") + " AS wi, (" + averages() +
                 ")[d.c + 1] AS avg FROM d CROSS JOIN st), "
                 "g (c, tf) AS (SELECT p.c, (SELECT min(w.tf) FROM tivet_search_words AS w WHERE "
@@ -357,17 +359,18 @@ QByteArray bestFunction() {
                 "FROM tivet_search_words AS w WHERE w.word = v_word AND w.c = g.c AND w.tf > "
                 "g.tf) FROM g WHERE g.tf IS NOT NULL), "
                 "e AS MATERIALIZED (SELECT b.c, b.r, b.x, row_number() OVER (PARTITION BY b.c "
-                "ORDER BY b.x DESC, b.r) AS i FROM g JOIN p ON p.c = g.c CROSS JOIN LATERAL "
+                "ORDER BY b.x DESC, b.r) AS i, p.lim FROM g JOIN p ON p.c = g.c CROSS JOIN LATERAL "
                 "(SELECT w.c, w.recordnumber AS r, " +
                 x +
                 " AS x FROM tivet_search_words AS w WHERE w.word = v_word AND w.c = g.c AND "
-                "w.tf = g.tf ORDER BY w.len, w.recordnumber LIMIT p_depth) AS b), "
+                "w.tf = g.tf ORDER BY w.len, w.recordnumber LIMIT p.lim) AS b), "
                 "b AS MATERIALIZED (SELECT " +
-                bound.join(" + ") + " AS bound, coalesce((SELECT max(p.df) FROM p), 0" + f +
+                bound.join(" + ") +
+                " AS bound, coalesce((SELECT max(p.df) FROM p WHERE p.df > p.lim), 0" + f +
                 ") AS most), "
                 "s AS MATERIALIZED (SELECT x.r, " +
                 addends.join(" + ") + " AS score FROM (SELECT w.c, w.recordnumber AS r, " + x +
-                " AS x FROM (SELECT DISTINCT e.r FROM e WHERE e.i <= p_depth) AS m JOIN "
+                " AS x FROM (SELECT DISTINCT e.r FROM e WHERE e.i <= e.lim) AS m JOIN "
                 "tivet_search_words AS w ON w.word = v_word AND w.recordnumber = m.r AND w.c = "
                 "ANY(p_cols) JOIN p ON p.c = w.c) AS x GROUP BY x.r), "
                 "z AS (SELECT s.r, s.score FROM s WHERE NOT p_after OR s.score < p_score OR "
@@ -807,9 +810,9 @@ EngineStatus PostgresSearch::search(const search::SearchQuery& query, const Sear
     if (oneWord(query)) {
         // The best rows of each column first, deeper until the page is
         // proven: every entry not yet looked at scores at most the bound, so
-        // a full page whose last scores above it is the page; and once the
-        // depth reaches the largest column, every row was looked at. Deep
-        // down, scoring all rows in one pass costs less.
+        // a full page whose last scores above it is the page; and once no
+        // column is left unread, every row was looked at. Deep down, scoring
+        // all rows in one pass costs less. The count is the first step's.
         constexpr qint64 kDeepest = 1 << 14;
         for (qint64 depth = 4 * pageSize; depth <= kDeepest;) {
             PostgresEngine::Result r;

@@ -11,7 +11,8 @@ class PostgresEngine;
 // The full-text index of a store on a server, ranked as the files rank:
 // every word of every entry with its places, per column, in a table of its
 // own under a key on the word, so a word or a prefix is one range of the
-// key; the lengths of each entry's columns; and the totals BM25 needs.
+// key; the lengths of each entry's columns; the totals BM25 needs; and per
+// word, the entries it is in, so a word's ranking needs only its best rows.
 // Triggers on the server keep it current for every writer, plain SQL too,
 // in the writer's own transaction. The words are the files' words: runs of
 // letters and digits, case and diacritics folded, so a URL or an e-mail
@@ -35,9 +36,11 @@ public:
         QVariantList params;
     };
     static Compiled compile(const search::SearchQuery& query);
-    // A query of one word, in any columns: its page from the `depth` best
-    // rows of each column, after the bound no entry outside them reaches,
-    // the largest column's rows, the count when asked and the totals' rows.
+    // Whether a query is one word (in any columns); and the statement of
+    // its page from the `depth` best rows of each column, each row led by
+    // the bound no entry outside them reaches, the longest column not read
+    // whole, the count when asked, and the rows of totals and of the word's
+    // counts still to be gathered.
     static bool oneWord(const search::SearchQuery& query);
     static Compiled compileBest(const search::SearchQuery& query, qint64 depth, bool count,
                                 const SearchCursor& after, int limit);
