@@ -209,12 +209,6 @@ QByteArray pageOf(const QByteArray& scored, const QByteArray& extra) {
            sql::tableName(TableId::OpSys) + " AS o ON o.os = t.os ORDER BY z.score DESC, z.r";
 }
 
-// A statement that starts with WITH is taken for a write and given a
-// transaction with an id of its own; a search only reads.
-QByteArray asRead(const QByteArray& with) {
-    return "SELECT * FROM (" + with + ") AS q ORDER BY q.score DESC, q.r";
-}
-
 } // namespace
 
 PostgresSearch::PostgresSearch(PostgresEngine& engine) : m_engine(engine) {}
@@ -274,7 +268,6 @@ PostgresSearch::Compiled PostgresSearch::compile(const search::SearchQuery& quer
               (addends.isEmpty() ? QByteArray("0" + f) : addends.join(" + ")) +
               " AS score FROM h GROUP BY h.r HAVING " + groups.join(" AND ") + ") " +
               pageOf("s", "(SELECT count(*) FROM s), (SELECT parts FROM st)");
-    out.sql = asRead(out.sql);
     return out;
 }
 
