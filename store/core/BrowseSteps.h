@@ -4,6 +4,8 @@
 #include "store/core/Outcome.h"
 #include "store/core/Tables.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -43,5 +45,22 @@ inline KeyTuple leadingTuple(Key order, const QVariant& first) {
     t.parts[0] = first;
     return t;
 }
+
+// The folded beginning of every thumb step of a text order, made once per
+// engine and collation: the value a step stands for, and the step a folded
+// value falls in (its inverse, in the collation's order).
+class LetterSteps {
+public:
+    const QVariant& start(const Engine& engine, int value);
+    int valueOf(const Engine& engine, const QVariant& folded);
+
+private:
+    void make(const Engine& engine);
+
+    QList<QVariant> m_keys;
+    QList<QByteArray> m_bytes; // the same, as they compare
+    const Engine* m_engine = nullptr;
+    QString m_collation;
+};
 
 } // namespace notivar::store::steps

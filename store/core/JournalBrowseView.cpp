@@ -161,11 +161,7 @@ int JournalBrowseView::thumbEstimate(const BrowseRow& row) {
         return static_cast<int>(
             std::clamp<qint64>((row.key.parts[0].toLongLong() - low) * 100 / (high - low), 0, 100));
     }
-    stepKeys();
-    const QByteArray key = foldedBytes(row.key.parts[0]);
-    const auto above = std::upper_bound(m_stepBytes.begin(), m_stepBytes.end(), key);
-    const int value = std::max(0, int(above - m_stepBytes.begin()) - 1);
-    return value * 100 / kLetterSpan;
+    return m_steps.valueOf(engine(), row.key.parts[0]) * 100 / kLetterSpan;
 }
 
 Outcome JournalBrowseView::fillAtStep(int step, int before, int after, QList<BrowseRow>& rows,
@@ -185,7 +181,7 @@ Outcome JournalBrowseView::fillAtStep(int step, int before, int after, QList<Bro
             return fromStatus(st);
         first = low + (high - low) * step / 100;
     } else {
-        first = stepKeys()[step * kLetterSpan / 100];
+        first = m_steps.start(engine(), step * kLetterSpan / 100);
     }
     out = fillFrom(leadingTuple(m_order, first), before, after, rows, current);
     if (out.ok() && current < 0 && !rows.isEmpty())
@@ -213,26 +209,6 @@ bool JournalBrowseView::beginsWith(const QString& text, const QString& prefix) c
         return text.startsWith(prefix);
     const Engine& e = engine();
     return foldedBytes(e.fold(text)).startsWith(foldedBytes(e.foldPrefix(prefix)));
-}
-
-const QList<QVariant>& JournalBrowseView::stepKeys() {
-    const Engine& e = engine();
-    if (m_stepEngine != &e || m_stepCollation != e.collator().identity()) {
-        m_stepKeys.clear();
-        m_stepBytes.clear();
-        // Kept ascending where a locale sorts a letter pair elsewhere, so
-        // that the thumb still moves one way.
-        for (int value = 0; value <= kLetterSpan; ++value) {
-            const QVariant key = e.foldPrefix(stepPrefix(value));
-            const QByteArray bytes = foldedBytes(key);
-            const bool ascending = m_stepBytes.isEmpty() || !(bytes < m_stepBytes.back());
-            m_stepKeys.append(ascending ? key : m_stepKeys.back());
-            m_stepBytes.append(ascending ? bytes : m_stepBytes.back());
-        }
-        m_stepEngine = &e;
-        m_stepCollation = e.collator().identity();
-    }
-    return m_stepKeys;
 }
 
 } // namespace notivar::store

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/core/BrowseSteps.h"
 #include "store/core/BrowseView.h"
 #include "store/core/RecordBuffer.h"
 
@@ -55,16 +56,12 @@ private:
     EngineStatus read(Seek seek, const KeyTuple& from, int limit, QList<BrowseRow>& rows) override;
     // The lowest and highest first component of the order (a number).
     EngineStatus leadRange(qint64& low, qint64& high);
-    const QList<QVariant>& stepKeys();
 
     Context& m_context;
     Key m_order = Key::UpDateCatOsTitle;
     RecordBuffer m_scratch{TableId::UpDate};
     bool m_open = false;
-    QList<QVariant> m_stepKeys;
-    QList<QByteArray> m_stepBytes;
-    const Engine* m_stepEngine = nullptr;
-    QString m_stepCollation;
+    steps::LetterSteps m_steps;
 };
 
 } // namespace notivar::store

@@ -111,13 +111,8 @@ int TivetBrowseView::thumbEstimate(const BrowseRow& row) {
         return static_cast<int>(
             std::clamp<qint64>((row.recordNumber - low) * 100 / (high - low), 0, 100));
     }
-    // The last step whose beginning sorts at or before the row: the inverse
-    // of fillAtStep, in the collation's order.
-    stepKeys();
-    const QByteArray key = foldedBytes(row.key.parts[0]);
-    const auto above = std::upper_bound(m_stepBytes.begin(), m_stepBytes.end(), key);
-    const int value = std::max(0, int(above - m_stepBytes.begin()) - 1);
-    return value * 100 / kLetterSpan;
+    // The inverse of fillAtStep, in the collation's order.
+    return m_steps.valueOf(m_context.engine(FileId::Notivar), row.key.parts[0]) * 100 / kLetterSpan;
 }
 
 Outcome TivetBrowseView::fillAtStep(int step, int before, int after, QList<BrowseRow>& rows,
@@ -140,7 +135,7 @@ Outcome TivetBrowseView::fillAtStep(int step, int before, int after, QList<Brows
         from.count = 1;
     } else {
         const int value = step * kLetterSpan / 100;
-        from = leadingTuple(m_order, stepKeys()[value]);
+        from = leadingTuple(m_order, m_steps.start(m_context.engine(FileId::Notivar), value));
     }
     out = fillFrom(from, before, after, rows, current);
     if (out.ok() && current < 0 && !rows.isEmpty())
@@ -164,26 +159,6 @@ QString TivetBrowseView::locatorField(const BrowseRow& row) const {
 bool TivetBrowseView::beginsWith(const QString& text, const QString& prefix) const {
     const Engine& e = m_context.engine(FileId::Notivar);
     return foldedBytes(e.fold(text)).startsWith(foldedBytes(e.foldPrefix(prefix)));
-}
-
-const QList<QVariant>& TivetBrowseView::stepKeys() {
-    const Engine& e = m_context.engine(FileId::Notivar);
-    if (m_stepEngine != &e || m_stepCollation != e.collator().identity()) {
-        m_stepKeys.clear();
-        m_stepBytes.clear();
-        // Kept ascending where a locale sorts a letter pair elsewhere (Danish
-        // "aa" after "z"), so that the thumb still moves one way.
-        for (int value = 0; value <= kLetterSpan; ++value) {
-            const QVariant key = e.foldPrefix(stepPrefix(value));
-            const QByteArray bytes = foldedBytes(key);
-            const bool ascending = m_stepBytes.isEmpty() || !(bytes < m_stepBytes.back());
-            m_stepKeys.append(ascending ? key : m_stepKeys.back());
-            m_stepBytes.append(ascending ? bytes : m_stepBytes.back());
-        }
-        m_stepEngine = &e;
-        m_stepCollation = e.collator().identity();
-    }
-    return m_stepKeys;
 }
 
 Outcome TivetBrowseView::reread(Position position, BrowseRow& row) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/core/BrowseSteps.h"
 #include "store/core/BrowseView.h"
 #include "store/core/Engine.h"
 #include "store/core/Outcome.h"
@@ -61,16 +62,11 @@ private:
     bool ready(Outcome& outcome) override;
     // One page from the engine; damaged keys are rebuilt once and read again.
     EngineStatus read(Seek seek, const KeyTuple& from, int limit, QList<BrowseRow>& rows) override;
-    // The lowest folded value of each thumb step's beginning.
-    const QList<QVariant>& stepKeys();
 
     Context& m_context;
     Key m_order = Key::TivetRecordNumber;
     RowContent m_content = RowContent::Whole;
-    QList<QVariant> m_stepKeys;
-    QList<QByteArray> m_stepBytes; // the same, as they compare
-    const Engine* m_stepEngine = nullptr;
-    QString m_stepCollation;
+    steps::LetterSteps m_steps;
 };
 
 } // namespace notivar::store
