@@ -63,6 +63,38 @@ QList<QCommandLineOption> exportOptions() {
 
 namespace {
 
+// Where an export goes: --output's file (owner-only, renamed over the target
+// once whole) or standard output. None when the file cannot be made, said.
+std::unique_ptr<store::inout::ExportFile> openOutput(const Invocation& run, bool toFile) {
+    std::unique_ptr<store::inout::ExportFile> file(
+        toFile ? new store::inout::ExportFile(run.path(run.parser.value(QStringLiteral("output"))))
+               : store::inout::ExportFile::standardOutput());
+    if (toFile && !file->open()) {
+        run.say(QStringLiteral("%1: %2").arg(file->fileName(), file->errorString()));
+        return nullptr;
+    }
+    return file;
+}
+
+// Keeps the file only when the whole export went in. `failed` waits for the
+// reason, `written` for the file's name.
+ExitCode finishOutput(const Invocation& run, store::inout::ExportFile& file,
+                      const store::Outcome& outcome, bool toFile, const QString& failed,
+                      const QString& written) {
+    if (!outcome.ok()) {
+        run.say(failed.arg(outcome.error.errorText()));
+        file.cancel();
+        return Failure;
+    }
+    if (!file.commit()) {
+        run.say(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
+        return Failure;
+    }
+    if (toFile)
+        run.report(written.arg(file.fileName()));
+    return Success;
+}
+
 ExitCode exportJournal(const Invocation& run) {
     using namespace store;
     for (const char* other : {"query", "order"})
@@ -82,33 +114,18 @@ ExitCode exportJournal(const Invocation& run) {
         return Failure;
     }
     const bool toFile = run.parser.isSet(QStringLiteral("output"));
-    const std::unique_ptr<inout::ExportFile> file(
-        toFile ? new inout::ExportFile(run.path(run.parser.value(QStringLiteral("output"))))
-               : inout::ExportFile::standardOutput());
-    if (toFile && !file->open()) {
-        run.say(QStringLiteral("%1: %2").arg(file->fileName(), file->errorString()));
+    const std::unique_ptr<store::inout::ExportFile> file = openOutput(run, toFile);
+    if (!file)
         return Failure;
-    }
     Context context;
     inout::JournalExportReport report;
     const Outcome outcome = inout::exportJournal(context, *file, report);
-    if (!outcome.ok()) {
-        run.say(
-            QCoreApplication::translate("AdminExport", "export failed after %1 journal records: %2")
-                .arg(report.records)
-                .arg(outcome.error.errorText()));
-        file->cancel();
-        return Failure;
-    }
-    if (!file->commit()) {
-        run.say(QStringLiteral("%1: %2").arg(file->fileName(), file->errorString()));
-        return Failure;
-    }
-    if (toFile)
-        run.report(QCoreApplication::translate("AdminExport", "%1 journal records written to %2")
-                       .arg(report.records)
-                       .arg(file->fileName()));
-    return Success;
+    return finishOutput(
+        run, *file, outcome, toFile,
+        QCoreApplication::translate("AdminExport", "export failed after %1 journal records: %2")
+            .arg(report.records),
+        QCoreApplication::translate("AdminExport", "%1 journal records written to %2")
+            .arg(report.records));
 }
 
 } // namespace
@@ -152,13 +169,9 @@ ExitCode runExport(const Invocation& run) {
     }
 
     const bool toFile = run.parser.isSet(QStringLiteral("output"));
-    const std::unique_ptr<inout::ExportFile> file(
-        toFile ? new inout::ExportFile(run.path(run.parser.value(QStringLiteral("output"))))
-               : inout::ExportFile::standardOutput());
-    if (toFile && !file->open()) {
-        run.say(QStringLiteral("%1: %2").arg(file->fileName(), file->errorString()));
+    const std::unique_ptr<store::inout::ExportFile> file = openOutput(run, toFile);
+    if (!file)
         return Failure;
-    }
     inout::ExportReport report;
     const Outcome outcome =
         inout::exportEntries(*source, *format, *file, report, [&](qint64 done, qint64 total) {
@@ -166,22 +179,11 @@ ExitCode runExport(const Invocation& run) {
             return true;
         });
     run.progress.clear();
-    if (!outcome.ok()) {
-        run.say(QCoreApplication::translate("AdminExport", "export failed after %1 entries: %2")
-                    .arg(report.entries)
-                    .arg(outcome.error.errorText()));
-        file->cancel();
-        return Failure;
-    }
-    if (!file->commit()) {
-        run.say(QStringLiteral("%1: %2").arg(file->fileName(), file->errorString()));
-        return Failure;
-    }
-    if (toFile)
-        run.report(QCoreApplication::translate("AdminExport", "%1 entries written to %2")
-                       .arg(report.entries)
-                       .arg(file->fileName()));
-    return Success;
+    return finishOutput(
+        run, *file, outcome, toFile,
+        QCoreApplication::translate("AdminExport", "export failed after %1 entries: %2")
+            .arg(report.entries),
+        QCoreApplication::translate("AdminExport", "%1 entries written to %2").arg(report.entries));
 }
 
 } // namespace notivar::admin
