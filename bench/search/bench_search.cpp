@@ -16,6 +16,7 @@
 #include "platform/core/Globals.h"
 #include "platform/core/OwnerPasswordSetting.h"
 #include "store/BackendSeam.h"
+#include "store/core/ChangeFeed.h"
 #include "store/core/Context.h"
 #include "store/core/FieldText.h"
 #include "store/core/RelationManager.h"
@@ -308,6 +309,15 @@ QStringList zipfRanks() {
     return vocabulary;
 }
 
+// The program installs the store's change log when its frame opens (the
+// status bar's tally); the search keeps lengths only where that log can
+// tell which entries changed, and the log's triggers are part of a write.
+void installChangeLog() {
+    std::unique_ptr<ChangeSource> log = createChangeSource();
+    notivar::bench::require(log->open(), "change log");
+    log->close();
+}
+
 Store& store(const QString& name) {
     static std::map<QString, std::unique_ptr<Store>> stores;
     auto& s = stores[name];
@@ -316,6 +326,7 @@ Store& store(const QString& name) {
     s = std::make_unique<Store>();
     s->name = name;
     QDir::setCurrent(dataDir(name));
+    installChangeLog();
     s->ctx = std::make_unique<Context>();
     s->session = std::make_unique<SearchSession>(*s->ctx);
     s->session->open();
@@ -343,6 +354,7 @@ Store& store(const QString& name) {
         makePlainCopy(dataDir(name), plainDir);
     if (QFileInfo::exists(plainDir + "/Notivar.TPS")) {
         QDir::setCurrent(plainDir);
+        installChangeLog();
         s->plain = std::make_unique<Context>();
         s->plain->relation(TableId::Tivet).open();
         s->plain->table(TableId::Tivet).ensureOpen();

@@ -1,5 +1,6 @@
 #include "store/StoreFixture.h"
 
+#include "store/core/ChangeFeed.h"
 #include "store/core/RelationManager.h"
 #include "store/core/SearchQuery.h"
 #include "store/core/SearchSession.h"
@@ -99,6 +100,17 @@ void startStation(QProcess& station, const QStringList& args) {
     station.start(QStringLiteral(STORE_STATION), args);
 }
 
+// The first page of `text`, numbers with their scores.
+QList<QPair<qint64, double>> ranked(SearchSession& s, const QString& text) {
+    QList<SearchHit> hits;
+    if (!s.index()->search(parseQuery(text), {}, 20, hits, nullptr).ok())
+        return {{-1, 0}};
+    QList<QPair<qint64, double>> out;
+    for (const SearchHit& h : hits)
+        out.append({h.position, h.score});
+    return out;
+}
+
 sqlite3* handle(Context& ctx) {
     return rawConnection(static_cast<SqlCipherEngine&>(ctx.engine(FileId::Notivar)));
 }
@@ -121,6 +133,8 @@ private slots:
     void renameTriggersReadThroughTheKeys();
     void anotherStationWritingMeanwhile();
     void buildTakesItsTurnBehindASlowWriter();
+    void scoresFollowChangedLengths_data();
+    void scoresFollowChangedLengths();
 };
 
 void TestSearchStore::parses_data() {
@@ -475,6 +489,65 @@ void TestSearchStore::buildTakesItsTurnBehindASlowWriter() {
     station.waitForFinished();
     QVERIFY2(st.ok(), qPrintable(st.error.errorText()));
     QCOMPARE(found(s, "held").size(), 50);
+}
+
+void TestSearchStore::scoresFollowChangedLengths_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("an entry, by another connection") << "entry";
+    QTest::newRow("an entry, by the searching connection") << "same";
+    QTest::newRow("a category, by another connection") << "category";
+    QTest::newRow("an entry, then more changes than the log keeps") << "pruned";
+}
+
+void TestSearchStore::scoresFollowChangedLengths() {
+    // Scores read the columns' lengths, which a search may keep from the
+    // last; a second search must see every change of them since.
+    QFETCH(QString, change);
+    if (change == "pruned")
+        NOTIVAR_FILES_ONLY(); // fills the files' change log by SQL
+    StoreFixture fx(kPassword);
+    Context ctx, other;
+    SearchSession s(ctx);
+    QVERIFY(s.open());
+    {
+        // As the program's frame does when it opens.
+        std::unique_ptr<ChangeSource> log = createChangeSource();
+        QVERIFY(log->open().ok());
+    }
+    QVERIFY(s.build({}).ok());
+    const int cat = addParent(ctx, TableId::Category, "Router gear");
+    const qint64 a = entry(ctx, "Router reset", "router", cat);
+    entry(ctx, "Router ports", "router router", cat);
+    entry(ctx, "Other", "router");
+    const QList<QPair<qint64, double>> before = ranked(s, "router");
+    QCOMPARE(before.size(), 3);
+
+    Context& writer = change == "same" ? ctx : other;
+    writer.relation(TableId::Tivet).open();
+    if (change == "category") {
+        TableManager& c = writer.table(TableId::Category);
+        QVERIFY(c.fetchByPosition(cat).ok());
+        c.buffer().setFieldValue(2, QStringLiteral("Router gear of the main office"));
+        QCOMPARE(writer.relation(TableId::Category).update(false), UpdateResult::Ok);
+    } else {
+        TableManager& t = writer.table(TableId::Tivet);
+        QVERIFY(t.fetchByPosition(a).ok());
+        t.buffer().setMemoText(QStringLiteral("router ") + QStringLiteral("filler ").repeated(40));
+        QCOMPARE(writer.relation(TableId::Tivet).update(false), UpdateResult::Ok);
+    }
+    if (change == "pruned")
+        QVERIFY(sqlite3_exec(handle(other),
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                             "WHERE i < 10001) INSERT INTO nv_changes (tbl, number, kind, at) "
+                             "SELECT 'Tivet', 999999, 'changed', 0 FROM n",
+                             nullptr, nullptr, nullptr) == SQLITE_OK);
+
+    const QList<QPair<qint64, double>> after = ranked(s, "router");
+    QVERIFY(after != before); // the change moved a score
+    Context fresh;
+    SearchSession t(fresh);
+    QVERIFY(t.open());
+    QCOMPARE(after, ranked(t, "router"));
 }
 
 QTEST_GUILESS_MAIN(TestSearchStore)

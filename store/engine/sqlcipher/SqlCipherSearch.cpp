@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <queue>
@@ -424,6 +425,84 @@ FtsQuery SqlCipherSearch::compile(const search::SearchQuery& query) {
     return {match, plan};
 }
 
+// Column lengths of rows a search has scored, one slot per entry number
+// modulo the table's size: a common word's page reads thousands of them, a
+// page of tivet_search_docsize deciphered apiece, and the next search reads
+// most of them again. What the change log names as changed since is
+// dropped; a change it can no longer name, one of a category or an OS
+// (their text is part of their entries' rows) or of the file's schema (an
+// index made again) drops everything.
+class SqlCipherSearch::LengthCache {
+public:
+    LengthCache() = default;
+    LengthCache(const LengthCache&) = delete;
+    LengthCache& operator=(const LengthCache&) = delete;
+    ~LengthCache() { sqlite3_free(m_slots); }
+
+    // Enough slots for `rows` entries, up to a bound; false when out of memory.
+    bool reserve(double rows) {
+        size_t want = 1024;
+        while (want < kMostSlots && double(want) < rows)
+            want *= 2;
+        if (m_slots && want <= m_mask + 1)
+            return true;
+        auto* grown = static_cast<Slot*>(sqlite3_malloc64(want * sizeof(Slot)));
+        if (!grown)
+            return false;
+        sqlite3_free(m_slots);
+        m_slots = grown;
+        m_mask = want - 1;
+        clear();
+        return true;
+    }
+    void clear() {
+        for (size_t i = 0; m_slots && i <= m_mask; ++i)
+            m_slots[i].docid = -1;
+    }
+    bool find(qint64 docid, unsigned lengths[kColumnCount]) const {
+        const Slot* s = slotOf(docid);
+        if (!s)
+            return false;
+        std::copy(s->length, s->length + kColumnCount, lengths);
+        return true;
+    }
+    void put(qint64 docid, const unsigned lengths[kColumnCount]) {
+        if (std::any_of(lengths, lengths + kColumnCount, [](unsigned l) { return l > 0xffff; }))
+            return; // longer than a description can be: looked up each time
+        // Two slots per entry number, so that two numbers a table's size
+        // apart, both among a common word's matches, do not keep taking each
+        // other's place; a third takes the place of the one not just used.
+        Slot* pair = m_slots + (size_t(docid) & m_mask & ~size_t(1));
+        Slot& s = pair[0].docid == docid || pair[0].docid < 0   ? pair[0]
+                  : pair[1].docid == docid || pair[1].docid < 0 ? pair[1]
+                                                                : pair[m_next ^= 1];
+        s.docid = docid;
+        std::copy(lengths, lengths + kColumnCount, s.length);
+    }
+    void drop(qint64 docid) {
+        if (Slot* s = const_cast<Slot*>(slotOf(docid)))
+            s->docid = -1;
+    }
+
+    qint64 serial = -1; // the change log's last change taken into account
+    qint64 schema = -1;
+
+private:
+    static constexpr size_t kMostSlots = size_t(1) << 17; // 2 MiB
+    struct Slot {
+        qint64 docid;
+        quint16 length[kColumnCount];
+    };
+    const Slot* slotOf(qint64 docid) const {
+        const Slot* pair = m_slots + (size_t(docid) & m_mask & ~size_t(1));
+        return pair[0].docid == docid ? pair : pair[1].docid == docid ? pair + 1 : nullptr;
+    }
+
+    Slot* m_slots = nullptr;
+    size_t m_mask = 0;
+    unsigned m_next = 0;
+};
+
 SqlCipherSearch::SqlCipherSearch(SqlCipherEngine& engine) : m_engine(engine) {}
 
 SqlCipherSearch::~SqlCipherSearch() {
@@ -828,8 +907,66 @@ struct Ranked {
 
 } // namespace
 
+bool SqlCipherSearch::lengthsStillKnown(double rows) {
+    if (!m_lengths)
+        m_lengths = std::make_unique<LengthCache>();
+    LengthCache& cache = *m_lengths;
+    if (!cache.reserve(rows))
+        return false;
+    int rc;
+    auto one = [&](const char* sql, qint64& out) {
+        sqlite3_stmt* st = statement(sql, rc);
+        if (!st)
+            return false;
+        StatementUse use{st};
+        if (sqlite3_step(st) != SQLITE_ROW)
+            return false;
+        out = sqlite3_column_type(st, 0) == SQLITE_NULL ? 0 : sqlite3_column_int64(st, 0);
+        return true;
+    };
+    qint64 schema = 0, last = 0, first = 0;
+    // Without a change log (a file no station of this version has opened)
+    // nothing would tell which lengths went stale.
+    if (!one("PRAGMA schema_version", schema) || !one("SELECT max(serial) FROM nv_changes", last) ||
+        !one("SELECT min(serial) FROM nv_changes", first)) {
+        cache.clear();
+        cache.serial = -1;
+        return false;
+    }
+    if (schema != cache.schema || cache.serial < 0 || last < cache.serial ||
+        (last > cache.serial && first > cache.serial + 1)) {
+        cache.clear();
+    } else if (last > cache.serial) {
+        sqlite3_stmt* st = statement("SELECT tbl, number FROM nv_changes WHERE serial > ?", rc);
+        if (!st) {
+            cache.clear();
+            cache.serial = -1;
+            return false;
+        }
+        StatementUse use{st};
+        sqlite3_bind_int64(st, 1, cache.serial);
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto* table = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            if (!table || std::strcmp(table, sql::rawTableName(TableId::Tivet).constData()) != 0) {
+                cache.clear();
+                break;
+            }
+            cache.drop(sqlite3_column_int64(st, 1));
+        }
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            cache.clear();
+            cache.serial = -1;
+            return false;
+        }
+    }
+    cache.schema = schema;
+    cache.serial = last;
+    return true;
+}
+
 EngineStatus SqlCipherSearch::searchOneGroup(const FtsQuery& fts, const SearchCursor& after,
-                                             int limit, QList<SearchHit>& hits) {
+                                             int limit, QList<SearchHit>& hits,
+                                             bool ownTransaction) {
     RankRun run;
     if (!readFtsPlan(fts.plan.constData(), int(fts.plan.size()), run.plan))
         return m_engine.fail(SQLITE_MISUSE);
@@ -892,6 +1029,18 @@ EngineStatus SqlCipherSearch::searchOneGroup(const FtsQuery& fts, const SearchCu
         return {};
     prepareRun(run, phrases, rows, average,
                [&](unsigned p, unsigned c) { return df[p * kColumnCount + c]; });
+    // Inside a caller's transaction the change log may hold changes it
+    // later takes back, so lengths are neither kept nor trusted there.
+    LengthCache* cache = ownTransaction && lengthsStillKnown(rows) ? m_lengths.get() : nullptr;
+    auto lengthsOf = [&](qint64 id, unsigned lengths[kColumnCount]) {
+        if (cache && cache->find(id, lengths))
+            return true;
+        if (!documentLengths(run.lengths, id, lengths))
+            return false;
+        if (cache)
+            cache->put(id, lengths);
+        return true;
+    };
 
     const size_t page = size_t(std::max(1, limit));
     auto beforeCursor = [&](const Ranked& r) {
@@ -920,8 +1069,7 @@ EngineStatus SqlCipherSearch::searchOneGroup(const FtsQuery& fts, const SearchCu
         if (best.size() >= page && score(phrases, tf, run, nullptr) < best.front().score)
             continue;
         unsigned lengths[kColumnCount];
-        const Ranked r{score(phrases, tf, run,
-                             documentLengths(run.lengths, docid, lengths) ? lengths : nullptr),
+        const Ranked r{score(phrases, tf, run, lengthsOf(docid, lengths) ? lengths : nullptr),
                        docid};
         if (beforeCursor(r) || (best.size() >= page && !(r < best.front())))
             continue;
@@ -1021,7 +1169,7 @@ EngineStatus SqlCipherSearch::search(const search::SearchQuery& query, const Sea
         const bool own = !m_engine.inTransaction();
         EngineStatus st = own ? exec("BEGIN") : EngineStatus{};
         if (st.ok())
-            st = searchOneGroup(fts, after, limit, hits);
+            st = searchOneGroup(fts, after, limit, hits, own);
         if (own && m_engine.inTransaction()) {
             const EngineStatus end = exec(st.ok() ? "COMMIT" : "ROLLBACK");
             if (st.ok())

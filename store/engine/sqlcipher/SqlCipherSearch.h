@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <memory>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -87,13 +89,19 @@ private:
     // A query of one group: every row holding one of its phrases is a
     // match, so one walk gives both the hits and the document frequencies.
     EngineStatus searchOneGroup(const FtsQuery& fts, const SearchCursor& after, int limit,
-                                QList<SearchHit>& hits);
+                                QList<SearchHit>& hits, bool ownTransaction);
     EngineStatus readHits(const QList<QPair<qint64, double>>& ranked, QList<SearchHit>& hits);
+    // Whether the lengths kept from earlier searches may be used in this
+    // read transaction, after dropping those of entries changed since.
+    bool lengthsStillKnown(double rows);
+
+    class LengthCache;
 
     SqlCipherEngine& m_engine;
     StatementCache m_statements;
     qint64 m_counted = 0;
     bool m_registered = false;
+    std::unique_ptr<LengthCache> m_lengths;
 };
 
 } // namespace notivar::store
