@@ -439,7 +439,13 @@ void BM_Page(benchmark::State& state, const char* size) {
         ours.push_back(us(t0, t1));
         raw.push_back(us(t2, t3));
     }
+    // The first call of a case finds few of its rows' lengths kept from the
+    // cases before; the median, the session's later searches of the word.
+    const double oursFirst = ours.empty() ? 0 : ours.front();
+    const double rawFirst = raw.empty() ? 0 : raw.front();
     setCounters(state, ours, raw);
+    state.counters["ours_first_us"] = oursFirst;
+    state.counters["raw_first_us"] = rawFirst;
     state.counters["matches"] = double(std::max<qint64>(matches, 0));
     state.counters["snippets_us"] = median(snippets);
     state.counters["ours_cpu_us"] = median(oursCpu);
