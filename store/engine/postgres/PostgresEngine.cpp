@@ -349,6 +349,14 @@ EngineStatus PostgresEngine::run(const QByteArray& sqlText, const QVariantList& 
     }
 }
 
+EngineStatus PostgresEngine::runPlannedEachTime(const QByteArray& sqlText,
+                                                const QVariantList& params, Result& result) {
+    m_planEachTime = true;
+    const EngineStatus st = run(sqlText, params, result);
+    m_planEachTime = false;
+    return st;
+}
+
 bool PostgresEngine::resendable(const QByteArray& sqlText) {
     for (const char* start : {"SELECT ", "EXPLAIN ", "SHOW ", "SET ", "RESET ", "BEGIN"})
         if (sqlText.startsWith(start))
@@ -360,6 +368,15 @@ EngineStatus PostgresEngine::send(const QByteArray& sqlText, const Params& p, Re
                                   std::optional<TableId> table) {
     if (PQstatus(m_conn) == CONNECTION_BAD)
         return lostConnection();
+    if (m_planEachTime) {
+        // The unnamed statement is planned with the values it is bound to.
+        result.reset(PQexecParams(m_conn, numberedMarks(sqlText).constData(), p.count, nullptr,
+                                  p.values, p.lengths, p.formats, 0));
+        const ExecStatusType status = PQresultStatus(result.get());
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+            return {};
+        return fail(result.get(), table);
+    }
     QByteArray name = m_prepared.value(sqlText);
     if (name.isEmpty()) {
         name = "nv" + QByteArray::number(m_prepared.size() + 1);

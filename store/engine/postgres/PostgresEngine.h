@@ -125,6 +125,9 @@ private:
     // then sent again, a write only when it certainly did not land.
     EngineStatus run(const QByteArray& sql, const QVariantList& params, Result& result,
                      std::optional<TableId> table = {});
+    // As run, planned afresh for its values each time rather than kept.
+    EngineStatus runPlannedEachTime(const QByteArray& sql, const QVariantList& params,
+                                    Result& result);
     EngineStatus exec(const QByteArray& sql);
     EngineStatus lockFile();
     // The file lock `lockSql` takes when another station holds it: waited
@@ -175,6 +178,7 @@ private:
     qint64 m_unsettledTxid = 0;               // a transaction whose COMMIT answer was lost
     QByteArray m_schema;                      // quoted
     QHash<QByteArray, QByteArray> m_prepared; // SQL text -> statement name
+    bool m_planEachTime = false;              // send() leaves the statement unnamed
     std::unique_ptr<PostgresSearch> m_search;
     PGconn* m_progress = nullptr; // publishes a long writer's progress, while it runs
     bool m_progressFailed = false;

@@ -758,11 +758,15 @@ EngineStatus PostgresSearch::search(const search::SearchQuery& query, const Sear
     }
     const int pageSize = qMax(1, limit);
     qint64 parts = 0;
+    // A plan kept for every query would be made for words of the average
+    // count, a few rows apiece in a small store, and join a phrase's words
+    // row by row; planned for the query's own words it hashes them (at 1k
+    // entries 26 ms against 3).
     auto read = [&](const Compiled& compiled, PostgresEngine::Result& r) {
         QVariantList params = compiled.params;
         params << int(after.valid) << after.score << after.score << qint64(after.position)
                << pageSize;
-        return m_engine.run(compiled.sql, params, r);
+        return m_engine.runPlannedEachTime(compiled.sql, params, r);
     };
     // The hits from column `base` on; the count and the totals' rows where
     // given.
