@@ -750,10 +750,14 @@ EngineStatus PostgresSearch::search(const search::SearchQuery& query, const Sear
     // One statement per search, mostly small answers: compiling it to
     // machine code or starting parallel workers costs more than it saves
     // (tens of milliseconds once the plan's estimate passes their
-    // thresholds). Once per server session.
+    // thresholds). And the words are read through their keys: at the
+    // default cost of a page read out of order the server would rather read
+    // every word of a million entries than a common word's key (12.6 s
+    // against 2.4 for a phrase of two). Once per server session.
     if (const int session = PQbackendPID(m_engine.m_conn); session && session != m_tunedSession) {
         if (m_engine.exec("SET jit = off").ok() &&
-            m_engine.exec("SET max_parallel_workers_per_gather = 0").ok())
+            m_engine.exec("SET max_parallel_workers_per_gather = 0").ok() &&
+            m_engine.exec("SET random_page_cost = 1.1").ok())
             m_tunedSession = session;
     }
     const int pageSize = qMax(1, limit);
