@@ -1087,6 +1087,31 @@ EngineStatus SqlCipherSearch::searchOneGroup(const FtsQuery& fts, const SearchCu
     return readHits(ranked, hits);
 }
 
+namespace {
+
+// The columns the list shows of a hit, from column `first` of a row:
+// date, category, OS, title, description, category and OS numbers, the
+// names they were saved with.
+SearchHit hitColumns(sqlite3_stmt* st, int first) {
+    auto text = [&](int i) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, first + i)),
+                                 sqlite3_column_bytes(st, first + i));
+    };
+    SearchHit h;
+    h.dateOfRecord = sqlite3_column_int(st, first);
+    h.category = text(1);
+    h.os = text(2);
+    h.title = text(3);
+    h.description = text(4);
+    h.categoryNumber = sqlite3_column_int(st, first + 5);
+    h.osNumber = sqlite3_column_int(st, first + 6);
+    h.catName = text(7);
+    h.osName = text(8);
+    return h;
+}
+
+} // namespace
+
 EngineStatus SqlCipherSearch::readHits(const QList<QPair<qint64, double>>& ranked,
                                        QList<SearchHit>& hits) {
     int rc;
@@ -1098,10 +1123,6 @@ EngineStatus SqlCipherSearch::readHits(const QList<QPair<qint64, double>>& ranke
         rc);
     if (!st)
         return m_engine.fail(rc);
-    auto text = [&](int i) {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                 sqlite3_column_bytes(st, i));
-    };
     for (const auto& [docid, score] : ranked) {
         StatementUse use{st};
         sqlite3_bind_int64(st, 1, docid);
@@ -1112,18 +1133,9 @@ EngineStatus SqlCipherSearch::readHits(const QList<QPair<qint64, double>>& ranke
             hits.clear();
             return m_engine.fail(rc);
         }
-        SearchHit h;
+        SearchHit h = hitColumns(st, 0);
         h.position = docid;
         h.score = score;
-        h.dateOfRecord = sqlite3_column_int(st, 0);
-        h.category = text(1);
-        h.os = text(2);
-        h.title = text(3);
-        h.description = text(4);
-        h.categoryNumber = sqlite3_column_int(st, 5);
-        h.osNumber = sqlite3_column_int(st, 6);
-        h.catName = text(7);
-        h.osName = text(8);
         hits.append(h);
     }
     return {};
@@ -1204,23 +1216,10 @@ EngineStatus SqlCipherSearch::search(const search::SearchQuery& query, const Sea
         sqlite3_bind_double(st, 4, after.score);
         sqlite3_bind_int64(st, 5, after.position);
     }
-    auto text = [&](int i) {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                 sqlite3_column_bytes(st, i));
-    };
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        SearchHit h;
+        SearchHit h = hitColumns(st, 2);
         h.position = sqlite3_column_int64(st, 0);
         h.score = sqlite3_column_double(st, 1);
-        h.dateOfRecord = sqlite3_column_int(st, 2);
-        h.category = text(3);
-        h.os = text(4);
-        h.title = text(5);
-        h.description = text(6);
-        h.categoryNumber = sqlite3_column_int(st, 7);
-        h.osNumber = sqlite3_column_int(st, 8);
-        h.catName = text(9);
-        h.osName = text(10);
         hits.append(h);
     }
     if (rc != SQLITE_DONE) {
